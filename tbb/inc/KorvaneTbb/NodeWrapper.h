@@ -1,0 +1,177 @@
+// What every wrapper shares: the message on every engine edge, the port
+// lists through which a wrapper exposes its flow-graph endpoints, the
+// per-wrapper call statistics, and the small helpers that every body uses
+// to time a host call and report a failed one.
+//
+// Sequence numbers: every body numbers each of its output streams 0, 1, 2, ...
+// without gaps, and a sequencer_node behind it releases them in that order. A
+// missing number would stop that sequencer for good.
+#ifndef KORVANETBB_NODEWRAPPER_H
+#define KORVANETBB_NODEWRAPPER_H
+
+#include "KorvaneIface/INode.h"
+#include "KorvaneUtil/Assertion.h"
+
+#include <oneapi/tbb/flow_graph.h>
+
+#include <boost/any.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace KorvaneTbb {
+
+using Korvane::INode;
+
+using kvt_t = boost::any;
+using seqno_t = std::size_t;
+using msg_t = std::pair<seqno_t, kvt_t>;
+using msg_vector_t = std::vector<msg_t>;
+
+using sender_type = tbb::flow::sender<msg_t>;
+using receiver_type = tbb::flow::receiver<msg_t>;
+using sender_port_vector = std::vector<sender_type*>;
+using receiver_port_vector = std::vector<receiver_type*>;
+
+using src_node = tbb::flow::input_node<msg_t>;
+using sink_node = tbb::flow::function_node<msg_t, tbb::flow::continue_msg, tbb::flow::queueing>;
+using seq_node = tbb::flow::sequencer_node<msg_t>;
+
+// Call counts and times of one wrapper's host calls.
+class NodeInfo {
+  public:
+    using duration_t = std::chrono::duration<double>;
+    // Durations are measured on the monotonic clock: a wall-clock step during
+    // a run must not make a call look negative or huge.
+    using clock_t = std::chrono::steady_clock;
+    using time_point_t = clock_t::time_point;
+
+    void set(INode::pointer node) { m_inode = std::move(node); }
+    INode::pointer inode() const { return m_inode; }
+
+    // The node's instance name, or "(unknown)" when it has none.
+    std::string instance_name() const;
+
+    void start() { m_clock = clock_t::now(); }
+    void stop() { stop(m_clock); }
+
+    // End a call that began at `began`. Wrappers whose calls overlap keep each
+    // call's start themselves and serialise these calls.
+    void stop(time_point_t began)
+    {
+        const duration_t d = clock_t::now() - began;
+        m_runtime += d;
+        if (d > m_maxrt) {
+            m_maxrt = d;
+        }
+        ++m_calls;
+    }
+
+    duration_t runtime() const { return m_runtime; }
+    duration_t max_runtime() const { return m_maxrt; }
+    std::size_t calls() const { return m_calls; }
+
+  private:
+    INode::pointer m_inode;
+    duration_t m_runtime{0};
+    duration_t m_maxrt{0};
+    time_point_t m_clock{};
+    std::size_t m_calls{0};
+};
+
+// "Class "instance" calls=5 time=12 mean=2.4 max=4 [ms]", without end of line.
+std::ostream& operator<<(std::ostream& os, const NodeInfo& info);
+
+// Time one host call. A call that throws is neither counted nor timed.
+template <class Call>
+bool timed_call(NodeInfo& info, Call&& call)
+{
+    info.start();
+    const bool ok = call();
+    info.stop();
+    return ok;
+}
+
+// Write one fixed line to standard error, in one piece.
+void report(const std::string& line);
+
+// The host node as the interface of its category. An empty result is
+// reported through the assertion hook; the wrapper then builds nothing.
+template <class IBase>
+std::shared_ptr<IBase> category_cast(const INode::pointer& node)
+{
+    auto m_kvnode = std::dynamic_pointer_cast<IBase>(node);
+    BOOST_ASSERT(m_kvnode);
+    return m_kvnode;
+}
+
+// Base of all wrappers. A wrapper owns the flow-graph nodes it makes; they
+// are deleted with it, which the data-flow graph arranges to happen while the
+// flow graph is idle and still alive.
+class NodeWrapper {
+  public:
+    virtual ~NodeWrapper() = default;
+
+    // Endpoint i is port i of the host node; a side without ports is empty.
+    virtual sender_port_vector sender_ports() { return {}; }
+    virtual receiver_port_vector receiver_ports() { return {}; }
+
+    // Called once by the run before it waits; only sources act on it.
+    virtual void initialize() {}
+
+    const NodeInfo& info() const { return m_info; }
+
+  protected:
+    template <class FlowNode, class... Args>
+    FlowNode* add_node(Args&&... args)
+    {
+        auto node = std::make_unique<FlowNode>(std::forward<Args>(args)...);
+        FlowNode* raw = node.get();
+        m_owned.push_back(std::move(node));
+        return raw;
+    }
+
+    // A sequencer that releases messages in the order of their numbers.
+    seq_node* add_sequencer(tbb::flow::graph& graph)
+    {
+        return add_node<seq_node>(graph, [](const msg_t& msg) { return msg.first; });
+    }
+
+    NodeInfo m_info;
+
+  private:
+    std::vector<std::unique_ptr<tbb::flow::graph_node>> m_owned;
+};
+
+using Node = std::shared_ptr<NodeWrapper>;
+
+// The messages of a tuple as a vector, element 0 first.
+template <class... Msgs>
+msg_vector_t as_msg_vector(const std::tuple<Msgs...>& tup)
+{
+    return std::apply([](const auto&... msg) { return msg_vector_t{msg...}; }, tup);
+}
+
+// The input ports of a queueing join node, port 0 first.
+template <class TupleType>
+receiver_port_vector receiver_ports(tbb::flow::join_node<TupleType, tbb::flow::queueing>& join)
+{
+    return std::apply([](auto&... port) { return receiver_port_vector{&port...}; }, join.input_ports());
+}
+
+// The output ports of a split node, port 0 first.
+template <class TupleType>
+sender_port_vector sender_ports(tbb::flow::split_node<TupleType>& split)
+{
+    return std::apply([](auto&... port) { return sender_port_vector{&port...}; }, split.output_ports());
+}
+
+}  // namespace KorvaneTbb
+
+#endif

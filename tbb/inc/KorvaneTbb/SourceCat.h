@@ -1,0 +1,63 @@
+// Source wrapper: one input_node that pulls payloads from the host node and
+// numbers them 0, 1, 2, ... It stays idle until `initialize` activates it,
+// after every edge is made, and stops when `produce` returns false.
+#ifndef KORVANETBB_SOURCECAT_H
+#define KORVANETBB_SOURCECAT_H
+
+#include "KorvaneIface/ISourceNode.h"
+#include "KorvaneTbb/NodeWrapper.h"
+
+namespace KorvaneTbb {
+
+class SourceBody {
+  public:
+    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, NodeInfo& info)
+      : m_kvnode(std::move(node)), m_info(info)
+    {
+    }
+
+    msg_t operator()(tbb::flow_control& fc)
+    {
+        kvt_t out;
+        if (!timed_call(m_info, [&] { return m_kvnode->produce(out); })) {
+            fc.stop();
+            return {};
+        }
+        return {m_seqno++, std::move(out)};
+    }
+
+  private:
+    std::shared_ptr<Korvane::ISourceNodeBase> m_kvnode;
+    NodeInfo& m_info;
+    seqno_t m_seqno{0};
+};
+
+class SourceNodeWrapper : public NodeWrapper {
+  public:
+    SourceNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
+    {
+        if (auto node = category_cast<Korvane::ISourceNodeBase>(kvnode)) {
+            m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_info));
+        }
+        m_info.set(std::move(kvnode));
+    }
+
+    sender_port_vector sender_ports() override
+    {
+        return m_tbbnode ? sender_port_vector{m_tbbnode} : sender_port_vector{};
+    }
+
+    void initialize() override
+    {
+        if (m_tbbnode) {
+            m_tbbnode->activate();
+        }
+    }
+
+  private:
+    src_node* m_tbbnode{nullptr};
+};
+
+}  // namespace KorvaneTbb
+
+#endif

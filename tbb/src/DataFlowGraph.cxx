@@ -1,0 +1,121 @@
+#include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneUtil/NamedFactory.h"
+#include "KorvaneUtil/Type.h"
+
+#include <oneapi/tbb/global_control.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+KORVANE_FACTORY(TbbDataFlowGraph, KorvaneTbb::DataFlowGraph, Korvane::IDataFlowGraph, Korvane::IConfigurable)
+
+using namespace KorvaneTbb;
+using Korvane::Configuration;
+using Korvane::demangle;
+
+DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_factory(m_graph) {}
+
+DataFlowGraph::~DataFlowGraph() = default;
+
+Configuration DataFlowGraph::default_configuration() const
+{
+    Configuration cfg;
+    cfg["max_threads"] = 0;
+    cfg["summary"] = m_summary;
+    return cfg;
+}
+
+void DataFlowGraph::configure(const Configuration& cfg)
+{
+    if (!cfg["max_threads"].isNull()) {
+        m_thread_limit = cfg["max_threads"].asInt();
+    }
+    m_summary = Korvane::get<int>(cfg, "summary", m_summary);
+}
+
+bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t sport, size_t rport)
+{
+    const std::string tname = demangle(tail->type_name());
+    const std::string hname = demangle(head->type_name());
+
+    const auto ttypes = tail->output_types();
+    if (sport >= ttypes.size()) {
+        m_log->critical("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname);
+        return false;
+    }
+    const auto htypes = head->input_types();
+    if (rport >= htypes.size()) {
+        m_log->critical("bad head port index: {} out of {} for {}", rport, htypes.size(), hname);
+        return false;
+    }
+    if (ttypes[sport] != htypes[rport]) {
+        m_log->critical("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname, sport, demangle(ttypes[sport]),
+                        hname, rport, demangle(htypes[rport]));
+        return false;
+    }
+
+    Node mytail = m_factory(tail);
+    if (!mytail) {
+        m_log->critical("no tail node wrapper for {}", tname);
+        return false;
+    }
+    Node myhead = m_factory(head);
+    if (!myhead) {
+        m_log->critical("no head node wrapper for {}", hname);
+        return false;
+    }
+
+    const auto sports = mytail->sender_ports();
+    if (sport >= sports.size()) {
+        m_log->critical("bad sender port index: {} out of {} for {}", sport, sports.size(), tname);
+        return false;
+    }
+    const auto rports = myhead->receiver_ports();
+    if (rport >= rports.size()) {
+        m_log->critical("bad receiver port index: {} out of {} for {}", rport, rports.size(), hname);
+        return false;
+    }
+    sender_type* s = sports[sport];
+    if (!s) {
+        m_log->critical("no sender port {} for {}", sport, tname);
+        return false;
+    }
+    receiver_type* r = rports[rport];
+    if (!r) {
+        m_log->critical("no receiver port {} for {}", rport, hname);
+        return false;
+    }
+    tbb::flow::make_edge(*s, *r);
+
+    m_nodes.insert(mytail);
+    m_nodes.insert(myhead);
+    return true;
+}
+
+bool DataFlowGraph::run()
+{
+    for (auto& [kvnode, wrapper] : m_factory.seen()) {
+        wrapper->initialize();
+    }
+
+    std::optional<tbb::global_control> limit;
+    if (m_thread_limit != 0) {
+        limit.emplace(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(m_thread_limit));
+    }
+
+    m_graph.wait_for_all();
+
+    if (m_summary != 0 && !m_nodes.empty()) {
+        std::vector<Node> nodes(m_nodes.begin(), m_nodes.end());
+        std::sort(nodes.begin(), nodes.end(),
+                  [](const Node& a, const Node& b) { return a->info().runtime() > b->info().runtime(); });
+        const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
+        for (const auto& node : nodes) {
+            std::stringstream ss;
+            ss << node->info();
+            m_log->log(level, spdlog::string_view_t(ss.str()));
+        }
+    }
+    return true;
+}

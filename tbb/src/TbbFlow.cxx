@@ -1,0 +1,65 @@
+#include "KorvaneTbb/TbbFlow.h"
+#include "KorvaneIface/INode.h"
+#include "KorvaneUtil/NamedFactory.h"
+#include "KorvaneUtil/String.h"
+
+KORVANE_FACTORY(TbbFlow, KorvaneTbb::TbbFlow, Korvane::IApplication, Korvane::IConfigurable)
+
+using namespace KorvaneTbb;
+using Korvane::Configuration;
+
+namespace {
+
+std::string describe(const Korvane::DfpGraph::VertexProperty& v, int port)
+{
+    return v.type + ":" + v.name + "[" + std::to_string(port) + "]";
+}
+
+}  // namespace
+
+TbbFlow::TbbFlow() : Logger("TbbFlow", "tbb") {}
+
+TbbFlow::~TbbFlow() = default;
+
+Configuration TbbFlow::default_configuration() const
+{
+    Configuration cfg;
+    cfg["edges"] = Configuration(Json::arrayValue);
+    return cfg;
+}
+
+void TbbFlow::configure(const Configuration& cfg)
+{
+    const auto desc = Korvane::get<std::string>(cfg, "dfp", "TbbDataFlowGraph");
+    const auto [type, name] = Korvane::String::parse_pair(desc, ":");
+    m_dfp = Korvane::Factory::lookup<Korvane::IDataFlowGraph>(type, name, true, false);
+
+    const Configuration& edges = cfg["edges"];
+    m_dfpgraph.configure(edges);
+    m_log->debug("connecting graph with {} edges", edges.size());
+
+    for (const auto& [tail_tn, head_tn, conn] : m_dfpgraph.connections()) {
+        m_log->debug("connect: {}:{} ( {} -> {} ) {}:{}", tail_tn.type, tail_tn.name, conn.tail, conn.head,
+                     head_tn.type, head_tn.name);
+        auto tail_node = Korvane::Factory::lookup<Korvane::INode>(tail_tn.type, tail_tn.name, true, false);
+        auto head_node = Korvane::Factory::lookup<Korvane::INode>(head_tn.type, head_tn.name, true, false);
+        // A negative port widens to a huge index, which connect refuses.
+        const bool ok = m_dfp->connect(tail_node, head_node, static_cast<size_t>(conn.tail),
+                                       static_cast<size_t>(conn.head));
+        if (!ok) {
+            THROW(Korvane::ValueError() << Korvane::errmsg{"edge connection error"}
+                                        << Korvane::errctx{describe(tail_tn, conn.tail) + " -> " +
+                                                           describe(head_tn, conn.head)});
+        }
+    }
+}
+
+void TbbFlow::execute()
+{
+    if (!m_dfp) {
+        m_log->critical("TbbFlow: not configured");
+        return;
+    }
+    m_log->debug("TbbFlow: run: ");
+    m_dfp->run();
+}

@@ -1,0 +1,28 @@
+#include "KorvaneTbb/WrapperFactory.h"
+#include "KorvaneTbb/FunctionCat.h"
+#include "KorvaneTbb/SinkCat.h"
+#include "KorvaneTbb/SourceCat.h"
+
+using namespace KorvaneTbb;
+
+WrapperFactory::WrapperFactory(tbb::flow::graph& graph) : m_graph(graph)
+{
+    bind_maker<SourceNodeWrapper>(INode::sourceNode);
+    bind_maker<SinkNodeWrapper>(INode::sinkNode);
+    bind_maker<FunctionWrapper>(INode::functionNode);
+}
+
+Node WrapperFactory::operator()(INode::pointer node)
+{
+    auto it = m_nodes.find(node);
+    if (it != m_nodes.end()) {
+        return it->second;
+    }
+    auto maker = m_factory.find(node->category());
+    if (maker == m_factory.end()) {
+        return nullptr;
+    }
+    Node wrapper = (*maker->second)(m_graph, node);
+    m_nodes.emplace(std::move(node), wrapper);
+    return wrapper;
+}

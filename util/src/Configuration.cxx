@@ -1,0 +1,73 @@
+#include "KorvaneUtil/Configuration.h"
+#include "KorvaneUtil/Exceptions.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace Korvane;
+
+Configuration Korvane::branch(Configuration cfg, const std::string& dotpath)
+{
+    std::istringstream path(dotpath);
+    std::string key;
+    while (std::getline(path, key, '.')) {
+        if (!cfg.isObject() || !cfg.isMember(key)) {
+            return Configuration();
+        }
+        cfg = Configuration(cfg[key]);
+    }
+    return cfg;
+}
+
+Configuration Korvane::update(Configuration base, const Configuration& over)
+{
+    if (!base.isObject() || !over.isObject()) {
+        return over.isNull() ? base : over;
+    }
+    for (const auto& key : over.getMemberNames()) {
+        base[key] = update(base[key], over[key]);
+    }
+    return base;
+}
+
+Configuration Korvane::parse_json(const std::string& text, const std::string& origin)
+{
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Configuration cfg;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &cfg, &errors)) {
+        // jsoncpp reports "* Line 3, Column 5\n  Syntax error: ..."; make it one line.
+        std::string line;
+        for (char c : errors) {
+            if (c == '\n') {
+                c = ' ';
+            }
+            if (c == ' ' && (line.empty() || line.back() == ' ')) {
+                continue;
+            }
+            line += c;
+        }
+        while (!line.empty() && (line.back() == ' ')) {
+            line.pop_back();
+        }
+        if (line.rfind("* ", 0) == 0) {
+            line.erase(0, 2);
+        }
+        THROW(ValueError() << errmsg{origin + ": malformed JSON: " + line});
+    }
+    return cfg;
+}
+
+Configuration Korvane::load_json_file(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        THROW(ValueError() << errmsg{"cannot open configuration file " + path});
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse_json(text.str(), path);
+}
