@@ -3,6 +3,7 @@
 #include "KorvaneUtil/Type.h"
 
 #include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <optional>
@@ -95,13 +96,24 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
 
 bool DataFlowGraph::run()
 {
-    for (auto& [kvnode, wrapper] : m_factory.seen()) {
-        wrapper->initialize();
-    }
-
+    // The limit goes in before any source starts: workers that joined an
+    // unlimited arena would leave it only gradually.
     std::optional<tbb::global_control> limit;
     if (m_thread_limit != 0) {
         limit.emplace(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(m_thread_limit));
+        if (!m_started && m_thread_limit > 0) {
+            // Under a global limit of 1 oneTBB still lends enqueued work one
+            // worker beside the waiting thread. The graph runs in the arena it
+            // is reset in, so an arena of the limit's size keeps the bound
+            // exact. Resetting is harmless only while nothing has flowed yet.
+            tbb::task_arena arena(m_thread_limit);
+            arena.execute([this] { m_graph.reset(); });
+        }
+    }
+    m_started = true;
+
+    for (auto& [kvnode, wrapper] : m_factory.seen()) {
+        wrapper->initialize();
     }
 
     m_graph.wait_for_all();

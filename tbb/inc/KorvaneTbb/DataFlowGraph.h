@@ -32,6 +32,7 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     int m_thread_limit{0};
     int m_summary{1};
     std::unordered_set<Node> m_nodes;
+    bool m_started{false};
 };
 
 }  // namespace KorvaneTbb

@@ -1,0 +1,366 @@
+#include "Support.h"
+#include "KorvaneTbb/DataFlowGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace KorvaneTbb;
+using namespace KorvaneTbb::test;
+using Korvane::INode;
+
+namespace {
+
+// A node whose category and port types a test chooses.
+class Shape : public INode {
+  public:
+    Shape(NodeCategory category, std::vector<std::string> in, std::vector<std::string> out)
+      : m_category(category), m_in(std::move(in)), m_out(std::move(out))
+    {
+    }
+    NodeCategory category() override { return m_category; }
+    std::vector<std::string> input_types() override { return m_in; }
+    std::vector<std::string> output_types() override { return m_out; }
+
+  private:
+    NodeCategory m_category;
+    std::vector<std::string> m_in, m_out;
+};
+
+// A source that also declares an input port, and a sink that declares an output.
+class SourceWithInput : public CountingSource {
+  public:
+    std::vector<std::string> input_types() override { return {typeid(int).name()}; }
+};
+class SinkWithOutput : public RecordingSink {
+  public:
+    std::vector<std::string> output_types() override { return {typeid(int).name()}; }
+};
+
+const std::string kInt = typeid(int).name();
+
+std::vector<int> iota(int n)
+{
+    std::vector<int> v(n);
+    for (int i = 0; i < n; ++i) {
+        v[i] = i;
+    }
+    return v;
+}
+
+struct Refusal {
+    const char* label;
+    std::function<INode::pointer()> tail;
+    std::function<INode::pointer()> head;
+    size_t sport, rport;
+    std::string message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
+
+class ConnectRefusal : public ::testing::TestWithParam<Refusal> {};
+
+}  // namespace
+
+TEST_P(ConnectRefusal, LogsOneCriticalLineAndReturnsFalse)
+{
+    const Refusal& r = GetParam();
+    LogCapture capture;
+    DataFlowGraph dfg;
+    EXPECT_FALSE(dfg.connect(r.tail(), r.head(), r.sport, r.rport));
+    EXPECT_EQ(capture.texts(spdlog::level::critical), std::vector<std::string>{r.message});
+    EXPECT_TRUE(dfg.run());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCheck, ConnectRefusal,
+    ::testing::Values(
+        Refusal{"TailWithoutOutputs", [] { return std::make_shared<RecordingSink>(); },
+                [] { return std::make_shared<RecordingSink>(); }, 0, 0,
+                "bad tail port index: 0 out of 0 for KorvaneTbb::test::RecordingSink"},
+        Refusal{"NegativeTailPort", [] { return std::make_shared<CountingSource>(); },
+                [] { return std::make_shared<RecordingSink>(); }, size_t(-1), 0,
+                "bad tail port index: 18446744073709551615 out of 1 for KorvaneTbb::test::CountingSource"},
+        Refusal{"HeadPortBeyondInputs", [] { return std::make_shared<CountingSource>(); },
+                [] { return std::make_shared<RecordingSink>(); }, 0, 1,
+                "bad head port index: 1 out of 1 for KorvaneTbb::test::RecordingSink"},
+        Refusal{"TypeMismatch", [] { return std::make_shared<CountingSource>(); },
+                [] {
+                    return std::make_shared<Shape>(INode::sinkNode, std::vector<std::string>{typeid(double).name()},
+                                                   std::vector<std::string>{});
+                },
+                0, 0,
+                "edge type mismatch: tail:KorvaneTbb::test::CountingSource[0]=int "
+                "head=(anonymous namespace)::Shape[0]=double"},
+        Refusal{"NoTailWrapper",
+                [] { return std::make_shared<Shape>(INode::splitNode, std::vector<std::string>{},
+                                                    std::vector<std::string>{kInt}); },
+                [] { return std::make_shared<RecordingSink>(); }, 0, 0,
+                "no tail node wrapper for (anonymous namespace)::Shape"},
+        Refusal{"NoHeadWrapper", [] { return std::make_shared<CountingSource>(); },
+                [] { return std::make_shared<Shape>(INode::multioutNode, std::vector<std::string>{kInt},
+                                                    std::vector<std::string>{}); },
+                0, 0, "no head node wrapper for (anonymous namespace)::Shape"},
+        Refusal{"OutOfSink", [] { return std::make_shared<SinkWithOutput>(); },
+                [] { return std::make_shared<RecordingSink>(); }, 0, 0,
+                "bad sender port index: 0 out of 0 for (anonymous namespace)::SinkWithOutput"},
+        Refusal{"IntoSource", [] { return std::make_shared<CountingSource>(); },
+                [] { return std::make_shared<SourceWithInput>(); }, 0, 0,
+                "bad receiver port index: 0 out of 0 for (anonymous namespace)::SourceWithInput"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(DataFlowGraph, RunsAChainInOrderAndCountsEveryCall)
+{
+    const int n = 100000;
+    DataFlowGraph dfg;
+    auto source = std::make_shared<CountingSource>(n);
+    auto twice = std::make_shared<ApplyFunction>([](int in, int& out) {
+        out = 2 * in;
+        return true;
+    });
+    auto half = std::make_shared<ApplyFunction>([](int in, int& out) {
+        out = in / 2;
+        return true;
+    });
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(source, twice, 0, 0));
+    ASSERT_TRUE(dfg.connect(twice, half, 0, 0));
+    ASSERT_TRUE(dfg.connect(half, sink, 0, 0));
+    EXPECT_TRUE(dfg.run());
+
+    EXPECT_EQ(sink->seen, iota(n));
+    EXPECT_EQ(source->calls, n + 1);
+    EXPECT_EQ(sink->overlap.most(), 1);
+    EXPECT_EQ(twice->overlap.most(), 1);
+}
+
+TEST(DataFlowGraph, SinkSerialisesTwoProducers)
+{
+    const int n = 20000;
+    DataFlowGraph dfg;
+    auto sink = std::make_shared<RecordingSink>();
+    auto a = std::make_shared<CountingSource>(n);
+    auto b = std::make_shared<CountingSource>(n);
+    ASSERT_TRUE(dfg.connect(a, sink, 0, 0));
+    ASSERT_TRUE(dfg.connect(b, sink, 0, 0));
+    dfg.run();
+    EXPECT_EQ(sink->seen.size(), size_t(2 * n));
+    EXPECT_EQ(sink->overlap.most(), 1);
+    // Each source numbers its own stream; both streams arrive complete.
+    std::vector<int> counts(n, 0);
+    for (int v : sink->seen) {
+        ++counts[v];
+    }
+    EXPECT_EQ(counts, std::vector<int>(n, 2));
+}
+
+TEST(DataFlowGraph, SameEdgeTwiceDeliversTwice)
+{
+    DataFlowGraph dfg;
+    auto source = std::make_shared<CountingSource>(100);
+    auto sink = std::make_shared<RecordingSink>();
+    EXPECT_TRUE(dfg.connect(source, sink, 0, 0));
+    EXPECT_TRUE(dfg.connect(source, sink, 0, 0));
+    dfg.run();
+    EXPECT_EQ(sink->seen.size(), 200u);
+}
+
+TEST(DataFlowGraph, RunWithNothingConnectedLogsNothing)
+{
+    LogCapture capture;
+    DataFlowGraph dfg;
+    EXPECT_TRUE(dfg.run());
+    EXPECT_TRUE(capture.records().empty());
+}
+
+TEST(DataFlowGraph, WrappedButUnconnectedSourceIsInitializedYetNeverCalled)
+{
+    LogCapture capture;
+    DataFlowGraph dfg;
+    dfg.configure([] {
+        Korvane::Configuration cfg;
+        cfg["summary"] = 2;
+        return cfg;
+    }());
+    auto lonely = std::make_shared<CountingSource>(10);
+    // Refused at the receiver check: both wrappers exist, no edge was made.
+    EXPECT_FALSE(dfg.connect(lonely, std::make_shared<SourceWithInput>(), 0, 0));
+    EXPECT_TRUE(dfg.run());
+    EXPECT_EQ(lonely->calls, 0);
+    EXPECT_TRUE(capture.texts(spdlog::level::info).empty());
+}
+
+TEST(DataFlowGraph, FunctionFalseStillEmitsAndReportsOnce)
+{
+    DataFlowGraph dfg;
+    int call = 0;
+    auto source = std::make_shared<CountingSource>(3);
+    auto fn = std::make_shared<ApplyFunction>([&call](int in, int& out) {
+        out = in + 100;
+        return ++call != 2;
+    });
+    auto sink = std::make_shared<RecordingSink>();
+    sink->ok = [](int v) { return v != 101; };
+    dfg.connect(source, fn, 0, 0);
+    dfg.connect(fn, sink, 0, 0);
+    testing::internal::CaptureStderr();
+    dfg.run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "TbbFlow: function node return false ignored\nTbbFlow: sink node return false ignored\n");
+    EXPECT_EQ(sink->seen, (std::vector<int>{100, 101, 102}));
+}
+
+TEST(DataFlowGraph, NodeExceptionLeavesRun)
+{
+    const int n = 50000;
+    auto dfg = std::make_unique<DataFlowGraph>();
+    auto source = std::make_shared<CountingSource>(n);
+    auto fn = std::make_shared<ApplyFunction>([](int in, int& out) {
+        if (in == 1000) {
+            throw std::runtime_error("node failed on 1000");
+        }
+        out = in;
+        return true;
+    });
+    auto sink = std::make_shared<RecordingSink>();
+    dfg->connect(source, fn, 0, 0);
+    dfg->connect(fn, sink, 0, 0);
+    EXPECT_THROW(
+        {
+            try {
+                dfg->run();
+            }
+            catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "node failed on 1000");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_LT(sink->seen.size(), size_t(n));
+    dfg.reset();
+}
+
+namespace {
+
+struct SummaryCase {
+    int summary;
+    size_t debug_lines, info_lines;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* os) { *os << "summary " << c.summary; }
+
+class Summary : public ::testing::TestWithParam<SummaryCase> {};
+
+// Three nodes whose total run times differ by far more than scheduling noise.
+struct TimedChain {
+    std::shared_ptr<CountingSource> source = std::make_shared<CountingSource>(20);
+    std::shared_ptr<ApplyFunction> slow = std::make_shared<ApplyFunction>([](int in, int& out) {
+        busy_wait_us(2000);
+        out = in;
+        return true;
+    });
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    TimedChain()
+    {
+        sink->ok = [](int) {
+            busy_wait_us(500);
+            return true;
+        };
+        source->set_name("first");
+    }
+    void connect(DataFlowGraph& dfg)
+    {
+        dfg.connect(source, slow, 0, 0);
+        dfg.connect(slow, sink, 0, 0);
+    }
+};
+
+}  // namespace
+
+TEST_P(Summary, OneLinePerNodeAtTheChosenLevelLargestFirst)
+{
+    LogCapture capture;
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["summary"] = GetParam().summary;
+    dfg.configure(cfg);
+    TimedChain chain;
+    chain.connect(dfg);
+    dfg.run();
+
+    auto debug = capture.texts(spdlog::level::debug);
+    auto info = capture.texts(spdlog::level::info);
+    ASSERT_EQ(debug.size(), GetParam().debug_lines);
+    ASSERT_EQ(info.size(), GetParam().info_lines);
+    const auto& lines = debug.empty() ? info : debug;
+    if (lines.empty()) {
+        return;
+    }
+    EXPECT_EQ(lines[0].rfind("KorvaneTbb::test::ApplyFunction \"(unknown)\" calls=20 time=", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("KorvaneTbb::test::RecordingSink \"(unknown)\" calls=20 time=", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("KorvaneTbb::test::CountingSource \"first\" calls=21 time=", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find(" [ms]"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Summary,
+                         ::testing::Values(SummaryCase{0, 0, 0}, SummaryCase{1, 3, 0}, SummaryCase{-1, 3, 0},
+                                           SummaryCase{2, 0, 3}, SummaryCase{7, 0, 3}),
+                         [](const auto& info) {
+                             const int v = info.param.summary;
+                             return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v);
+                         });
+
+TEST(DataFlowGraph, ConfigurationKeepsWhatIsAbsentAndDefaultsThreadsToZero)
+{
+    DataFlowGraph dfg;
+    EXPECT_EQ(dfg.default_configuration()["summary"].asInt(), 1);
+    Korvane::Configuration cfg;
+    cfg["summary"] = 2;
+    cfg["max_threads"] = 4;
+    dfg.configure(cfg);
+    dfg.configure(Korvane::Configuration(Json::objectValue));
+    Korvane::Configuration nulls;
+    nulls["summary"] = Json::Value::null;
+    dfg.configure(nulls);
+    auto def = dfg.default_configuration();
+    EXPECT_EQ(def["summary"].asInt(), 2);
+    EXPECT_EQ(def["max_threads"].asInt(), 0);
+
+    Korvane::Configuration bad;
+    bad["summary"] = "loud";
+    EXPECT_THROW(dfg.configure(bad), Json::Exception);
+}
+
+// Many independent CPU-bound chains: with a thread limit, no more bodies run
+// at once than the limit allows.
+class ThreadLimit : public ::testing::TestWithParam<int> {};
+
+TEST_P(ThreadLimit, BoundsBodiesRunningAtOnce)
+{
+    const int limit = GetParam();
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["max_threads"] = limit;
+    dfg.configure(cfg);
+    Overlap overlap;
+    std::vector<std::shared_ptr<RecordingSink>> sinks;
+    for (int chain = 0; chain < 8; ++chain) {
+        auto fn = std::make_shared<ApplyFunction>([&overlap](int in, int& out) {
+            overlap.enter();
+            busy_wait_us(100);
+            overlap.leave();
+            out = in;
+            return true;
+        });
+        sinks.push_back(std::make_shared<RecordingSink>());
+        dfg.connect(std::make_shared<CountingSource>(200), fn, 0, 0);
+        dfg.connect(fn, sinks.back(), 0, 0);
+    }
+    dfg.run();
+    EXPECT_LE(overlap.most(), limit);
+    for (const auto& sink : sinks) {
+        EXPECT_EQ(sink->seen, iota(200));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ThreadLimit, ::testing::Values(1, 2), ::testing::PrintToStringParamName());

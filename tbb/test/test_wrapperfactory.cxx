@@ -1,0 +1,85 @@
+#include "Support.h"
+#include "KorvaneTbb/WrapperFactory.h"
+
+#include <gtest/gtest.h>
+
+using namespace KorvaneTbb;
+using Korvane::INode;
+
+namespace {
+
+// A node of any category that implements none of the category interfaces.
+class Impostor : public INode {
+  public:
+    explicit Impostor(NodeCategory category) : m_category(category) {}
+    NodeCategory category() override
+    {
+        ++asked;
+        return m_category;
+    }
+    std::vector<std::string> input_types() override { return {typeid(int).name()}; }
+    std::vector<std::string> output_types() override { return {typeid(int).name()}; }
+    int asked{0};
+
+  private:
+    NodeCategory m_category;
+};
+
+class WrapperFactoryTest : public ::testing::Test {
+  protected:
+    tbb::flow::graph graph;
+    WrapperFactory factory{graph};
+};
+
+}  // namespace
+
+TEST_F(WrapperFactoryTest, WrapsEachNodeOnce)
+{
+    auto node = std::make_shared<Impostor>(INode::sourceNode);
+    auto source = std::make_shared<test::CountingSource>(3);
+    Node first = factory(source);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(factory(source), first);
+    EXPECT_NE(factory(std::make_shared<test::CountingSource>(3)), first);
+    EXPECT_EQ(factory.seen().size(), 2u);
+    EXPECT_EQ(first->info().inode(), source);
+
+    factory(node);
+    factory(node);
+    EXPECT_EQ(node->asked, 1);
+}
+
+class UnwrappedCategory : public WrapperFactoryTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnwrappedCategory, YieldsEmptyHandleAndRemembersNothing)
+{
+    auto node = std::make_shared<Impostor>(static_cast<INode::NodeCategory>(GetParam()));
+    EXPECT_FALSE(factory(node));
+    EXPECT_FALSE(factory(node));
+    EXPECT_TRUE(factory.seen().empty());
+    EXPECT_EQ(node->asked, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoMaker, UnwrappedCategory,
+                         ::testing::Values(INode::unknown, INode::splitNode, INode::multioutNode, 42),
+                         ::testing::PrintToStringParamName());
+
+// A node that claims a category without implementing its interface is never
+// called: the failed cast is reported and the wrapper has no ports.
+class ImpostorCategory : public WrapperFactoryTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ImpostorCategory, IsReportedAndGetsNoPorts)
+{
+    const size_t before = Korvane::Assertion::failures();
+    Node wrapper = factory(std::make_shared<Impostor>(static_cast<INode::NodeCategory>(GetParam())));
+    ASSERT_TRUE(wrapper);
+    EXPECT_GT(Korvane::Assertion::failures(), before);
+    EXPECT_TRUE(wrapper->sender_ports().empty());
+    EXPECT_TRUE(wrapper->receiver_ports().empty());
+    wrapper->initialize();
+    graph.wait_for_all();
+}
+
+INSTANTIATE_TEST_SUITE_P(WrappedCategories, ImpostorCategory,
+                         ::testing::Values(INode::sourceNode, INode::sinkNode, INode::functionNode),
+                         ::testing::PrintToStringParamName());
