@@ -1,0 +1,72 @@
+#include "KorvaneUtil/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Korvane;
+
+namespace {
+
+const int throw_line = __LINE__ + 3;
+[[noreturn]] void throw_value_error()
+{
+    THROW(ValueError() << errmsg{"bad value for \"count\""} << errctx{"CountingSource:src"});
+}
+
+// Whether a ValueError thrown with THROW is caught by `catch (const Base&)`.
+template <class Base>
+bool caught_as()
+{
+    try {
+        throw_value_error();
+    }
+    catch (const Base&) {
+        return true;
+    }
+    catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+TEST(Throw, IsCaughtAsEveryBase)
+{
+    EXPECT_TRUE(caught_as<ValueError>());
+    EXPECT_TRUE(caught_as<Exception>());
+    EXPECT_TRUE(caught_as<std::exception>());
+    EXPECT_TRUE(caught_as<boost::exception>());
+    EXPECT_FALSE(caught_as<FactoryException>());
+}
+
+TEST(Throw, CarriesMessageContextLocationAndStackTrace)
+{
+    try {
+        throw_value_error();
+        FAIL() << "nothing thrown";
+    }
+    catch (const ValueError& e) {
+        EXPECT_EQ(message_of(e), "bad value for \"count\"");
+        EXPECT_EQ(*boost::get_error_info<errctx>(e), "CountingSource:src");
+        EXPECT_EQ(location_of(e), std::string(__FILE__) + ":" + std::to_string(throw_line));
+
+        const auto* trace = boost::get_error_info<stack_traced_t>(e);
+        ASSERT_NE(trace, nullptr);
+        EXPECT_GT(trace->size(), 0u);
+
+        const std::string what = e.what();
+        EXPECT_NE(what.find("bad value for \"count\""), std::string::npos) << what;
+        EXPECT_NE(what.find("test_exceptions.cxx"), std::string::npos) << what;
+        EXPECT_NE(what.find("Korvane::ValueError"), std::string::npos) << what;
+        EXPECT_EQ(errstr(e), boost::diagnostic_information(e));
+    }
+}
+
+TEST(Throw, WithoutMessageOrLocationGivesEmptyTexts)
+{
+    const Exception bare;
+    EXPECT_EQ(message_of(bare), "");
+    EXPECT_EQ(location_of(bare), "");
+    EXPECT_NE(std::string(bare.what()), "");
+}
