@@ -1,0 +1,60 @@
+// A function node: out = in * factor + offset, after keeping a core busy for
+// burn_us microseconds, so that a graph has real work to spread over threads.
+//
+//     {"type": "CpuBurner", "name": "work", "data": {"factor": 2, "offset": 1, "burn_us": 100}}
+#include "KorvaneAux/Logger.h"
+#include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneUtil/NamedFactory.h"
+
+#include <chrono>
+
+namespace KorvaneExamples {
+
+class CpuBurner : public Korvane::IFunctionNode<int, int>,
+                  public Korvane::IConfigurable,
+                  public Korvane::Aux::Logger {
+  public:
+    CpuBurner() : Logger("CpuBurner", "examples") {}
+
+    Korvane::Configuration default_configuration() const override
+    {
+        Korvane::Configuration cfg;
+        cfg["factor"] = m_factor;
+        cfg["offset"] = m_offset;
+        cfg["burn_us"] = m_burn_us;
+        return cfg;
+    }
+
+    void configure(const Korvane::Configuration& cfg) override
+    {
+        m_factor = Korvane::get<int>(cfg, "factor", m_factor);
+        m_offset = Korvane::get<int>(cfg, "offset", m_offset);
+        m_burn_us = Korvane::get<int>(cfg, "burn_us", m_burn_us);
+        if (m_burn_us < 0) {
+            THROW(Korvane::ValueError() << Korvane::errmsg{"CpuBurner \"" + get_name() +
+                                                           "\": \"burn_us\" must be >= 0, got " +
+                                                           std::to_string(m_burn_us)});
+        }
+    }
+
+    bool operator()(const int& in, int& out) override
+    {
+        // Spin rather than sleep: a sleeping body frees its core, which
+        // would hide how the engine shares the cores between nodes.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(m_burn_us);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        out = in * m_factor + m_offset;
+        return true;
+    }
+
+  private:
+    int m_factor{1};
+    int m_offset{0};
+    int m_burn_us{0};
+};
+
+}  // namespace KorvaneExamples
+
+KORVANE_FACTORY(CpuBurner, KorvaneExamples::CpuBurner, Korvane::INode, Korvane::IConfigurable)

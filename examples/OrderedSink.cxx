@@ -1,0 +1,69 @@
+// A sink node that checks the engine's ordering promise: the values it
+// receives must rise strictly. After the run it reports what it saw and,
+// when told how many values to expect, fails the run on any shortfall.
+//
+//     {"type": "OrderedSink", "name": "out", "data": {"expect": 1000}}
+#include "KorvaneAux/Logger.h"
+#include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/ISinkNode.h"
+#include "KorvaneIface/ITerminal.h"
+#include "KorvaneUtil/NamedFactory.h"
+
+#include <string>
+
+namespace KorvaneExamples {
+
+class OrderedSink : public Korvane::ISinkNode<int>,
+                    public Korvane::IConfigurable,
+                    public Korvane::ITerminal,
+                    public Korvane::Aux::Logger {
+  public:
+    OrderedSink() : Logger("OrderedSink", "examples") {}
+
+    Korvane::Configuration default_configuration() const override
+    {
+        Korvane::Configuration cfg;
+        cfg["expect"] = m_expect;
+        return cfg;
+    }
+
+    void configure(const Korvane::Configuration& cfg) override
+    {
+        m_expect = Korvane::get<int>(cfg, "expect", m_expect);
+        m_count = 0;
+        m_out_of_order = 0;
+    }
+
+    // The engine calls a sink one value at a time, so no lock is needed.
+    bool operator()(const int& in) override
+    {
+        if (m_count > 0 && in <= m_last) {
+            ++m_out_of_order;
+        }
+        m_last = in;
+        ++m_count;
+        return true;
+    }
+
+    void finalize() override
+    {
+        const std::string what = "OrderedSink \"" + get_name() + "\": saw " + std::to_string(m_count) + " items, " +
+                                 (m_out_of_order ? std::to_string(m_out_of_order) + " out of order" : "in order");
+        m_log->info(what);
+        if (m_expect < 0 || (m_count == m_expect && m_out_of_order == 0)) {
+            return;
+        }
+        THROW(Korvane::ValueError() << Korvane::errmsg{what + ", expected " + std::to_string(m_expect) +
+                                                       " in order"});
+    }
+
+  private:
+    int m_expect{-1};
+    int m_count{0};
+    int m_out_of_order{0};
+    int m_last{0};
+};
+
+}  // namespace KorvaneExamples
+
+KORVANE_FACTORY(OrderedSink, KorvaneExamples::OrderedSink, Korvane::INode, Korvane::IConfigurable)
