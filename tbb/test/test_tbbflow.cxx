@@ -1,0 +1,200 @@
+// The flow application with the real plugins: the engine and the example
+// nodes are found by name, as a user's configuration names them.
+#include "Support.h"
+
+#include "KorvaneIface/IApplication.h"
+#include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/ITerminal.h"
+#include "KorvaneTbb/TbbFlow.h"
+#include "KorvaneUtil/NamedFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Korvane;
+using KorvaneTbb::test::LogCapture;
+
+namespace {
+
+class Flow : public ::testing::Test {
+  protected:
+    // The registries search only the plugins loaded by name, so the engine
+    // is loaded too although this test links it.
+    static void SetUpTestSuite()
+    {
+        PluginManager::instance().add("KorvaneTbb");
+        PluginManager::instance().add("KorvaneExamples");
+    }
+
+    // The component `type`:`name`, configured as the runner would: the JSON
+    // object `data` laid over its defaults.
+    static IConfigurable::pointer configured(const std::string& type, const std::string& name,
+                                             const std::string& data)
+    {
+        auto component = Factory::lookup<IConfigurable>(type, name);
+        component->configure(update(component->default_configuration(), parse_json(data, type + ":" + name)));
+        return component;
+    }
+
+    // A source of `count` values and a sink that expects them all, in order.
+    static void source_and_sink(const std::string& name, int count)
+    {
+        configured("CountingSource", name, R"({"count": )" + std::to_string(count) + "}");
+        configured("OrderedSink", name, R"({"expect": )" + std::to_string(count) + "}");
+    }
+
+    // Throws when the sink did not see what it expects.
+    static void finalize_sink(const std::string& name)
+    {
+        std::dynamic_pointer_cast<ITerminal>(Factory::lookup<INode>("OrderedSink", name))->finalize();
+    }
+
+    static void execute(const std::string& flow) { Factory::lookup<IApplication>("TbbFlow", flow)->execute(); }
+
+    static bool logged(const LogCapture& log, spdlog::level::level_enum level, const std::string& text)
+    {
+        const auto texts = log.texts(level);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+};
+
+std::string edge(const std::string& tail, int tport, const std::string& head, int hport)
+{
+    return R"({"tail": {"node": ")" + tail + R"(", "port": )" + std::to_string(tport) + R"(}, "head": {"node": ")" +
+           head + R"(", "port": )" + std::to_string(hport) + "}}";
+}
+
+}  // namespace
+
+TEST_F(Flow, RunsThePipelineFromConfigurationAlone)
+{
+    LogCapture log;
+    source_and_sink("p", 500);
+    configured("CpuBurner", "p", R"({"factor": 3, "offset": 1, "burn_us": 20})");
+    configured("TbbDataFlowGraph", "p", R"({"summary": 2})");
+    configured("TbbFlow", "p",
+               R"({"dfp": "TbbDataFlowGraph:p", "edges": [)" + edge("CountingSource:p", 0, "CpuBurner:p", 0) + "," +
+                   edge("CpuBurner:p", 0, "OrderedSink:p", 0) + "]}");
+    execute("p");
+    EXPECT_NO_THROW(finalize_sink("p"));
+
+    EXPECT_TRUE(logged(log, spdlog::level::debug, "connecting graph with 2 edges"));
+    EXPECT_TRUE(logged(log, spdlog::level::debug, "connect: CountingSource:p ( 0 -> 0 ) CpuBurner:p"));
+    EXPECT_TRUE(logged(log, spdlog::level::debug, "connect: CpuBurner:p ( 0 -> 0 ) OrderedSink:p"));
+    EXPECT_TRUE(logged(log, spdlog::level::debug, "TbbFlow: run: "));
+    EXPECT_TRUE(logged(log, spdlog::level::info, "OrderedSink \"p\": saw 500 items, in order"));
+
+    // One summary line per node, naming it by class and instance.
+    int summaries = 0;
+    for (const auto& text : log.texts(spdlog::level::info)) {
+        summaries += text.find("\"p\" calls=") != std::string::npos;
+    }
+    EXPECT_EQ(summaries, 3);
+}
+
+struct DfpChoice {
+    const char* label;
+    const char* dfp;  // the "dfp" member of the configuration, or "" for none
+    const char* instance;
+    const char* nodes;
+};
+
+void PrintTo(const DfpChoice& c, std::ostream* os) { *os << c.label; }
+
+class DfpSelection : public Flow, public ::testing::WithParamInterface<DfpChoice> {};
+
+TEST_P(DfpSelection, EdgesGoToTheNamedGraph)
+{
+    const DfpChoice& c = GetParam();
+    source_and_sink(c.nodes, 50);
+    configured("TbbFlow", c.nodes,
+               std::string("{") + c.dfp + R"("edges": [)" + edge(std::string("CountingSource:") + c.nodes, 0,
+                                                              std::string("OrderedSink:") + c.nodes, 0) + "]}");
+    // Run the graph the flow should have chosen, not the flow itself.
+    Factory::lookup<IDataFlowGraph>("TbbDataFlowGraph", c.instance, false, false)->run();
+    EXPECT_NO_THROW(finalize_sink(c.nodes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, DfpSelection,
+                         ::testing::Values(DfpChoice{"Absent", "", "", "absent"},
+                                           DfpChoice{"Null", R"("dfp": null,)", "", "null"},
+                                           DfpChoice{"ClassOnly", R"("dfp": "TbbDataFlowGraph",)", "", "bare"},
+                                           DfpChoice{"ClassAndName", R"("dfp": "TbbDataFlowGraph:second",)",
+                                                     "second", "named"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Flow, EmptyEdgeListConnectsNothingAndRuns)
+{
+    LogCapture log;
+    auto flow = configured("TbbFlow", "empty", R"({"dfp": "TbbDataFlowGraph:empty", "edges": []})");
+    execute("empty");
+    EXPECT_TRUE(logged(log, spdlog::level::debug, "connecting graph with 0 edges"));
+    EXPECT_TRUE(logged(log, spdlog::level::debug, "TbbFlow: run: "));
+    EXPECT_TRUE(log.texts(spdlog::level::critical).empty());
+    EXPECT_EQ(flow->default_configuration(), parse_json(R"({"edges": []})", "expected"));
+}
+
+struct Refused {
+    const char* label;
+    int tport, hport;
+    std::string critical;
+};
+
+void PrintTo(const Refused& r, std::ostream* os) { *os << r.label; }
+
+class RefusedEdge : public Flow, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedEdge, ThrowsAfterConnectingTheEdgesBeforeIt)
+{
+    const Refused& r = GetParam();
+    const std::string name = std::string("refused") + r.label;
+    source_and_sink(name, 20);
+    LogCapture log;
+    const std::string src = "CountingSource:" + name, sink = "OrderedSink:" + name;
+    try {
+        configured("TbbFlow", name,
+                   R"({"dfp": "TbbDataFlowGraph:)" + name + R"(", "edges": [)" + edge(src, 0, sink, 0) + "," +
+                       edge(src, r.tport, sink, r.hport) + "]}");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const ValueError& e) {
+        EXPECT_NE(std::string(e.what()).find("edge connection error"), std::string::npos);
+        EXPECT_EQ(message_of(e), "edge connection error");
+        EXPECT_EQ(*boost::get_error_info<errctx>(e), src + "[" + std::to_string(r.tport) + "] -> " + sink + "[" +
+                                                         std::to_string(r.hport) + "]");
+    }
+    EXPECT_EQ(log.texts(spdlog::level::critical), std::vector<std::string>{r.critical});
+
+    // The first edge stays connected and runs.
+    execute(name);
+    EXPECT_NO_THROW(finalize_sink(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, RefusedEdge,
+    ::testing::Values(Refused{"HeadPortBeyondTheNode", 0, 3, "bad head port index: 3 out of 1 for KorvaneExamples::OrderedSink"},
+                      Refused{"NegativeTailPort", -1, 0,
+                              "bad tail port index: 18446744073709551615 out of 1 for KorvaneExamples::CountingSource"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Flow, UnknownNodeClassIsAFactoryException)
+{
+    try {
+        configured("TbbFlow", "unknown",
+                   R"({"dfp": "TbbDataFlowGraph:unknown", "edges": [)" +
+                       edge("CountingSource:unknown", 0, "NoSuchNode:x", 0) + "]}");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const FactoryException& e) {
+        EXPECT_EQ(message_of(e), "No factory for class NoSuchNode");
+    }
+}
+
+TEST(FlowUnconfigured, ExecuteLogsCriticalAndReturns)
+{
+    LogCapture log;
+    KorvaneTbb::TbbFlow flow;
+    flow.execute();
+    EXPECT_EQ(log.texts(spdlog::level::critical), std::vector<std::string>{"TbbFlow: not configured"});
+}
