@@ -1,0 +1,39 @@
+// One run of korvane-run: load the plugins, configure every component listed
+// in the configuration files, run the applications, finalize the components.
+// The job remembers the step it is on, so that a failure can say where.
+#ifndef KORVANEAPPS_JOB_H
+#define KORVANEAPPS_JOB_H
+
+#include "Options.h"
+
+#include "KorvaneIface/IConfigurable.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Korvane::Run {
+
+class Job {
+  public:
+    explicit Job(Options opts) : m_opts(std::move(opts)) {}
+
+    // Throws whatever a step throws; `step()` then names that step.
+    void run();
+
+    // "pipeline.json: entry 2 (CpuBurner:work)", "running TbbFlow", ...; empty
+    // while loading plugins and files, whose errors name them already.
+    const std::string& step() const { return m_step; }
+
+  private:
+    void configure(const std::string& file, const Configuration& entries);
+
+    Options m_opts;
+    std::string m_step;
+    // In configuration order, each component once, with its "Type:name".
+    std::vector<std::pair<std::string, IConfigurable::pointer>> m_configured;
+};
+
+}  // namespace Korvane::Run
+
+#endif
