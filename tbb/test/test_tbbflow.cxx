@@ -173,7 +173,8 @@ TEST_P(RefusedEdge, ThrowsAfterConnectingTheEdgesBeforeIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Flow, RefusedEdge,
-    ::testing::Values(Refused{"HeadPortBeyondTheNode", 0, 3, "bad head port index: 3 out of 1 for KorvaneExamples::OrderedSink"},
+    ::testing::Values(Refused{"HeadPortBeyondTheNode", 0, 3,
+                              "bad head port index: 3 out of 1 for KorvaneExamples::OrderedSink"},
                       Refused{"NegativeTailPort", -1, 0,
                               "bad tail port index: 18446744073709551615 out of 1 for KorvaneExamples::CountingSource"}),
     [](const auto& info) { return std::string(info.param.label); });
