@@ -74,5 +74,8 @@ int main(int argc, char* argv[])
         // jsoncpp's type errors ("Value is not convertible to Int.") and the like.
         return fail(opts, error_line(job.step(), e.what(), nullptr));
     }
+    catch (...) {
+        return fail(opts, error_line(job.step(), "an exception of unknown type", nullptr));
+    }
     return 0;
 }
