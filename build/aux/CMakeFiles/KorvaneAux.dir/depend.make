@@ -1,2 +1,0 @@
-# Empty dependencies file for KorvaneAux.
-# This may be replaced when dependencies are built.
