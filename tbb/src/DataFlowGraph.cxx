@@ -1,11 +1,18 @@
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneTbb/SummaryJson.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -14,6 +21,44 @@ KORVANE_FACTORY(TbbDataFlowGraph, KorvaneTbb::DataFlowGraph, Korvane::IDataFlowG
 using namespace KorvaneTbb;
 using Korvane::Configuration;
 using Korvane::demangle;
+
+namespace {
+
+// Report files are named by configuration keys: a path that cannot be
+// written is a configuration error, named with its key.
+[[noreturn]] void unwritable(const std::string& key, const std::string& path)
+{
+    THROW(Korvane::ValueError() << Korvane::errmsg{"TbbDataFlowGraph \"" + key + "\": cannot write " + path + ": " +
+                                                   std::strerror(errno)});
+}
+
+// Refuse a file in a missing or read-only directory at configure time,
+// rather than after a long run.
+void check_writable(const std::string& key, const std::string& path)
+{
+    if (path.empty()) {
+        return;
+    }
+    const auto dir = std::filesystem::path(path).parent_path();
+    if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) {
+        unwritable(key, path);
+    }
+}
+
+template <class Write>
+void write_file(const std::string& key, const std::string& path, Write&& write)
+{
+    std::ofstream out(path, std::ios::trunc);
+    if (out) {
+        write(out);
+        out.close();
+    }
+    if (!out) {
+        unwritable(key, path);
+    }
+}
+
+}  // namespace
 
 DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_factory(m_graph) {}
 
@@ -24,6 +69,8 @@ Configuration DataFlowGraph::default_configuration() const
     Configuration cfg;
     cfg["max_threads"] = 0;
     cfg["summary"] = m_summary;
+    cfg["dot"] = m_dot;
+    cfg["summary_json"] = m_summary_json;
     return cfg;
 }
 
@@ -33,6 +80,10 @@ void DataFlowGraph::configure(const Configuration& cfg)
         m_thread_limit = cfg["max_threads"].asInt();
     }
     m_summary = Korvane::get<int>(cfg, "summary", m_summary);
+    m_dot = Korvane::get<std::string>(cfg, "dot", m_dot);
+    m_summary_json = Korvane::get<std::string>(cfg, "summary_json", m_summary_json);
+    check_writable("dot", m_dot);
+    check_writable("summary_json", m_summary_json);
 }
 
 bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t sport, size_t rport)
@@ -88,6 +139,7 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
         return false;
     }
     tbb::flow::make_edge(*s, *r);
+    m_edges.push_back({mytail, myhead, sport, rport});
 
     m_nodes.insert(mytail);
     m_nodes.insert(myhead);
@@ -119,15 +171,34 @@ bool DataFlowGraph::run()
     m_graph.wait_for_all();
 
     if (m_summary != 0 && !m_nodes.empty()) {
-        std::vector<Node> nodes(m_nodes.begin(), m_nodes.end());
-        std::sort(nodes.begin(), nodes.end(),
-                  [](const Node& a, const Node& b) { return a->info().runtime() > b->info().runtime(); });
         const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
-        for (const auto& node : nodes) {
+        for (const auto& node : by_runtime()) {
             std::stringstream ss;
             ss << node->info();
             m_log->log(level, spdlog::string_view_t(ss.str()));
         }
     }
+    if (!m_dot.empty()) {
+        const std::string name = get_name();
+        const std::string title = name.empty() ? "TbbDataFlowGraph" : "TbbDataFlowGraph:" + name;
+        write_file("dot", m_dot, [&](std::ostream& out) { write_dot(out, title, m_edges); });
+    }
+    if (!m_summary_json.empty()) {
+        write_file("summary_json", m_summary_json, [this](std::ostream& out) {
+            Json::StreamWriterBuilder builder;
+            builder["indentation"] = "  ";
+            // 17 digits would show every double's binary tail (0.20100000000000001).
+            builder["precision"] = 15;
+            out << Json::writeString(builder, summary_json(by_runtime())) << "\n";
+        });
+    }
     return true;
+}
+
+std::vector<Node> DataFlowGraph::by_runtime() const
+{
+    std::vector<Node> nodes(m_nodes.begin(), m_nodes.end());
+    std::sort(nodes.begin(), nodes.end(),
+              [](const Node& a, const Node& b) { return a->info().runtime() > b->info().runtime(); });
+    return nodes;
 }

@@ -15,14 +15,19 @@ std::string NodeInfo::instance_name() const
     return "(unknown)";
 }
 
-std::ostream& KorvaneTbb::operator<<(std::ostream& os, const NodeInfo& info)
+SummaryFigures KorvaneTbb::summary_figures(const NodeInfo& info)
 {
     const double total = std::trunc(info.runtime().count() * 1000);
     const double max = std::trunc(info.max_runtime().count() * 1000);
     const std::size_t calls = info.calls();
-    const double mean = calls ? total / static_cast<double>(calls) : 0;
-    os << Korvane::demangle(info.inode()->type_name()) << " \"" << info.instance_name() << "\" calls=" << calls
-       << " time=" << total << " mean=" << mean << " max=" << max << " [ms]";
+    return {total, calls ? total / static_cast<double>(calls) : 0, max};
+}
+
+std::ostream& KorvaneTbb::operator<<(std::ostream& os, const NodeInfo& info)
+{
+    const SummaryFigures ms = summary_figures(info);
+    os << Korvane::demangle(info.inode()->type_name()) << " \"" << info.instance_name() << "\" calls=" << info.calls()
+       << " time=" << ms.total_ms << " mean=" << ms.mean_ms << " max=" << ms.max_ms << " [ms]";
     return os;
 }
 

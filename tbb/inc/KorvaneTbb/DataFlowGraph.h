@@ -1,12 +1,15 @@
 // The engine as the host sees it: `connect` joins a port of one host node to
 // a port of another through their wrappers, `run` starts the sources, waits
-// until the flow graph is idle and logs one statistics line per node.
+// until the flow graph is idle and logs one statistics line per node. When
+// configured to, it then writes the graph in DOT ("dot") and the summary as
+// JSON ("summary_json").
 #ifndef KORVANETBB_DATAFLOWGRAPH_H
 #define KORVANETBB_DATAFLOWGRAPH_H
 
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneTbb/GraphDot.h"
 #include "KorvaneTbb/WrapperFactory.h"
 
 #include <unordered_set>
@@ -25,6 +28,9 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     Korvane::Configuration default_configuration() const override;
 
   private:
+    // The connected wrappers, largest total run time first.
+    std::vector<Node> by_runtime() const;
+
     // Members are destroyed in reverse: the wrappers (and the flow-graph
     // nodes they own) go before the flow graph that holds them.
     tbb::flow::graph m_graph;
@@ -32,6 +38,9 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     int m_thread_limit{0};
     int m_summary{1};
     std::unordered_set<Node> m_nodes;
+    graph_edges_t m_edges;
+    std::string m_dot;
+    std::string m_summary_json;
     bool m_started{false};
 };
 

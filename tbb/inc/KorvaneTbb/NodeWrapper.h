@@ -85,6 +85,15 @@ class NodeInfo {
     std::size_t m_calls{0};
 };
 
+// The figures of the summary line: total and longest call in whole
+// milliseconds (cut towards zero), the mean taken from the cut total.
+struct SummaryFigures {
+    double total_ms;
+    double mean_ms;
+    double max_ms;
+};
+SummaryFigures summary_figures(const NodeInfo& info);
+
 // "Class "instance" calls=5 time=12 mean=2.4 max=4 [ms]", without end of line.
 std::ostream& operator<<(std::ostream& os, const NodeInfo& info);
 
