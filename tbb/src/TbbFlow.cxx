@@ -30,6 +30,14 @@ Configuration TbbFlow::default_configuration() const
 
 void TbbFlow::configure(const Configuration& cfg)
 {
+    // Anything but an object would fail below with jsoncpp's words, which
+    // name neither this component nor the key.
+    if (!cfg.isNull() && !cfg.isObject()) {
+        THROW(Korvane::ValueError() << Korvane::errmsg{"TbbFlow: the configuration must be an object"});
+    }
+    if (!cfg["dfp"].isConvertibleTo(Json::stringValue)) {
+        THROW(Korvane::ValueError() << Korvane::errmsg{"TbbFlow: \"dfp\" must be a string \"Class[:instance]\""});
+    }
     const auto desc = Korvane::get<std::string>(cfg, "dfp", "TbbDataFlowGraph");
     const auto [type, name] = Korvane::String::parse_pair(desc, ":");
     m_dfp = Korvane::Factory::lookup<Korvane::IDataFlowGraph>(type, name, true, false);

@@ -35,10 +35,21 @@ Configuration Korvane::parse_json(const std::string& text, const std::string& or
 {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
+    // Text after the value and a key given twice would be dropped without a word.
+    builder["failIfExtra"] = true;
+    builder["rejectDupKeys"] = true;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Configuration cfg;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &cfg, &errors)) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &cfg, &errors);
+    }
+    catch (const Json::Exception& e) {
+        // The reader throws, rather than reports, when nesting is too deep.
+        errors = e.what();
+    }
+    if (!parsed) {
         // jsoncpp reports "* Line 3, Column 5\n  Syntax error: ..."; make it one line.
         std::string line;
         for (char c : errors) {

@@ -2,6 +2,10 @@
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/String.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 using namespace Korvane;
 
 namespace {
@@ -11,6 +15,25 @@ namespace {
     THROW(ValueError() << errmsg{"edge " + std::to_string(index) + ": " + what});
 }
 
+// A misspelt key ("prot") would otherwise leave its value at the default
+// without a word.
+void known_keys(const Configuration& obj, std::initializer_list<const char*> keys, Json::ArrayIndex index,
+                const std::string& where)
+{
+    for (const auto& name : obj.getMemberNames()) {
+        if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return name == key; })) {
+            bad_edge(index, "unknown key \"" + name + "\"" + where);
+        }
+    }
+}
+
+bool whole_number(const Configuration& v)
+{
+    return v.isIntegral() || (v.isDouble() && std::isfinite(v.asDouble()) && std::floor(v.asDouble()) == v.asDouble());
+}
+
+std::string label(const DfpGraph::VertexProperty& v) { return v.name.empty() ? v.type : v.type + ":" + v.name; }
+
 // One end of an edge: {"node": "Type:name", "port": N}.
 std::pair<DfpGraph::VertexProperty, int> parse_end(const Configuration& edge, Json::ArrayIndex index,
                                                    const char* side)
@@ -19,13 +42,19 @@ std::pair<DfpGraph::VertexProperty, int> parse_end(const Configuration& edge, Js
     if (!end.isObject()) {
         bad_edge(index, std::string("\"") + side + "\" must be an object with \"node\" and \"port\"");
     }
+    known_keys(end, {"node", "port"}, index, std::string(" in \"") + side + "\" (\"node\", \"port\")");
     const Configuration& node = end["node"];
     if (!node.isString() || node.asString().empty()) {
         bad_edge(index, std::string("\"") + side + ".node\" must be a non-empty string \"Type[:name]\"");
     }
     const Configuration& port = end["port"];
-    if (!port.isNull() && !port.isInt()) {
+    if (!port.isNull() && !whole_number(port)) {
         bad_edge(index, std::string("\"") + side + ".port\" must be an integer");
+    }
+    if (!port.isNull() && !port.isInt()) {
+        Json::StreamWriterBuilder number;
+        number["precision"] = 15;
+        bad_edge(index, std::string("\"") + side + ".port\" is out of range: " + Json::writeString(number, port));
     }
     auto [type, name] = String::parse_pair(node.asString(), ":");
     if (type.empty()) {
@@ -48,6 +77,27 @@ DfpGraph::vertex_t DfpGraph::vertex(const std::string& type, const std::string& 
     return v;
 }
 
+bool DfpGraph::reaches(vertex_t from, vertex_t to) const
+{
+    std::vector<bool> seen(boost::num_vertices(m_graph), false);
+    std::vector<vertex_t> todo{from};
+    while (!todo.empty()) {
+        const vertex_t v = todo.back();
+        todo.pop_back();
+        if (v == to) {
+            return true;
+        }
+        if (seen[v]) {
+            continue;
+        }
+        seen[v] = true;
+        for (auto [it, end] = boost::adjacent_vertices(v, m_graph); it != end; ++it) {
+            todo.push_back(*it);
+        }
+    }
+    return false;
+}
+
 void DfpGraph::configure(const Configuration& edges)
 {
     if (edges.isNull()) {
@@ -61,10 +111,16 @@ void DfpGraph::configure(const Configuration& edges)
         if (!edge.isObject()) {
             bad_edge(index, "must be an object with \"tail\" and \"head\"");
         }
+        known_keys(edge, {"tail", "head"}, index, " (\"tail\", \"head\")");
         auto [tail, tport] = parse_end(edge, index, "tail");
         auto [head, hport] = parse_end(edge, index, "head");
-        auto added = boost::add_edge(vertex(tail.type, tail.name), vertex(head.type, head.name),
-                                     EdgeProperty{tport, hport}, m_graph);
+        const vertex_t from = vertex(tail.type, tail.name);
+        const vertex_t to = vertex(head.type, head.name);
+        // Messages on a cycle would go round for as long as its nodes emit.
+        if (reaches(to, from)) {
+            bad_edge(index, label(tail) + " -> " + label(head) + " closes a cycle; a data-flow graph has none");
+        }
+        auto added = boost::add_edge(from, to, EdgeProperty{tport, hport}, m_graph);
         m_edges.push_back(added.first);
     }
 }

@@ -6,6 +6,7 @@
 //
 // "node" is the node's class, optionally ":" and its instance name; "port"
 // defaults to 0. Nodes are vertices, identified by class and instance name.
+// Any other key, and an edge that would close a cycle, is refused.
 #ifndef KORVANEUTIL_DFPGRAPH_H
 #define KORVANEUTIL_DFPGRAPH_H
 
@@ -45,6 +46,8 @@ class DfpGraph {
     using edge_t = graph_t::edge_descriptor;
 
     vertex_t vertex(const std::string& type, const std::string& name);
+    // Whether a path of edges leads from `from` to `to` (or they are one).
+    bool reaches(vertex_t from, vertex_t to) const;
 
     graph_t m_graph;
     std::map<std::pair<std::string, std::string>, vertex_t> m_vertices;
