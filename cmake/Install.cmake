@@ -1,0 +1,48 @@
+# What `cmake --install` puts under the prefix, in one place:
+#   include/    the headers of util, iface, aux and tbb
+#   lib/        KorvaneUtil, KorvaneAux, the engine plugin libKorvaneTbb.so and
+#               the example plugin libKorvaneExamples.so, all in one directory:
+#               plugins are looked for beside libKorvaneUtil.so
+#   bin/        korvane-run
+#   lib/cmake/KorvaneTbb/   the package for find_package(KorvaneTbb), with the
+#               targets KorvaneTbb::KorvaneUtil, ::KorvaneIface, ::KorvaneAux,
+#               ::KorvaneTbb and ::korvane-run
+#   lib/pkgconfig/korvanetbb.pc   the same for builds without CMake
+# Installed binaries find the libraries relative to themselves, so the prefix
+# can be moved and nothing needs LD_LIBRARY_PATH.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(_korvane_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/KorvaneTbb)
+
+set_target_properties(KorvaneUtil KorvaneAux KorvaneTbb KorvaneExamples PROPERTIES INSTALL_RPATH "$ORIGIN")
+file(RELATIVE_PATH _korvane_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+set_target_properties(korvane-run PROPERTIES INSTALL_RPATH "$ORIGIN/${_korvane_bin_to_lib}")
+
+install(TARGETS KorvaneUtil KorvaneIface KorvaneAux KorvaneTbb korvane-run
+  EXPORT KorvaneTbbTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A plugin, loaded by name: nobody links it, so it is not exported.
+install(TARGETS KorvaneExamples LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# The targets name their include directory "include" under the prefix.
+foreach(_korvane_layer util iface aux tbb)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${_korvane_layer}/inc/ DESTINATION include FILES_MATCHING PATTERN "*.h")
+endforeach()
+
+install(EXPORT KorvaneTbbTargets NAMESPACE KorvaneTbb:: DESTINATION ${_korvane_package_dir})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KorvaneTbbConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/KorvaneTbbConfig.cmake
+  INSTALL_DESTINATION ${_korvane_package_dir})
+# Before 1.0 a minor version may change the interfaces.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/KorvaneTbbConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/KorvaneTbbConfig.cmake ${PROJECT_BINARY_DIR}/KorvaneTbbConfigVersion.cmake
+  DESTINATION ${_korvane_package_dir})
+
+# The .pc file finds the prefix from its own place, like the CMake package.
+file(RELATIVE_PATH _korvane_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" _korvane_pc_to_prefix "${_korvane_pc_to_prefix}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/korvanetbb.pc.in ${PROJECT_BINARY_DIR}/korvanetbb.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/korvanetbb.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,44 @@
+# The install test, as a node author would go about it, step by step; the
+# first step that fails ends it with its output. Nothing may lean on the build
+# tree: LD_LIBRARY_PATH is unset for every program that runs.
+set(prefix ${WORK_DIR}/prefix)
+set(nodes_build ${WORK_DIR}/nodes)
+set(clean_env ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH)
+
+function(step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${rc}):\n${out}")
+  endif()
+  message(STATUS "${what}: ok")
+  set(step_output "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+step("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+foreach(installed bin/korvane-run lib/libKorvaneUtil.so lib/libKorvaneAux.so lib/libKorvaneTbb.so
+        lib/libKorvaneExamples.so include/KorvaneIface/ISourceNode.h include/KorvaneTbb/DataFlowGraph.h
+        lib/cmake/KorvaneTbb/KorvaneTbbConfig.cmake lib/pkgconfig/korvanetbb.pc)
+  if(NOT EXISTS ${prefix}/${installed})
+    message(FATAL_ERROR "not installed: ${installed}")
+  endif()
+endforeach()
+
+# With CMake: the project's own tests run its graph on the installed runner.
+step("configure the nodes project" ${CMAKE_COMMAND} -S ${NODES_DIR} -B ${nodes_build}
+     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+step("build the nodes project" ${CMAKE_COMMAND} --build ${nodes_build} -j 4)
+step("test the nodes project" ${clean_env} ${CMAKE_CTEST_COMMAND} --test-dir ${nodes_build} --output-on-failure -V)
+foreach(expected "Countdown \"from100\" calls=101" "TallySink \"total\": 100 values, sum 5050")
+  string(FIND "${step_output}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the run did not print ${expected}:\n${step_output}")
+  endif()
+endforeach()
+
+# With pkg-config: the same host, compiled by hand.
+step("pkg-config" ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/lib/pkgconfig
+     ${PKG_CONFIG} --cflags --libs korvanetbb)
+separate_arguments(pc_flags UNIX_COMMAND "${step_output}")
+step("compile with pkg-config" ${CXX} -std=c++17 ${NODES_DIR}/known_nodes.cxx ${pc_flags} -o ${WORK_DIR}/known-nodes)
+step("run the pkg-config build" ${clean_env} KORVANE_PLUGIN_PATH=${nodes_build} ${WORK_DIR}/known-nodes)
