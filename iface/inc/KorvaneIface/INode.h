@@ -13,7 +13,10 @@ namespace Korvane {
 
 class INode : public IComponent<INode> {
   public:
-    enum NodeCategory {
+    // A fixed underlying type makes every int a value of the type: a node may
+    // report a category outside this list, and the engine must be able to
+    // look at it to refuse it.
+    enum NodeCategory : int {
         unknown = 0,
         sourceNode = 1,
         sinkNode = 2,
