@@ -36,6 +36,11 @@ std::string Korvane::Run::usage()
            "  -a, --app CLASS[:NAME]  run this application (repeatable; default TbbFlow)\n"
            "  -L, --level LEVEL       log level: trace, debug, info, warn, error, critical, off\n"
            "                          (default info; debug and trace also print full error reports)\n"
+           "      --dot FILE          write the graph with its timings in Graphviz DOT to FILE\n"
+           "      --summary-json FILE write the per-node summary as JSON to FILE\n"
+           "                          (both set the keys \"dot\" and \"summary_json\" of TbbDataFlowGraph;\n"
+           "                          with several engines, FILE gets each one's name: g.NAME.dot)\n"
+           "      --render svg|png    render each DOT file of the run beside it with Graphviz's dot\n"
            "  -h, --help              print this help\n";
 }
 
@@ -61,6 +66,18 @@ Options Korvane::Run::parse_options(int argc, const char* const argv[])
         }
         else if (arg == "-L" || arg == "--level") {
             opts.level = parse_level(value());
+        }
+        else if (arg == "--dot") {
+            opts.dot = value();
+        }
+        else if (arg == "--summary-json") {
+            opts.summary_json = value();
+        }
+        else if (arg == "--render") {
+            opts.render = value();
+            if (opts.render != "svg" && opts.render != "png") {
+                throw UsageError("--render takes svg or png, not \"" + opts.render + "\"");
+            }
         }
         else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option " + arg);

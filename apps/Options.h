@@ -16,6 +16,12 @@ struct Options {
     std::vector<std::string> applications;
     std::vector<std::string> files;
     spdlog::level::level_enum level{spdlog::level::info};
+    // Laid over the configuration of the TbbDataFlowGraph components as their
+    // "dot" and "summary_json" keys; empty: left as configured.
+    std::string dot;
+    std::string summary_json;
+    // "svg" or "png": render every DOT file of the run; empty: none.
+    std::string render;
     bool help{false};
 };
 

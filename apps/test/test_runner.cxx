@@ -2,11 +2,18 @@
 // failure must end the run with one line "korvane-run: error: ..." that says
 // what failed and where.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,10 +48,12 @@ struct Outcome {
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-// Run korvane-run with `args` (words split at blanks) in the configs directory.
-Outcome run(const std::string& args)
+// Run korvane-run with `args` (words split at blanks) in the configs
+// directory, with `env` ("NAME=value ...") in its environment.
+Outcome run(const std::string& args, const std::string& env = "")
 {
-    const std::string cmd = std::string("cd '") + KORVANE_CONFIGS + "' && '" + KORVANE_RUN + "' " + args + " 2>&1";
+    const std::string cmd =
+        std::string("cd '") + KORVANE_CONFIGS + "' && " + env + " '" + KORVANE_RUN + "' " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) {
         ADD_FAILURE() << "cannot run " << cmd;
@@ -185,5 +194,145 @@ INSTANTIATE_TEST_SUITE_P(
                 "korvane-run: error: unknown option -x (see korvane-run --help)"},
         Failure{"UnknownLevel", "-L loud nodes.json", 2, "korvane-run: error: unknown log level \"loud\""},
         Failure{"OptionWithoutValue", "nodes.json -p", 2, "korvane-run: error: option -p needs a value"},
+        Failure{"UnwritableDot", ex + "nodes.json flow.json --dot /korvane-no-such-dir/g.dot", 1,
+                "korvane-run: error: flow.json: entry 0 (TbbDataFlowGraph): TbbDataFlowGraph \"dot\": cannot write "
+                "/korvane-no-such-dir/g.dot: No such file or directory (at "},
+        Failure{"UnknownRenderFormat", "--render gif nodes.json", 2,
+                "korvane-run: error: --render takes svg or png, not \"gif\" (see korvane-run --help)"},
         Failure{"NoConfiguration", "-p KorvaneExamples", 2, "korvane-run: error: no configuration file given"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the build tree for the files of one test.
+class RunnerFiles : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_dir = fs::path(KORVANE_TEST_OUT) / name;
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path m_dir;
+};
+
+bool dot_on_path()
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (!dir.empty() && ::access((dir + "/dot").c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Shorthand {
+    const char* label;
+    std::string files;
+};
+
+void PrintTo(const Shorthand& s, std::ostream* os) { *os << s.label; }
+
+class RunnerShorthand : public RunnerFiles, public ::testing::WithParamInterface<Shorthand> {};
+
+}  // namespace
+
+// --dot and --summary-json reach the engine, also when no file configures it.
+TEST_P(RunnerShorthand, WritesTheGraphAndTheSummaryJson)
+{
+    const Outcome r = run(ex + GetParam().files + " --dot " + path("g.dot") + " --summary-json " + path("s.json"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string dot = read("g.dot");
+    EXPECT_EQ(dot.rfind("digraph \"TbbDataFlowGraph\" {\n", 0), 0u) << dot;
+    EXPECT_NE(dot.find("  n0 -> n1 [label=\"0 -> 0\"];\n"), std::string::npos) << dot;
+
+    Json::Value json;
+    std::istringstream in(read("s.json"));
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &json, &errors)) << errors;
+    std::set<std::string> classes;
+    for (const auto& node : json["nodes"]) {
+        classes.insert(node["class"].asString());
+    }
+    EXPECT_EQ(classes, (std::set<std::string>{"KorvaneExamples::CountingSource", "KorvaneExamples::OrderedSink"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerShorthand,
+                         ::testing::Values(Shorthand{"EngineInTheFiles", "nodes.json flow.json"},
+                                           Shorthand{"EngineLeftToTbbFlow", "nodes.json flow-only.json"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RunnerFiles, SeveralEnginesWriteAFileEach)
+{
+    const Outcome r = run(ex + "-a TbbFlow:first -a TbbFlow:second two-engines.json --dot " + path("g.dot") +
+                          " --summary-json " + path("s.json"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(fs::exists(path("g.dot")));
+    EXPECT_FALSE(fs::exists(path("s.json")));
+    for (const auto& [name, node] : {std::pair{"a", "one"}, std::pair{"b", "two"}}) {
+        const std::string dot = read(std::string("g.") + name + ".dot");
+        EXPECT_EQ(dot.rfind(std::string("digraph \"TbbDataFlowGraph:") + name + "\"", 0), 0u) << dot;
+        EXPECT_NE(dot.find(node), std::string::npos) << dot;
+        EXPECT_NE(read(std::string("s.") + name + ".json").find(node), std::string::npos);
+    }
+}
+
+TEST_F(RunnerFiles, RenderWithoutGraphvizSaysSoInOneLineAndTheRunSucceeds)
+{
+    fs::create_directories(m_dir / "bin");
+    const Outcome r = run("-L warn " + ex + "nodes.json flow.json --dot " + path("g.dot") + " --render svg",
+                          "PATH='" + path("bin") + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lines(), std::vector<std::string>{"korvane-run: not rendering " + path("g.dot") +
+                                                  ": Graphviz's dot is not installed (no dot on PATH; the package "
+                                                  "is graphviz)"});
+    EXPECT_TRUE(fs::exists(path("g.dot")));
+    EXPECT_FALSE(fs::exists(path("g.svg")));
+}
+
+namespace {
+
+struct Picture {
+    std::string format;
+    std::string starts_with;
+};
+
+void PrintTo(const Picture& p, std::ostream* os) { *os << p.format; }
+
+class RunnerRender : public RunnerFiles, public ::testing::WithParamInterface<Picture> {};
+
+}  // namespace
+
+TEST_P(RunnerRender, WritesThePictureBesideTheDotFile)
+{
+    const Picture& p = GetParam();
+    if (!dot_on_path()) {
+        GTEST_SKIP() << "Graphviz's dot is not installed: rendering to " << p.format << " is not tested here";
+    }
+    const Outcome r = run("-L warn " + ex + "nodes.json flow.json --dot " + path("g.dot") + " --render " + p.format);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(read("g." + p.format).rfind(p.starts_with, 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerRender,
+                         ::testing::Values(Picture{"svg", "<?xml"}, Picture{"png", "\x89PNG\r\n\x1a\n"}),
+                         [](const auto& info) { return info.param.format; });

@@ -1,0 +1,56 @@
+#include "Render.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+extern char** environ;
+
+using namespace Korvane::Run;
+
+std::string Korvane::Run::rendered_name(const std::string& dot_file, const std::string& format)
+{
+    return std::filesystem::path(dot_file).replace_extension(format).string();
+}
+
+void Korvane::Run::render_dot_files(const std::vector<std::string>& files, const std::string& format)
+{
+    if (files.empty()) {
+        std::cerr << "korvane-run: nothing to render: the run wrote no DOT file (give --dot FILE)\n";
+    }
+    for (const auto& file : files) {
+        if (!std::filesystem::exists(file)) {
+            std::cerr << "korvane-run: not rendering " << file << ": the run did not write it\n";
+            continue;
+        }
+        std::vector<std::string> args{"dot", "-T" + format, "-o", rendered_name(file, format), file};
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+
+        pid_t pid = 0;
+        const int err = posix_spawnp(&pid, "dot", nullptr, nullptr, argv.data(), environ);
+        if (err == ENOENT) {
+            // Said once: the next file would not fare better.
+            std::cerr << "korvane-run: not rendering " << file
+                      << ": Graphviz's dot is not installed (no dot on PATH; the package is graphviz)\n";
+            return;
+        }
+        if (err != 0) {
+            std::cerr << "korvane-run: not rendering " << file << ": cannot run dot: " << std::strerror(err) << "\n";
+            continue;
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::cerr << "korvane-run: not rendering " << file << ": dot failed\n";
+        }
+    }
+}
