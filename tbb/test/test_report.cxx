@@ -292,4 +292,12 @@ TEST(ReportKeys, DefaultToEmptyAndKeepTheirValueWhenAbsent)
     dfg.configure(cfg);
     dfg.configure(Korvane::Configuration(Json::objectValue));
     EXPECT_EQ(dfg.default_configuration()["dot"].asString(), "g.dot");
+
+    // A number or a flag is no file name: "5" or "true" would be made up.
+    for (const Korvane::Configuration& value : {Korvane::Configuration(5), Korvane::Configuration(true)}) {
+        Korvane::Configuration bad;
+        bad["summary_json"] = value;
+        EXPECT_EQ(value_error_of([&] { dfg.configure(bad); }),
+                  "TbbDataFlowGraph \"summary_json\" must be a file path (a string)");
+    }
 }
