@@ -32,24 +32,17 @@ namespace {
                                                    std::strerror(errno)});
 }
 
-// The file path under `key`, or `current` when absent. A file in a missing
-// or read-only directory is refused here rather than after a long run.
-std::string file_key(const Configuration& cfg, const std::string& key, const std::string& current)
+// Refuse a file in a missing or read-only directory at configure time,
+// rather than after a long run.
+void check_writable(const std::string& key, const std::string& path)
 {
-    const Configuration& value = cfg[key];
-    if (value.isNull()) {
-        return current;
+    if (path.empty()) {
+        return;
     }
-    if (!value.isString()) {
-        THROW(Korvane::ValueError() << Korvane::errmsg{"TbbDataFlowGraph \"" + key +
-                                                       "\" must be a file path (a string)"});
-    }
-    const std::string path = value.asString();
     const auto dir = std::filesystem::path(path).parent_path();
-    if (!path.empty() && ::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) {
+    if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) {
         unwritable(key, path);
     }
-    return path;
 }
 
 template <class Write>
@@ -87,8 +80,10 @@ void DataFlowGraph::configure(const Configuration& cfg)
         m_thread_limit = cfg["max_threads"].asInt();
     }
     m_summary = Korvane::get<int>(cfg, "summary", m_summary);
-    m_dot = file_key(cfg, "dot", m_dot);
-    m_summary_json = file_key(cfg, "summary_json", m_summary_json);
+    m_dot = Korvane::get<std::string>(cfg, "dot", m_dot);
+    m_summary_json = Korvane::get<std::string>(cfg, "summary_json", m_summary_json);
+    check_writable("dot", m_dot);
+    check_writable("summary_json", m_summary_json);
 }
 
 bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t sport, size_t rport)
@@ -163,6 +158,11 @@ bool DataFlowGraph::run()
             // worker beside the waiting thread. The graph runs in the arena it
             // is reset in, so an arena of the limit's size keeps the bound
             // exact. Resetting is harmless only while nothing has flowed yet.
+            // connect's make_edge calls may have left forwarding tasks in the
+            // arena the graph was built in: finish them there first, or the
+            // reset races with them and the wait below waits for them in an
+            // arena that no thread of the limit serves.
+            m_graph.wait_for_all();
             tbb::task_arena arena(m_thread_limit);
             arena.execute([this] { m_graph.reset(); });
         }
