@@ -32,17 +32,24 @@ namespace {
                                                    std::strerror(errno)});
 }
 
-// Refuse a file in a missing or read-only directory at configure time,
-// rather than after a long run.
-void check_writable(const std::string& key, const std::string& path)
+// The file path under `key`, or `current` when absent. A file in a missing
+// or read-only directory is refused here rather than after a long run.
+std::string file_key(const Configuration& cfg, const std::string& key, const std::string& current)
 {
-    if (path.empty()) {
-        return;
+    const Configuration& value = cfg[key];
+    if (value.isNull()) {
+        return current;
     }
+    if (!value.isString()) {
+        THROW(Korvane::ValueError() << Korvane::errmsg{"TbbDataFlowGraph \"" + key +
+                                                       "\" must be a file path (a string)"});
+    }
+    const std::string path = value.asString();
     const auto dir = std::filesystem::path(path).parent_path();
-    if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) {
+    if (!path.empty() && ::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) {
         unwritable(key, path);
     }
+    return path;
 }
 
 template <class Write>
@@ -80,10 +87,8 @@ void DataFlowGraph::configure(const Configuration& cfg)
         m_thread_limit = cfg["max_threads"].asInt();
     }
     m_summary = Korvane::get<int>(cfg, "summary", m_summary);
-    m_dot = Korvane::get<std::string>(cfg, "dot", m_dot);
-    m_summary_json = Korvane::get<std::string>(cfg, "summary_json", m_summary_json);
-    check_writable("dot", m_dot);
-    check_writable("summary_json", m_summary_json);
+    m_dot = file_key(cfg, "dot", m_dot);
+    m_summary_json = file_key(cfg, "summary_json", m_summary_json);
 }
 
 bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t sport, size_t rport)
