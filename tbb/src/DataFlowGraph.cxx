@@ -4,7 +4,6 @@
 #include "KorvaneUtil/Type.h"
 
 #include <oneapi/tbb/global_control.h>
-#include <oneapi/tbb/task_arena.h>
 
 #include <unistd.h>
 
@@ -158,18 +157,19 @@ bool DataFlowGraph::run()
     std::optional<tbb::global_control> limit;
     if (m_thread_limit != 0) {
         limit.emplace(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(m_thread_limit));
-        if (!m_started && m_thread_limit > 0) {
-            // Under a global limit of 1 oneTBB still lends enqueued work one
-            // worker beside the waiting thread. The graph runs in the arena it
-            // is reset in, so an arena of the limit's size keeps the bound
-            // exact. Resetting is harmless only while nothing has flowed yet.
-            // connect's make_edge calls may have left forwarding tasks in the
-            // arena the graph was built in: finish them there first, or the
-            // reset races with them and the wait below waits for them in an
-            // arena that no thread of the limit serves.
+        if (!m_started) {
+            // Work put into the graph's arena from a thread outside it is
+            // enqueued, and oneTBB lends enqueued work one worker even under a
+            // limit of 1. The reset (harmless while nothing has flowed yet)
+            // attaches the graph to this thread's own arena, so the sources
+            // start as local spawns, taken only by this thread and the workers
+            // the limit allows. Resetting it into an arena of the limit's size
+            // instead hangs or crashes oneTBB 2021.8 once this thread has an
+            // arena of its own, which it has from the graph's construction on.
+            // The wait first lets the forwarding tasks that connect's edges
+            // left behind finish, so the reset does not race with them.
             m_graph.wait_for_all();
-            tbb::task_arena arena(m_thread_limit);
-            arena.execute([this] { m_graph.reset(); });
+            m_graph.reset();
         }
     }
     m_started = true;
