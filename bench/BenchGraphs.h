@@ -1,0 +1,240 @@
+// The host nodes, graph shapes and runs that every benchmark case shares.
+//
+// A shape is a host graph (its nodes and edges) that can be run three ways:
+// on the engine (a DataFlowGraph with a thread limit), by one thread calling
+// the same node objects in topological order, and, for the plain chain, as a
+// hand-written oneTBB graph of the same flow-graph nodes and message type.
+// Nodes keep a core busy for a fixed time per call instead of sleeping, so a
+// graph's ideal wall time follows from its shape and the thread count alone.
+#ifndef KORVANETBB_BENCH_BENCHGRAPHS_H
+#define KORVANETBB_BENCH_BENCHGRAPHS_H
+
+#include "KorvaneIface/IFaninNode.h"
+#include "KorvaneIface/IFanoutNode.h"
+#include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneIface/IQueuedoutNode.h"
+#include "KorvaneIface/ISinkNode.h"
+#include "KorvaneIface/ISourceNode.h"
+#include "KorvaneTbb/DataFlowGraph.h"
+
+#include <oneapi/tbb/global_control.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace KorvaneTbb::bench {
+
+using std::chrono::nanoseconds;
+using bench_clock = std::chrono::steady_clock;
+
+// Spin, not sleep: a CPU-bound node holds its core for the whole call.
+inline void busy_for(nanoseconds d)
+{
+    if (d.count() == 0) {
+        return;
+    }
+    const auto until = bench_clock::now() + d;
+    while (bench_clock::now() < until) {
+    }
+}
+
+inline double seconds_since(bench_clock::time_point began)
+{
+    return std::chrono::duration<double>(bench_clock::now() - began).count();
+}
+
+// The payload: a number, and ballast bytes when a case wants weight.
+struct Packet {
+    size_t value{0};
+    std::vector<char> ballast;
+};
+
+// The same step for every stage, host node or hand-written body alike.
+inline Packet next(const Packet& in) { return {in.value + 1, in.ballast}; }
+
+// Messages made but not yet consumed: the most a graph ever held at once.
+class InFlight {
+  public:
+    void made() { m_made.fetch_add(1, std::memory_order_relaxed); }
+    void taken()
+    {
+        const size_t held = m_made.load(std::memory_order_relaxed) - m_taken++;
+        m_most = std::max(m_most, held);
+    }
+    size_t most() const { return m_most; }
+
+  private:
+    std::atomic<size_t> m_made{0};
+    size_t m_taken{0};
+    size_t m_most{0};
+};
+
+// What a chain moves: `messages` packets through `stages` function nodes into
+// a sink that spends `sink_busy` on each.
+struct ChainSpec {
+    size_t messages{0};
+    size_t stages{0};
+    size_t ballast{0};
+    nanoseconds sink_busy{0};
+    InFlight* inflight{nullptr};
+};
+
+class Source : public Korvane::ISourceNode<Packet> {
+  public:
+    Source(size_t count, size_t ballast, InFlight* inflight)
+      : m_count(count), m_ballast(ballast), m_inflight(inflight)
+    {
+    }
+    bool operator()(Packet& out) override
+    {
+        if (m_next == m_count) {
+            return false;
+        }
+        out = {m_next++, std::vector<char>(m_ballast)};
+        if (m_inflight) {
+            m_inflight->made();
+        }
+        return true;
+    }
+
+  private:
+    size_t m_count;
+    size_t m_ballast;
+    InFlight* m_inflight;
+    size_t m_next{0};
+};
+
+class Step : public Korvane::IFunctionNode<Packet, Packet> {
+  public:
+    explicit Step(nanoseconds busy = {}) : m_busy(busy) {}
+    bool operator()(const Packet& in, Packet& out) override
+    {
+        busy_for(m_busy);
+        out = next(in);
+        return true;
+    }
+
+  private:
+    nanoseconds m_busy;
+};
+
+class Sink : public Korvane::ISinkNode<Packet> {
+  public:
+    Sink(nanoseconds busy, InFlight* inflight) : m_busy(busy), m_inflight(inflight) {}
+    bool operator()(const Packet&) override
+    {
+        busy_for(m_busy);
+        if (m_inflight) {
+            m_inflight->taken();
+        }
+        ++m_count;
+        return true;
+    }
+    size_t count() const { return m_count; }
+
+  private:
+    nanoseconds m_busy;
+    InFlight* m_inflight;
+    size_t m_count{0};
+};
+
+// One copy of the input for each of `width` output ports.
+class Spread : public Korvane::IFanoutNodeBase {
+  public:
+    explicit Spread(size_t width) : m_width(width) {}
+    std::vector<std::string> input_types() override { return {typeid(Packet).name()}; }
+    std::vector<std::string> output_types() override { return {m_width, typeid(Packet).name()}; }
+    bool process(const boost::any& in, any_vector& out) override
+    {
+        out.assign(m_width, in);
+        return true;
+    }
+
+  private:
+    size_t m_width;
+};
+
+// One packet from each of `width` input ports makes one packet, their sum.
+class Gather : public Korvane::IFaninNodeBase {
+  public:
+    explicit Gather(size_t width) : m_width(width) {}
+    std::vector<std::string> input_types() override { return {m_width, typeid(Packet).name()}; }
+    std::vector<std::string> output_types() override { return {typeid(Packet).name()}; }
+    bool process(any_vector& in, boost::any& out) override
+    {
+        Packet sum;
+        for (const auto& a : in) {
+            sum.value += boost::any_cast<const Packet&>(a).value;
+        }
+        out = std::move(sum);
+        return true;
+    }
+
+  private:
+    size_t m_width;
+};
+
+// A CPU-bound node that may run any number of calls at once; one output each.
+class Burn : public Korvane::IQueuedoutNode<Packet, Packet> {
+  public:
+    explicit Burn(nanoseconds busy) : m_busy(busy) {}
+    int concurrency() override { return 0; }
+    bool operator()(const Packet& in, output_queue& outq) override
+    {
+        busy_for(m_busy);
+        outq.push_back(next(in));
+        return true;
+    }
+
+  private:
+    nanoseconds m_busy;
+};
+
+struct Edge {
+    INode::pointer tail;
+    INode::pointer head;
+    size_t sport{0};
+    size_t rport{0};
+};
+
+// A host graph and the same nodes run serially. `sink` counts what arrived.
+struct HostGraph {
+    std::vector<Edge> edges;
+    std::shared_ptr<Sink> sink;
+    std::function<void()> serial;
+};
+
+// source -> stages x Step -> sink
+HostGraph chain(const ChainSpec& spec, nanoseconds step_busy = {});
+// source -> Spread(width) -> width x Step(busy) -> Gather(width) -> sink
+HostGraph fan(size_t messages, size_t width, nanoseconds busy);
+// source -> Burn(busy, any concurrency) -> sink
+HostGraph queued(size_t messages, nanoseconds busy);
+
+// Seconds that `run` took on a fresh engine limited to `threads`. Returns a
+// negative value when the engine refused an edge (a category it lacks).
+double run_engine(const HostGraph& graph, int threads);
+double run_serial(const HostGraph& graph);
+// The chain as a hand-written oneTBB graph; the sink's count goes to `consumed`.
+double run_raw_chain(const ChainSpec& spec, int threads, size_t& consumed);
+
+// Every case's message count is multiplied by this (--scale=X on the
+// command line), so a smoke run can pass tiny counts through the same cases.
+double& scale();
+inline size_t scaled(double n) { return std::max<size_t>(1, static_cast<size_t>(n * scale())); }
+
+// The memory case measures each run in a process of its own (--memory-child).
+int memory_child(const std::string& args);
+
+// The thread counts to scale over: 1, 2, 4, ... and the machine's core count.
+std::vector<int> thread_counts();
+int cores();
+
+}  // namespace KorvaneTbb::bench
+
+#endif

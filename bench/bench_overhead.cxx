@@ -1,0 +1,59 @@
+// Overhead: a million small messages through source -> K function nodes ->
+// sink with trivial bodies, on the engine and on a hand-written oneTBB graph
+// of the same shape, run alternately in every iteration. The row's time is
+// the engine's; engine/raw is the ratio of their throughputs.
+#include "BenchGraphs.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace KorvaneTbb::bench;
+
+namespace {
+
+void Overhead(benchmark::State& state)
+{
+    const ChainSpec spec{scaled(1e6), static_cast<size_t>(state.range(0))};
+    const int threads = static_cast<int>(state.range(1));
+    // One small untimed run of each first, so that neither pays for waking
+    // oneTBB's workers.
+    size_t warm = 0;
+    run_raw_chain({spec.messages / 100 + 1, spec.stages}, threads, warm);
+    run_engine(chain({spec.messages / 100 + 1, spec.stages}), threads);
+
+    double engine = 0;
+    double raw = 0;
+    for (auto _ : state) {
+        size_t consumed = 0;
+        raw += run_raw_chain(spec, threads, consumed);
+        const HostGraph graph = chain(spec);
+        const double t = run_engine(graph, threads);
+        if (t < 0 || consumed != spec.messages || graph.sink->count() != spec.messages) {
+            state.SkipWithError("a message was lost");
+            return;
+        }
+        engine += t;
+        state.SetIterationTime(t);
+    }
+    const double n = static_cast<double>(spec.messages);
+    state.counters["msg/s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["raw_msg/s"] = n * static_cast<double>(state.iterations()) / raw;
+    state.counters["engine/raw"] = raw / engine;
+}
+
+void stages_and_threads(benchmark::internal::Benchmark* b)
+{
+    for (int stages : {1, 4}) {
+        for (int threads : {1, cores()}) {
+            b->Args({stages, threads});
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(Overhead)
+    ->ArgNames({"stages", "threads"})
+    ->Apply(stages_and_threads)
+    ->MinTime(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
