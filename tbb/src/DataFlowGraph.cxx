@@ -180,8 +180,10 @@ bool DataFlowGraph::run()
 
     m_graph.wait_for_all();
 
-    if (m_summary != 0 && !m_nodes.empty()) {
-        const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
+    const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
+    // The lines are built only for a logger that will write them: each one
+    // demangles a name and asks the node for its instance name.
+    if (m_summary != 0 && !m_nodes.empty() && m_log->should_log(level)) {
         for (const auto& node : by_runtime()) {
             std::stringstream ss;
             ss << node->info();
