@@ -1,0 +1,145 @@
+// Hydra wrapper: input and output ports that are not synchronised. The input
+// stage, an indexer_node and a serial tagging node, merges the input ports
+// into one stream of messages tagged with their port. The output stage, a
+// serial multifunction_node, calls the host node once per tagged message
+// with that payload in its port's queue, and drains the node's output queues
+// onto the output ports, each numbered on its own and followed by its own
+// sequencer.
+//
+// The tagged message does not depend on the port counts, so any input stage
+// feeds any output stage and the two are built independently.
+#ifndef KORVANETBB_HYDRACAT_H
+#define KORVANETBB_HYDRACAT_H
+
+#include "KorvaneIface/IHydraNode.h"
+#include "KorvaneTbb/PortedWrapper.h"
+#include "KorvaneUtil/TupleHelpers.h"
+
+#include <string>
+
+namespace KorvaneTbb {
+
+using tagged_msg_t = std::pair<std::size_t, msg_t>;
+using any_queue_vector = Korvane::IHydraNodeBase::any_queue_vector;
+
+template <class TupleType>
+struct indexer_of;
+template <class... Msgs>
+struct indexer_of<std::tuple<Msgs...>> {
+    using type = tbb::flow::indexer_node<Msgs...>;
+};
+
+template <std::size_t N>
+using hydra_indexer_node = typename indexer_of<typename Korvane::type_repeater<N, msg_t>::type>::type;
+template <std::size_t N>
+using indexer_msg_t = typename hydra_indexer_node<N>::output_type;
+
+template <std::size_t N>
+using hydra_mfunc_node =
+    tbb::flow::multifunction_node<tagged_msg_t, typename Korvane::type_repeater<N, msg_t>::type, tbb::flow::queueing>;
+
+// The indexer's input ports, port 0 first.
+template <std::size_t N>
+receiver_port_vector indexer_ports(hydra_indexer_node<N>& indexer)
+{
+    return std::apply([](auto&... port) { return receiver_port_vector{&port...}; }, indexer.input_ports());
+}
+
+// The multifunction node's output ports, port 0 first.
+template <std::size_t N>
+sender_port_vector outdexer_ports(hydra_mfunc_node<N>& mfunc)
+{
+    return std::apply([](auto&... port) { return sender_port_vector{&port...}; }, mfunc.output_ports());
+}
+
+// The tagging body puts its message out inside the call, as a multifunction
+// body does, so one message has left before the next is taken: a
+// function_node starts its next call before it passes on the last result,
+// which could swap two messages of one input port on their way to the
+// output stage. The output stage queues, so the put is never refused.
+template <std::size_t N>
+struct HydraInputBody {
+    using tagger_node = tbb::flow::multifunction_node<indexer_msg_t<N>, std::tuple<tagged_msg_t>, tbb::flow::queueing>;
+
+    void operator()(const indexer_msg_t<N>& in, typename tagger_node::output_ports_type& out) const
+    {
+        std::get<0>(out).try_put(tagged_msg_t{in.tag(), tbb::flow::cast_to<msg_t>(in)});
+    }
+};
+
+// Drains output queue I onto output port I, numbering from counter I, then
+// the queues after it. Queues beyond those the node left are not read.
+template <std::size_t N, std::size_t I, class Ports>
+void try_transfer_n(Ports& out, any_queue_vector& oqv, std::vector<seqno_t>& counts)
+{
+    if constexpr (I < N) {
+        if (I < oqv.size()) {
+            for (auto& payload : oqv[I]) {
+                if (!std::get<I>(out).try_put(msg_t{counts[I]++, std::move(payload)})) {
+                    report("TbbFlow: hydra node input return false when try put on " + std::to_string(I) + "\n");
+                }
+            }
+        }
+        try_transfer_n<N, I + 1>(out, oqv, counts);
+    }
+}
+
+template <std::size_t N>
+class HydraOutputBody {
+  public:
+    using mfunc_ports_type = typename hydra_mfunc_node<N>::output_ports_type;
+
+    HydraOutputBody(std::shared_ptr<Korvane::IHydraNodeBase> node, std::size_t nin, NodeInfo& info)
+      : m_kvnode(std::move(node)), m_seqnos(N, 0), nin(nin), m_info(info)
+    {
+    }
+
+    void operator()(const tagged_msg_t& in, mfunc_ports_type& out)
+    {
+        any_queue_vector iqv(nin);
+        any_queue_vector oqv(N);
+        iqv[in.first].push_back(in.second.second);
+        if (!timed_call(m_info, [&] { return m_kvnode->process(iqv, oqv); })) {
+            report("TbbFlow: hydra body return false ignored\n");
+        }
+        try_transfer_n<N, 0>(out, oqv, m_seqnos);
+    }
+
+  private:
+    std::shared_ptr<Korvane::IHydraNodeBase> m_kvnode;
+    std::vector<seqno_t> m_seqnos;
+    const std::size_t nin;
+    NodeInfo& m_info;
+};
+
+class HydraWrapper : public PortedWrapper {
+  public:
+    // Built in HydraCat.cxx, once for each supported input and output count.
+    // Throws ValueError for a count outside 1 .. 3.
+    HydraWrapper(tbb::flow::graph& graph, INode::pointer kvnode);
+
+  private:
+    template <std::size_t N>
+    tbb::flow::sender<tagged_msg_t>* build_hydra_input(tbb::flow::graph& graph)
+    {
+        auto* indexer = add_node<hydra_indexer_node<N>>(graph);
+        auto* tagger = add_node<typename HydraInputBody<N>::tagger_node>(graph, 1, HydraInputBody<N>());
+        tbb::flow::make_edge(*indexer, *tagger);
+        m_receiver_ports = indexer_ports<N>(*indexer);
+        return &tbb::flow::output_port<0>(*tagger);
+    }
+
+    template <std::size_t N>
+    tbb::flow::receiver<tagged_msg_t>* build_hydra_output(tbb::flow::graph& graph,
+                                                          std::shared_ptr<Korvane::IHydraNodeBase> node,
+                                                          std::size_t nin)
+    {
+        auto* mfunc = add_node<hydra_mfunc_node<N>>(graph, 1, HydraOutputBody<N>(std::move(node), nin, m_info));
+        m_sender_ports = add_sequencers(graph, outdexer_ports<N>(*mfunc));
+        return mfunc;
+    }
+};
+
+}  // namespace KorvaneTbb
+
+#endif
