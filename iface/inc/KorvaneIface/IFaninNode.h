@@ -6,6 +6,7 @@
 
 #include <boost/any.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace Korvane {
@@ -19,6 +20,39 @@ class IFaninNodeBase : public INode {
 
     // `in` holds one payload per input port, port 0 first; `out` is empty on entry.
     virtual bool process(any_vector& in, boost::any& out) = 0;
+};
+
+// A fan-in of one In from each of its input ports, port 0 first, into one
+// Out. The node chooses its port count (1 .. 10), for example from its
+// configuration, before it is connected.
+template <class In, class Out>
+class IFaninNode : public IFaninNodeBase {
+  public:
+    using input_type = In;
+    using output_type = Out;
+    using input_vector = std::vector<In>;
+
+    virtual std::size_t multiplicity() const = 0;
+
+    std::vector<std::string> input_types() override
+    {
+        return std::vector<std::string>(multiplicity(), typeid(In).name());
+    }
+    std::vector<std::string> output_types() override { return {typeid(Out).name()}; }
+
+    virtual bool operator()(const input_vector& in, Out& out) = 0;
+
+    bool process(any_vector& in, boost::any& out) final
+    {
+        input_vector values;
+        for (const auto& payload : in) {
+            values.push_back(boost::any_cast<const In&>(payload));
+        }
+        Out value{};
+        const bool ok = (*this)(values, value);
+        out = std::move(value);
+        return ok;
+    }
 };
 
 }  // namespace Korvane

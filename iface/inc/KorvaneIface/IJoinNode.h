@@ -6,6 +6,8 @@
 
 #include <boost/any.hpp>
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Korvane {
@@ -19,6 +21,39 @@ class IJoinNodeBase : public INode {
 
     // `in` holds one payload per input port, port 0 first; `out` is empty on entry.
     virtual bool process(any_vector& in, boost::any& out) = 0;
+};
+
+// A join of the values in InputTuple, element i from input port i, into one Out.
+template <class InputTuple, class Out>
+class IJoinNode;
+
+template <class... Ins, class Out>
+class IJoinNode<std::tuple<Ins...>, Out> : public IJoinNodeBase {
+    static_assert(sizeof...(Ins) >= 1 && sizeof...(Ins) <= 3, "a join node has 1 to 3 input ports");
+
+  public:
+    using input_tuple = std::tuple<Ins...>;
+    using output_type = Out;
+
+    std::vector<std::string> input_types() override { return {typeid(Ins).name()...}; }
+    std::vector<std::string> output_types() override { return {typeid(Out).name()}; }
+
+    virtual bool operator()(const input_tuple& in, Out& out) = 0;
+
+    bool process(any_vector& in, boost::any& out) final
+    {
+        Out value{};
+        const bool ok = (*this)(unpack(in, std::index_sequence_for<Ins...>{}), value);
+        out = std::move(value);
+        return ok;
+    }
+
+  private:
+    template <std::size_t... I>
+    static input_tuple unpack(const any_vector& in, std::index_sequence<I...>)
+    {
+        return input_tuple{boost::any_cast<const Ins&>(in[I])...};
+    }
 };
 
 }  // namespace Korvane
