@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,19 @@ class LogCapture {
   private:
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_sink;
 };
+
+// The texts that `capture` holds from the logger `name` ("assert" for the
+// assertion hook, "tbb/DataFlowGraph" for refused edges), in order.
+inline std::vector<std::string> texts_from(const LogCapture& capture, const std::string& name)
+{
+    std::vector<std::string> out;
+    for (const auto& r : capture.records()) {
+        if (r.logger == name) {
+            out.push_back(r.text);
+        }
+    }
+    return out;
+}
 
 // Tracks how many calls are inside a node at once, and the most ever seen.
 class Overlap {
@@ -146,6 +160,65 @@ class ApplyFunction : public Korvane::IFunctionNode<int, int> {
   private:
     fn_t m_fn;
 };
+
+// Records every payload it receives as an int, or nullopt when it is empty.
+class PayloadSink : public Korvane::ISinkNodeBase {
+  public:
+    std::vector<std::string> input_types() override { return {typeid(int).name()}; }
+    bool consume(const boost::any& in) override
+    {
+        seen.push_back(in.empty() ? std::nullopt : std::optional<int>(boost::any_cast<int>(in)));
+        return true;
+    }
+    std::vector<std::optional<int>> seen;
+};
+
+// A join or fan-in node (IBase) over `ports` int inputs that records the
+// values of each call, port 0 first; `fn` makes the output and the result.
+template <class IBase>
+class GatherRecorder : public IBase {
+  public:
+    using fn_t = std::function<bool(const std::vector<int>&, int&)>;
+    explicit GatherRecorder(std::size_t ports, fn_t fn = [](const std::vector<int>& in, int& out) {
+        out = in.front();
+        return true;
+    })
+      : m_ports(ports), m_fn(std::move(fn))
+    {
+    }
+    std::vector<std::string> input_types() override { return std::vector<std::string>(m_ports, typeid(int).name()); }
+    std::vector<std::string> output_types() override { return {typeid(int).name()}; }
+    bool process(typename IBase::any_vector& in, boost::any& out) override
+    {
+        overlap.enter();
+        std::vector<int> values;
+        for (const auto& payload : in) {
+            values.push_back(boost::any_cast<int>(payload));
+        }
+        calls.push_back(values);
+        int result = 0;
+        const bool ok = m_fn(values, result);
+        out = result;
+        overlap.leave();
+        return ok;
+    }
+    std::vector<std::vector<int>> calls;
+    Overlap overlap;
+
+  private:
+    std::size_t m_ports;
+    fn_t m_fn;
+};
+
+// How often `line` occurs in `text`, such as captured standard error.
+inline std::size_t count_of(const std::string& text, const std::string& line)
+{
+    std::size_t n = 0;
+    for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) {
+        ++n;
+    }
+    return n;
+}
 
 // Spin for about `us` microseconds, not sleep: bodies must keep a core busy.
 inline void busy_wait_us(int us)
