@@ -38,6 +38,11 @@ INode::pointer make_faulty(const Fault& fault, size_t throw_on)
         case INode::sourceNode: return std::make_shared<ItemSource>(opt, items);
         case INode::sinkNode: return std::make_shared<ItemSink>(opt);
         case INode::functionNode: return std::make_shared<ItemFunction>(opt);
+        case INode::queuedoutNode: return std::make_shared<ItemQueuedout>(opt);
+        case INode::joinNode: opt.inputs = 2; return std::make_shared<ItemJoin>(opt);
+        case INode::faninNode: opt.inputs = 3; return std::make_shared<ItemFanin>(opt);
+        case INode::fanoutNode: opt.outputs = 3; return std::make_shared<ItemFanout>(opt);
+        case INode::hydraNode: opt.inputs = 2; opt.outputs = 2; return std::make_shared<ItemHydra>(opt);
         default: return nullptr;
     }
 }
@@ -79,11 +84,12 @@ std::string fault_of_run(DataFlowGraph& dfg)
     return "";
 }
 
-// One row per category that the wrapper factory serves.
 const Fault faults[] = {
-    {"Source", INode::sourceNode, 1},
-    {"Sink", INode::sinkNode, 1},
-    {"Function", INode::functionNode, 1},
+    {"Source", INode::sourceNode, 1},       {"Sink", INode::sinkNode, 1},
+    {"Function", INode::functionNode, 1},   {"Queuedout", INode::queuedoutNode, 1},
+    {"QueuedoutUnlimited", INode::queuedoutNode, 0},
+    {"Join", INode::joinNode, 1},           {"Fanin", INode::faninNode, 1},
+    {"Fanout", INode::fanoutNode, 1},       {"Hydra", INode::hydraNode, 1},
 };
 
 // The fault, the call it strikes on, and max_threads.

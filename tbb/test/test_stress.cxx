@@ -27,10 +27,10 @@ namespace {
 
 bool stress() { return std::getenv("KORVANE_STRESS") && std::string(std::getenv("KORVANE_STRESS")) != "0"; }
 
-// The categories that sit between sources and sinks; each joins the list as
-// its wrapper joins the factory.
+// The categories that sit between sources and sinks.
 const std::vector<INode::NodeCategory> inner_categories = {
-    INode::functionNode,
+    INode::functionNode, INode::queuedoutNode, INode::joinNode,
+    INode::faninNode,    INode::fanoutNode,    INode::hydraNode,
 };
 
 class RandomGraph {
@@ -351,5 +351,95 @@ TEST_P(RandomGraphs, EverySinkSeesEachItemOnceAndInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, RandomGraphs, ::testing::Values(1, 2, 0), threads_name);
+
+// The plainest case of the random graphs' hydra check: what one input port
+// receives reaches the node in that order, however the work is spread.
+TEST(HydraOrder, EachInputPortKeepsItsOrder)
+{
+    ItemHydra::Options opt;
+    opt.id = 2;
+    opt.max_spin_us = 3;
+    auto node = std::make_shared<ItemHydra>(opt);
+    auto source = std::make_shared<ItemSource>(ItemSource::Options{1}, stress() ? 100000 : 3000);
+    auto sink = std::make_shared<ItemSink>(ItemSink::Options{3});
+    {
+        DataFlowGraph dfg;
+        dfg.configure(limit(0));
+        ASSERT_TRUE(dfg.connect(source, node, 0, 0));
+        ASSERT_TRUE(dfg.connect(node, sink, 0, 0));
+        ASSERT_TRUE(dfg.run());
+    }
+    // Values on the one output lane grow with the input values.
+    std::vector<std::uint64_t> values;
+    for (const auto& item : sink->seen) {
+        values.push_back(item.value);
+    }
+    const auto late = std::is_sorted_until(values.begin(), values.end());
+    EXPECT_EQ(late, values.end()) << "value " << *late << " arrived after " << *(late - 1) << " (at index "
+                                  << (late - values.begin()) << " of " << values.size() << ")";
+}
+
+// Two sources keep a queued-output node busy; its concurrency bounds the calls
+// in flight, and every output still arrives once, each call's in queue order.
+class QueuedoutConcurrency : public ::testing::TestWithParam<int> {};
+
+TEST_P(QueuedoutConcurrency, NeverMoreCallsAtOnceThanTheNodeAllows)
+{
+    const int k = GetParam();
+    const std::uint64_t items = stress() ? 20000 : 500;
+    ItemQueuedout::Options opt;
+    opt.id = 3;
+    opt.max_spin_us = 20;
+    opt.concurrency = k;
+    auto node = std::make_shared<ItemQueuedout>(opt);
+    auto sink = std::make_shared<ItemSink>(ItemSink::Options{4});
+    std::vector<std::shared_ptr<ItemSource>> sources = {std::make_shared<ItemSource>(ItemSource::Options{1}, items),
+                                                        std::make_shared<ItemSource>(ItemSource::Options{2}, items)};
+    {
+        DataFlowGraph dfg;
+        dfg.configure(limit(0));
+        for (const auto& source : sources) {
+            ASSERT_TRUE(dfg.connect(source, node, 0, 0));
+        }
+        ASSERT_TRUE(dfg.connect(node, sink, 0, 0));
+        ASSERT_TRUE(dfg.run());
+    }
+
+    if (k > 0) {
+        EXPECT_LE(node->overlap.most(), k);
+    }
+    EXPECT_EQ(node->calls(), 2 * items);
+
+    // Outputs of one call share lane and value / 4 and count up from 0.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> owed;
+    for (std::uint64_t id : {1, 2}) {
+        for (std::uint64_t v = 0; v < items; ++v) {
+            for (const auto& item : rules::queuedout(opt.id, rules::source(id, v))) {
+                owed.emplace_back(item.lane, item.value);
+            }
+        }
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> got;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> next_of_call;
+    for (const auto& item : sink->seen) {
+        got.emplace_back(item.lane, item.value);
+        auto& next = next_of_call[{item.lane, item.value / 4}];
+        EXPECT_EQ(item.value % 4, next) << "outputs of one call out of queue order";
+        next = item.value % 4 + 1;
+    }
+    if (k == 1) {
+        // Serial: each lane arrives in input order.
+        std::stable_sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(owed.begin(), owed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    else {
+        std::sort(got.begin(), got.end());
+        std::sort(owed.begin(), owed.end());
+    }
+    EXPECT_EQ(got, owed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, QueuedoutConcurrency, ::testing::Values(1, 2, 4, 0),
+                         [](const auto& info) { return info.param == 0 ? std::string("Unlimited") : "Concurrency" + std::to_string(info.param); });
 
 }  // namespace
