@@ -1,0 +1,64 @@
+// A queued-output node: splits each value v into `parts` values
+// v*parts, v*parts+1, ..., v*parts+parts-1, after keeping a core busy for
+// burn_us microseconds. The engine numbers the parts as they leave, so a
+// rising input stays a rising output. The node keeps no state and may allow
+// `concurrency` calls at once (0: no limit); the parts of one call still
+// leave together and in order, but the calls leave in the order they finish.
+//
+//     {"type": "Splitter", "name": "split", "data": {"parts": 3, "burn_us": 100}}
+#include "KorvaneAux/Logger.h"
+#include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IQueuedoutNode.h"
+#include "KorvaneUtil/NamedFactory.h"
+
+#include <chrono>
+
+namespace KorvaneExamples {
+
+class Splitter : public Korvane::IQueuedoutNode<int, int>, public Korvane::IConfigurable, public Korvane::Aux::Logger {
+  public:
+    Splitter() : Logger("Splitter", "examples") {}
+
+    Korvane::Configuration default_configuration() const override
+    {
+        Korvane::Configuration cfg;
+        cfg["parts"] = m_parts;
+        cfg["concurrency"] = m_concurrency;
+        cfg["burn_us"] = m_burn_us;
+        return cfg;
+    }
+
+    void configure(const Korvane::Configuration& cfg) override
+    {
+        m_parts = Korvane::get<int>(cfg, "parts", m_parts);
+        m_concurrency = Korvane::get<int>(cfg, "concurrency", m_concurrency);
+        m_burn_us = Korvane::get<int>(cfg, "burn_us", m_burn_us);
+        if (m_parts < 0 || m_concurrency < 0 || m_burn_us < 0) {
+            THROW(Korvane::ValueError() << Korvane::errmsg{"Splitter \"" + get_name() +
+                                                           "\": \"parts\", \"concurrency\" and \"burn_us\" must "
+                                                           "be >= 0"});
+        }
+    }
+
+    int concurrency() override { return m_concurrency; }
+
+    bool operator()(const int& in, output_queue& outq) override
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(m_burn_us);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        for (int j = 0; j < m_parts; ++j) {
+            outq.push_back(in * m_parts + j);
+        }
+        return true;
+    }
+
+  private:
+    int m_parts{2};
+    int m_concurrency{1};
+    int m_burn_us{0};
+};
+
+}  // namespace KorvaneExamples
+
+KORVANE_FACTORY(Splitter, KorvaneExamples::Splitter, Korvane::INode, Korvane::IConfigurable)
