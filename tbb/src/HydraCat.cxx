@@ -17,7 +17,8 @@ HydraWrapper::HydraWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     m_info.set(kvnode);
     const std::size_t nin = kvnode->input_types().size();
     const std::size_t nout = kvnode->output_types().size();
-    const errctx context{"hydra node " + Korvane::demangle(kvnode->type_name())};
+    const errctx context{"hydra node " + Korvane::demangle(kvnode->type_name()) + " with " + std::to_string(nin) +
+                         " inputs and " + std::to_string(nout) + " outputs"};
     if (nin < 1 || nin > hydra_ports) {
         THROW(ValueError() << errmsg{"unsupported size for hydra input"} << context);
     }
