@@ -120,25 +120,59 @@ double run_serial(const HostGraph& graph)
     return seconds_since(began);
 }
 
+namespace {
+
+// A source of `count` packets of `ballast` bytes, numbered like the engine's.
+input_node<msg_t> raw_source(graph& g, size_t count, size_t ballast, InFlight* inflight)
+{
+    return input_node<msg_t>(g, [=, made = size_t{0}, seqno = seqno_t{0}](tbb::flow_control& fc) mutable -> msg_t {
+        if (made == count) {
+            fc.stop();
+            return {};
+        }
+        Packet packet{made++, std::vector<char>(ballast)};
+        if (inflight) {
+            inflight->made();
+        }
+        return {seqno++, boost::any(std::move(packet))};
+    });
+}
+
+using raw_sink_node = function_node<msg_t, continue_msg, queueing>;
+
+raw_sink_node raw_sink(graph& g, nanoseconds busy, InFlight* inflight, size_t& consumed)
+{
+    return raw_sink_node(g, serial, [busy, inflight, &consumed](const msg_t& in) {
+        busy_for(busy);
+        (void)boost::any_cast<const Packet&>(in.second);
+        if (inflight) {
+            inflight->taken();
+        }
+        ++consumed;
+        return continue_msg();
+    });
+}
+
+constexpr auto number_of = [](const msg_t& msg) { return msg.first; };
+
+double run_raw(graph& g, input_node<msg_t>& source, int threads)
+{
+    const auto limit = limit_threads(threads);
+    const auto began = bench_clock::now();
+    source.activate();
+    g.wait_for_all();
+    return seconds_since(began);
+}
+
+}  // namespace
+
 // Written as one would by hand against oneTBB: the same nodes as the engine's
 // wrappers (input_node; per stage a serial function_node and a sequencer; a
 // serial sink), the same message type, bodies doing the nodes' work inline.
 double run_raw_chain(const ChainSpec& spec, int threads, size_t& consumed)
 {
     graph g;
-    size_t made = 0;
-    input_node<msg_t> source(g, [&, seqno = seqno_t{0}](tbb::flow_control& fc) mutable -> msg_t {
-        if (made == spec.messages) {
-            fc.stop();
-            return {};
-        }
-        Packet packet{made++, std::vector<char>(spec.ballast)};
-        if (spec.inflight) {
-            spec.inflight->made();
-        }
-        return {seqno++, boost::any(std::move(packet))};
-    });
-
+    auto source = raw_source(g, spec.messages, spec.ballast, spec.inflight);
     std::vector<std::unique_ptr<graph_node>> stages;
     sender<msg_t>* tail = &source;
     for (size_t i = 0; i < spec.stages; ++i) {
@@ -146,29 +180,34 @@ double run_raw_chain(const ChainSpec& spec, int threads, size_t& consumed)
             g, serial, [seqno = seqno_t{0}](const msg_t& in) mutable {
                 return msg_t{seqno++, boost::any(next(boost::any_cast<const Packet&>(in.second)))};
             });
-        auto seq = std::make_unique<sequencer_node<msg_t>>(g, [](const msg_t& msg) { return msg.first; });
+        auto seq = std::make_unique<sequencer_node<msg_t>>(g, number_of);
         make_edge(*tail, *fn);
         make_edge(*fn, *seq);
         tail = seq.get();
         stages.push_back(std::move(fn));
         stages.push_back(std::move(seq));
     }
-    function_node<msg_t, continue_msg, queueing> sink(g, serial, [&](const msg_t& in) {
-        busy_for(spec.sink_busy);
-        (void)boost::any_cast<const Packet&>(in.second);
-        if (spec.inflight) {
-            spec.inflight->taken();
-        }
-        ++consumed;
-        return continue_msg();
-    });
+    auto sink = raw_sink(g, spec.sink_busy, spec.inflight, consumed);
     make_edge(*tail, sink);
+    return run_raw(g, source, threads);
+}
 
-    const auto limit = limit_threads(threads);
-    const auto began = bench_clock::now();
-    source.activate();
-    g.wait_for_all();
-    return seconds_since(began);
+double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& consumed)
+{
+    using burn_node = multifunction_node<msg_t, std::tuple<msg_t>, queueing>;
+    graph g;
+    auto source = raw_source(g, messages, 0, nullptr);
+    std::atomic<seqno_t> seqno{0};
+    burn_node burn(g, unlimited, [&](const msg_t& in, burn_node::output_ports_type& out) {
+        busy_for(busy);
+        std::get<0>(out).try_put(msg_t{seqno++, boost::any(next(boost::any_cast<const Packet&>(in.second)))});
+    });
+    sequencer_node<msg_t> seq(g, number_of);
+    auto sink = raw_sink(g, {}, nullptr, consumed);
+    make_edge(source, burn);
+    make_edge(output_port<0>(burn), seq);
+    make_edge(seq, sink);
+    return run_raw(g, source, threads);
 }
 
 int cores() { return tbb::info::default_concurrency(); }

@@ -222,6 +222,9 @@ double run_engine(const HostGraph& graph, int threads);
 double run_serial(const HostGraph& graph);
 // The chain as a hand-written oneTBB graph; the sink's count goes to `consumed`.
 double run_raw_chain(const ChainSpec& spec, int threads, size_t& consumed);
+// The queued graph as a hand-written oneTBB graph (multifunction_node of
+// unlimited concurrency and a sequencer between source and sink).
+double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& consumed);
 
 // Every case's message count is multiplied by this (--scale=X on the
 // command line), so a smoke run can pass tiny counts through the same cases.

@@ -2,7 +2,8 @@
 // of CPU-bound nodes (a fixed busy time per call):
 //   Fan:    source -> fan-out to W branches of function nodes -> fan-in -> sink
 //   Queued: source -> queued-output node of any concurrency -> sink
-// Efficiency is the ideal wall time over the measured one. The ideal is the
+// Efficiency is the ideal wall time over the measured one; the queued case
+// also runs a hand-written oneTBB graph of its shape for raw_efficiency. The ideal is the
 // busy time of all calls over the parallelism that the graph and the threads
 // allow, or the longest serial stage, whichever is larger: a fan of W serial
 // branches keeps at most W threads busy, a queued-output node all of them.
@@ -10,6 +11,8 @@
 #include "BenchGraphs.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 using namespace KorvaneTbb::bench;
 using std::chrono::microseconds;
@@ -34,11 +37,16 @@ bool check(benchmark::State& state, const HostGraph& graph, double seconds, size
     return true;
 }
 
+// A hand-written oneTBB graph of the same shape, where there is one: its
+// seconds for `messages`, its sink's count in `consumed`.
+using RawRun = std::function<double(size_t messages, size_t& consumed)>;
+
 template <class Make>
-void efficiency(benchmark::State& state, int threads, double ideal_per_message, Make make)
+void efficiency(benchmark::State& state, int threads, double ideal_per_message, Make make, const RawRun& raw = {})
 {
     const size_t messages = messages_for(ideal_per_message);
     double wall = 0;
+    double raw_wall = 0;
     for (auto _ : state) {
         const HostGraph graph = make(messages);
         const double t = run_engine(graph, threads);
@@ -47,11 +55,22 @@ void efficiency(benchmark::State& state, int threads, double ideal_per_message, 
         }
         wall += t;
         state.SetIterationTime(t);
+        size_t consumed = 0;
+        if (raw) {
+            raw_wall += raw(messages, consumed);
+            if (consumed != messages) {
+                state.SkipWithError("the hand-written graph lost a message");
+                return;
+            }
+        }
     }
-    const double ideal = ideal_per_message * static_cast<double>(messages);
+    const double ideal = ideal_per_message * static_cast<double>(messages) * static_cast<double>(state.iterations());
     state.counters["msg/s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["ideal_ms"] = ideal * 1e3;
-    state.counters["efficiency"] = ideal * static_cast<double>(state.iterations()) / wall;
+    state.counters["ideal_ms"] = ideal_per_message * static_cast<double>(messages) * 1e3;
+    state.counters["efficiency"] = ideal / wall;
+    if (raw) {
+        state.counters["raw_efficiency"] = ideal / raw_wall;
+    }
 }
 
 void Fan(benchmark::State& state)
@@ -68,7 +87,9 @@ void Queued(benchmark::State& state)
 {
     const microseconds busy(state.range(0));
     const int threads = static_cast<int>(state.range(1));
-    efficiency(state, threads, seconds_of(busy) / threads, [&](size_t n) { return queued(n, busy); });
+    efficiency(
+        state, threads, seconds_of(busy) / threads, [&](size_t n) { return queued(n, busy); },
+        [&](size_t n, size_t& consumed) { return run_raw_queued(n, busy, threads, consumed); });
 }
 
 // The same graph run serially by one thread and on the engine with every
