@@ -39,14 +39,18 @@ class FanoutBody {
                    " payloads, sent empty ones for the rest\n");
             anyvec.resize(N);
         }
-        msg_vector_t savec;
-        for (std::size_t i = 0; i < N; ++i) {
-            savec.emplace_back(seqno, std::move(anyvec[i]));
-        }
-        return Korvane::vectorToTuple<N>(savec);
+        return as_tuple(seqno, anyvec, std::make_index_sequence<N>{});
     }
 
   private:
+    // The payloads move straight into the tuple: each copy of an any is an
+    // allocation and a copy of the payload.
+    template <std::size_t... I>
+    static TupleType as_tuple(seqno_t seqno, any_vector& payloads, std::index_sequence<I...>)
+    {
+        return TupleType{msg_t{seqno, std::move(payloads[I])}...};
+    }
+
     std::shared_ptr<Korvane::IFanoutNodeBase> m_kvnode;
     NodeInfo& m_info;
     seqno_t m_seqno{0};

@@ -28,10 +28,11 @@ class GatherBody {
 
     msg_t operator()(const TupleType& tup)
     {
+        // The payloads are copied straight from the tuple, which oneTBB
+        // hands over as const: one copy each, and one vector.
         any_vector in;
-        for (auto& msg : as_msg_vector(tup)) {
-            in.push_back(std::move(msg.second));
-        }
+        in.reserve(std::tuple_size_v<TupleType>);
+        std::apply([&in](const auto&... msg) { (in.push_back(msg.second), ...); }, tup);
         kvt_t out;
         if (!timed_call(m_info, [&] { return m_kvnode->process(in, out); })) {
             report(m_false_line);
