@@ -157,6 +157,10 @@ constexpr auto number_of = [](const msg_t& msg) { return msg.first; };
 
 double run_raw(graph& g, input_node<msg_t>& source, int threads)
 {
+    // make_edge leaves forwarding tasks behind; letting them finish before
+    // the limit and the start, as the engine's run does, makes a one-thread
+    // run 1.2 to 1.5 times faster. The reference gets that start too.
+    g.wait_for_all();
     const auto limit = limit_threads(threads);
     const auto began = bench_clock::now();
     source.activate();
