@@ -165,6 +165,18 @@ TEST(DataFlowGraph, SameEdgeTwiceDeliversTwice)
     EXPECT_EQ(sink->seen.size(), 200u);
 }
 
+TEST(DataFlowGraph, SecondRunNeverCallsAFinishedSourceAgain)
+{
+    DataFlowGraph dfg;
+    auto source = std::make_shared<CountingSource>(100);
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(source, sink, 0, 0));
+    dfg.run();
+    dfg.run();
+    EXPECT_EQ(source->calls, 101);
+    EXPECT_EQ(sink->seen, iota(100));
+}
+
 TEST(DataFlowGraph, RunWithNothingConnectedLogsNothing)
 {
     LogCapture capture;

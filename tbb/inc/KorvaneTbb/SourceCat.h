@@ -19,7 +19,10 @@ class SourceBody {
     msg_t operator()(tbb::flow_control& fc)
     {
         kvt_t out;
-        if (!timed_call(m_info, [&] { return m_kvnode->produce(out); })) {
+        // A finished stream stays finished: a later run activates the
+        // input_node again, but the host node is not asked again.
+        if (m_done || !timed_call(m_info, [&] { return m_kvnode->produce(out); })) {
+            m_done = true;
             fc.stop();
             return {};
         }
@@ -30,6 +33,7 @@ class SourceBody {
     std::shared_ptr<Korvane::ISourceNodeBase> m_kvnode;
     NodeInfo& m_info;
     seqno_t m_seqno{0};
+    bool m_done{false};
 };
 
 class SourceNodeWrapper : public NodeWrapper {
