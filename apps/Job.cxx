@@ -111,7 +111,16 @@ void Job::run()
     for (const auto& app : m_opts.applications) {
         const auto [type, name] = String::parse_pair(app, ":");
         m_step = "running " + describe(type, name);
-        Factory::lookup<IApplication>(type, name)->execute();
+        auto application = Factory::lookup<IApplication>(type, name);
+        // An application that takes a configuration and got none has nothing
+        // to do; saying so beats a run that quietly did nothing.
+        auto configurable = std::dynamic_pointer_cast<IConfigurable>(application);
+        auto same = [&](const auto& done) { return done.second == configurable; };
+        if (configurable && std::none_of(m_configured.begin(), m_configured.end(), same)) {
+            THROW(ValueError() << errmsg{"not configured: no configuration file has an entry {\"type\": \"" + type +
+                                         "\"" + (name.empty() ? "" : ", \"name\": \"" + name + "\"") + "}"});
+        }
+        application->execute();
     }
 
     if (!m_opts.render.empty()) {

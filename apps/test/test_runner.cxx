@@ -188,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected 10 in order (at "},
         Failure{"UnknownPlugin", "-p NoSuchPlugin nodes.json", 1,
                 "korvane-run: error: cannot load plugin NoSuchPlugin (libNoSuchPlugin.so not found"},
+        Failure{"UnconfiguredApplication", ex + "nodes.json", 1,
+                "korvane-run: error: running TbbFlow: not configured: no configuration file has an entry "
+                "{\"type\": \"TbbFlow\"} (at "},
         Failure{"UnknownApplication", ex + "-a NoSuchApp nodes.json", 1,
                 "korvane-run: error: running NoSuchApp: No factory for class NoSuchApp (at "},
         Failure{"UnknownOption", "-x nodes.json", 2,
