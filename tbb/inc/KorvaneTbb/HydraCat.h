@@ -96,20 +96,36 @@ class HydraOutputBody {
 
     void operator()(const tagged_msg_t& in, mfunc_ports_type& out)
     {
-        any_queue_vector iqv(nin);
-        any_queue_vector oqv(N);
-        iqv[in.first].push_back(in.second.second);
-        if (!timed_call(m_info, [&] { return m_kvnode->process(iqv, oqv); })) {
+        // The node sees empty queues, one per port, on every call. The body
+        // runs serially, so it keeps its queues and empties them instead of
+        // allocating new ones per message.
+        fresh(m_iqv, nin);
+        fresh(m_oqv, N);
+        m_iqv[in.first].push_back(in.second.second);
+        if (!timed_call(m_info, [&] { return m_kvnode->process(m_iqv, m_oqv); })) {
             report("TbbFlow: hydra body return false ignored\n");
         }
-        try_transfer_n<N, 0>(out, oqv, m_seqnos);
+        try_transfer_n<N, 0>(out, m_oqv, m_seqnos);
+        // What the node left behind goes now, not with the next message.
+        fresh(m_iqv, nin);
+        fresh(m_oqv, N);
     }
 
   private:
+    static void fresh(any_queue_vector& queues, std::size_t count)
+    {
+        queues.resize(count);
+        for (auto& queue : queues) {
+            queue.clear();
+        }
+    }
+
     std::shared_ptr<Korvane::IHydraNodeBase> m_kvnode;
     std::vector<seqno_t> m_seqnos;
     const std::size_t nin;
     NodeInfo& m_info;
+    any_queue_vector m_iqv;
+    any_queue_vector m_oqv;
 };
 
 class HydraWrapper : public PortedWrapper {
