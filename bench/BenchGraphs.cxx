@@ -17,21 +17,21 @@ std::optional<tbb::global_control> limit_threads(int threads)
     return limit;
 }
 
-std::shared_ptr<Source> source_of(const ChainSpec& spec)
+std::shared_ptr<Source> source_of(const ChainShape& shape)
 {
-    return std::make_shared<Source>(spec.messages, spec.ballast, spec.inflight);
+    return std::make_shared<Source>(shape.messages, shape.ballast, shape.inflight);
 }
 
 }  // namespace
 
-HostGraph chain(const ChainSpec& spec, nanoseconds step_busy)
+HostGraph chain(const ChainShape& shape, nanoseconds step_busy)
 {
-    auto source = source_of(spec);
-    auto sink = std::make_shared<Sink>(spec.sink_busy, spec.inflight);
+    auto source = source_of(shape);
+    auto sink = std::make_shared<Sink>(shape.sink_busy, shape.inflight);
     std::vector<std::shared_ptr<Step>> steps;
     HostGraph graph{{}, sink, {}};
     INode::pointer tail = source;
-    for (size_t i = 0; i < spec.stages; ++i) {
+    for (size_t i = 0; i < shape.stages; ++i) {
         steps.push_back(std::make_shared<Step>(step_busy));
         graph.edges.push_back({tail, steps.back()});
         tail = steps.back();
@@ -173,13 +173,13 @@ double run_raw(graph& g, input_node<msg_t>& source, int threads)
 // Written as one would by hand against oneTBB: the same nodes as the engine's
 // wrappers (input_node; per stage a serial function_node and a sequencer; a
 // serial sink), the same message type, bodies doing the nodes' work inline.
-double run_raw_chain(const ChainSpec& spec, int threads, size_t& consumed)
+double run_raw_chain(const ChainShape& shape, int threads, size_t& consumed)
 {
     graph g;
-    auto source = raw_source(g, spec.messages, spec.ballast, spec.inflight);
+    auto source = raw_source(g, shape.messages, shape.ballast, shape.inflight);
     std::vector<std::unique_ptr<graph_node>> stages;
     sender<msg_t>* tail = &source;
-    for (size_t i = 0; i < spec.stages; ++i) {
+    for (size_t i = 0; i < shape.stages; ++i) {
         auto fn = std::make_unique<function_node<msg_t, msg_t, queueing>>(
             g, serial, [seqno = seqno_t{0}](const msg_t& in) mutable {
                 return msg_t{seqno++, boost::any(next(boost::any_cast<const Packet&>(in.second)))};
@@ -191,7 +191,7 @@ double run_raw_chain(const ChainSpec& spec, int threads, size_t& consumed)
         stages.push_back(std::move(fn));
         stages.push_back(std::move(seq));
     }
-    auto sink = raw_sink(g, spec.sink_busy, spec.inflight, consumed);
+    auto sink = raw_sink(g, shape.sink_busy, shape.inflight, consumed);
     make_edge(*tail, sink);
     return run_raw(g, source, threads);
 }

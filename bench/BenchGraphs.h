@@ -76,7 +76,7 @@ class InFlight {
 
 // What a chain moves: `messages` packets through `stages` function nodes into
 // a sink that spends `sink_busy` on each.
-struct ChainSpec {
+struct ChainShape {
     size_t messages{0};
     size_t stages{0};
     size_t ballast{0};
@@ -210,7 +210,7 @@ struct HostGraph {
 };
 
 // source -> stages x Step -> sink
-HostGraph chain(const ChainSpec& spec, nanoseconds step_busy = {});
+HostGraph chain(const ChainShape& shape, nanoseconds step_busy = {});
 // source -> Spread(width) -> width x Step(busy) -> Gather(width) -> sink
 HostGraph fan(size_t messages, size_t width, nanoseconds busy);
 // source -> Burn(busy, any concurrency) -> sink
@@ -221,7 +221,7 @@ HostGraph queued(size_t messages, nanoseconds busy);
 double run_engine(const HostGraph& graph, int threads);
 double run_serial(const HostGraph& graph);
 // The chain as a hand-written oneTBB graph; the sink's count goes to `consumed`.
-double run_raw_chain(const ChainSpec& spec, int threads, size_t& consumed);
+double run_raw_chain(const ChainShape& shape, int threads, size_t& consumed);
 // The queued graph as a hand-written oneTBB graph (multifunction_node of
 // unlimited concurrency and a sequencer between source and sink).
 double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& consumed);

@@ -89,16 +89,16 @@ int KorvaneTbb::bench::memory_child(const std::string& args)
     const std::string kind = args.substr(0, comma);
     const size_t messages = std::stoul(args.substr(comma + 1));
     InFlight inflight;
-    const ChainSpec spec{messages, 1, 1024, 4us, &inflight};
+    const ChainShape shape{messages, 1, 1024, 4us, &inflight};
 
     const long base = peak_kib();
     size_t consumed = 0;
     double seconds = 0;
     if (kind == "raw") {
-        seconds = run_raw_chain(spec, cores(), consumed);
+        seconds = run_raw_chain(shape, cores(), consumed);
     }
     else {
-        const HostGraph graph = chain(spec);
+        const HostGraph graph = chain(shape);
         seconds = run_engine(graph, cores());
         consumed = graph.sink->count();
     }

@@ -12,29 +12,29 @@ namespace {
 
 void Overhead(benchmark::State& state)
 {
-    const ChainSpec spec{scaled(1e6), static_cast<size_t>(state.range(0))};
+    const ChainShape shape{scaled(1e6), static_cast<size_t>(state.range(0))};
     const int threads = static_cast<int>(state.range(1));
     // One small untimed run of each first, so that neither pays for waking
     // oneTBB's workers.
     size_t warm = 0;
-    run_raw_chain({spec.messages / 100 + 1, spec.stages}, threads, warm);
-    run_engine(chain({spec.messages / 100 + 1, spec.stages}), threads);
+    run_raw_chain({shape.messages / 100 + 1, shape.stages}, threads, warm);
+    run_engine(chain({shape.messages / 100 + 1, shape.stages}), threads);
 
     double engine = 0;
     double raw = 0;
     for (auto _ : state) {
         size_t consumed = 0;
-        raw += run_raw_chain(spec, threads, consumed);
-        const HostGraph graph = chain(spec);
+        raw += run_raw_chain(shape, threads, consumed);
+        const HostGraph graph = chain(shape);
         const double t = run_engine(graph, threads);
-        if (t < 0 || consumed != spec.messages || graph.sink->count() != spec.messages) {
+        if (t < 0 || consumed != shape.messages || graph.sink->count() != shape.messages) {
             state.SkipWithError("a message was lost");
             return;
         }
         engine += t;
         state.SetIterationTime(t);
     }
-    const double n = static_cast<double>(spec.messages);
+    const double n = static_cast<double>(shape.messages);
     state.counters["msg/s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["raw_msg/s"] = n * static_cast<double>(state.iterations()) / raw;
     state.counters["engine/raw"] = raw / engine;
