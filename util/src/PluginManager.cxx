@@ -8,10 +8,7 @@
 
 using namespace Korvane;
 
-Plugin::Plugin(void* handle, std::string name, std::string path)
-  : m_handle(handle), m_name(std::move(name)), m_path(std::move(path))
-{
-}
+Plugin::Plugin(void* handle, std::string name) : m_handle(handle), m_name(std::move(name)) {}
 
 void* Plugin::raw(const std::string& symbol) const { return dlsym(m_handle, symbol.c_str()); }
 
@@ -60,7 +57,7 @@ Plugin* PluginManager::add(const std::string& name)
         // until the process ends; RTLD_GLOBAL lets later plugins use their symbols.
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
         if (handle) {
-            m_plugins.push_back(std::make_unique<Plugin>(handle, name, path));
+            m_plugins.push_back(std::make_unique<Plugin>(handle, name));
             return m_plugins.back().get();
         }
         const char* err = dlerror();

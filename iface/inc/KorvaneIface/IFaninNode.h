@@ -7,6 +7,7 @@
 #include <boost/any.hpp>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Korvane {
@@ -44,9 +45,11 @@ class IFaninNode : public IFaninNodeBase {
 
     bool process(any_vector& in, boost::any& out) final
     {
+        // The engine hands over its own copies of the payloads: move them.
         input_vector values;
-        for (const auto& payload : in) {
-            values.push_back(boost::any_cast<const In&>(payload));
+        values.reserve(in.size());
+        for (auto& payload : in) {
+            values.push_back(std::move(boost::any_cast<In&>(payload)));
         }
         Out value{};
         const bool ok = (*this)(values, value);

@@ -49,10 +49,11 @@ class IJoinNode<std::tuple<Ins...>, Out> : public IJoinNodeBase {
     }
 
   private:
+    // The engine hands over its own copies of the payloads: move them.
     template <std::size_t... I>
-    static input_tuple unpack(const any_vector& in, std::index_sequence<I...>)
+    static input_tuple unpack(any_vector& in, std::index_sequence<I...>)
     {
-        return input_tuple{boost::any_cast<const Ins&>(in[I])...};
+        return input_tuple{std::move(boost::any_cast<Ins&>(in[I]))...};
     }
 };
 

@@ -11,18 +11,16 @@ namespace Korvane {
 
 class Plugin {
   public:
-    Plugin(void* handle, std::string name, std::string path);
+    Plugin(void* handle, std::string name);
 
     // The address of `symbol` in this plugin, or null.
     void* raw(const std::string& symbol) const;
 
     const std::string& name() const { return m_name; }
-    const std::string& path() const { return m_path; }
 
   private:
     void* m_handle;
     std::string m_name;
-    std::string m_path;
 };
 
 class PluginManager {
