@@ -2,6 +2,8 @@
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/String.h"
 
+#include <boost/graph/depth_first_search.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -79,23 +81,10 @@ DfpGraph::vertex_t DfpGraph::vertex(const std::string& type, const std::string& 
 
 bool DfpGraph::reaches(vertex_t from, vertex_t to) const
 {
-    std::vector<bool> seen(boost::num_vertices(m_graph), false);
-    std::vector<vertex_t> todo{from};
-    while (!todo.empty()) {
-        const vertex_t v = todo.back();
-        todo.pop_back();
-        if (v == to) {
-            return true;
-        }
-        if (seen[v]) {
-            continue;
-        }
-        seen[v] = true;
-        for (auto [it, end] = boost::adjacent_vertices(v, m_graph); it != end; ++it) {
-            todo.push_back(*it);
-        }
-    }
-    return false;
+    std::vector<boost::default_color_type> colors(boost::num_vertices(m_graph), boost::white_color);
+    boost::depth_first_visit(m_graph, from, boost::default_dfs_visitor(),
+                             boost::make_iterator_property_map(colors.begin(), boost::get(boost::vertex_index, m_graph)));
+    return colors[to] != boost::white_color;
 }
 
 void DfpGraph::configure(const Configuration& edges)
