@@ -32,7 +32,7 @@ class FanoutBody {
     TupleType operator()(const msg_t& in)
     {
         any_vector anyvec;
-        if (!timed_call(m_info, [&] { return m_kvnode->process(in.second, anyvec); })) {
+        if (!timed_call(m_info, in.first, [&] { return m_kvnode->process(in.second, anyvec); })) {
             report("TbbFlow: fanout call fails\n");
         }
         const seqno_t seqno = m_seqno++;
