@@ -19,9 +19,13 @@ using namespace Korvane::Run;
 
 namespace {
 
+// Called while handling the exception. A node's exception leaves the engine
+// as the node threw it; the engine notes which node that was.
 std::string error_line(const std::string& step, const std::string& message, const boost::exception* info)
 {
-    std::string line = "korvane-run: error: " + (step.empty() ? "" : step + ": ") + message;
+    const std::string origin = origin_of(std::current_exception());
+    std::string line =
+        "korvane-run: error: " + (step.empty() ? "" : step + ": ") + (origin.empty() ? "" : origin + ": ") + message;
     if (!info) {
         return line;
     }

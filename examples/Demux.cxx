@@ -8,6 +8,7 @@
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IHydraNode.h"
+#include "KorvaneIface/PayloadCast.h"
 #include "KorvaneUtil/NamedFactory.h"
 
 #include <string>
@@ -44,9 +45,9 @@ class Demux : public Korvane::IHydraNodeBase, public Korvane::IConfigurable, pub
     // The one new value sits alone in the queue of the port it came in on.
     bool process(any_queue_vector& inqs, any_queue_vector& outqs) override
     {
-        for (auto& queue : inqs) {
-            for (const auto& payload : queue) {
-                const int value = boost::any_cast<int>(payload);
+        for (std::size_t port = 0; port < inqs.size(); ++port) {
+            for (const auto& payload : inqs[port]) {
+                const int value = Korvane::payload_cast<int>(payload, *this, port);
                 outqs[((value % m_outputs) + m_outputs) % m_outputs].push_back(value);
             }
         }

@@ -191,6 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"UnconfiguredApplication", ex + "nodes.json", 1,
                 "korvane-run: error: running TbbFlow: not configured: no configuration file has an entry "
                 "{\"type\": \"TbbFlow\"} (at "},
+        Failure{"NodeThrowsUnknownType", ex + "-p KorvaneFaultyNodes node-throws.json", 1,
+                "korvane-run: error: running TbbFlow: FaultyFunction:culprit (message 2): "
+                "an exception of unknown type"},
+        Failure{"NodeThrowsStandard", ex + "-p KorvaneFaultyNodes throws-standard.json node-throws.json", 1,
+                "korvane-run: error: running TbbFlow: FaultyFunction:culprit (message 2): culprit fails on 2"},
+        Failure{"NodeThrowsOurs", ex + "-p KorvaneFaultyNodes throws-ours.json node-throws.json", 1,
+                "korvane-run: error: running TbbFlow: FaultyFunction:culprit (message 2): culprit fails on 2 (at "},
         Failure{"UnknownApplication", ex + "-a NoSuchApp nodes.json", 1,
                 "korvane-run: error: running NoSuchApp: No factory for class NoSuchApp (at "},
         Failure{"UnknownOption", "-x nodes.json", 2,

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 KORVANE_FACTORY(TbbDataFlowGraph, KorvaneTbb::DataFlowGraph, Korvane::IDataFlowGraph, Korvane::IConfigurable)
@@ -160,6 +161,11 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
 
 bool DataFlowGraph::run()
 {
+    if (m_failure) {
+        THROW(Korvane::ValueError() << Korvane::errmsg{"TbbDataFlowGraph: cannot run again after a failed run, "
+                                                       "which lost the messages it had in flight"}
+                                    << Korvane::errctx{"the run failed" + *m_failure});
+    }
     // The limit goes in before any source starts: workers that joined an
     // unlimited arena would leave it only gradually.
     std::optional<tbb::global_control> limit;
@@ -186,7 +192,13 @@ bool DataFlowGraph::run()
         wrapper->initialize();
     }
 
-    m_graph.wait_for_all();
+    try {
+        m_graph.wait_for_all();
+    }
+    catch (...) {
+        record_failure();
+        throw;
+    }
 
     const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
     // The lines are built only for a logger that will write them: each one
@@ -221,4 +233,17 @@ std::vector<Node> DataFlowGraph::by_runtime() const
     std::sort(nodes.begin(), nodes.end(),
               [](const Node& a, const Node& b) { return a->info().runtime() > b->info().runtime(); });
     return nodes;
+}
+
+void DataFlowGraph::record_failure()
+{
+    const std::exception_ptr e = std::current_exception();
+    std::set<const INode*> ours;
+    for (const auto& [kvnode, wrapper] : m_factory.seen()) {
+        ours.insert(kvnode.get());
+    }
+    const std::string origin = claim_failure(e, [&ours](const INode* node) { return ours.count(node) > 0; });
+    Korvane::note_origin(e, origin);
+    m_failure = (origin.empty() ? "" : " in " + origin) + ": " + Korvane::what_of(e);
+    m_log->critical("run failed{}", *m_failure);
 }

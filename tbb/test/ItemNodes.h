@@ -15,6 +15,7 @@
 #include "KorvaneIface/IQueuedoutNode.h"
 
 #include <boost/any.hpp>
+#include <boost/exception/exception.hpp>
 
 #include <atomic>
 #include <cstdint>
@@ -84,8 +85,28 @@ inline std::vector<Item> hydra(std::uint64_t id, const Item& item, std::uint64_t
 
 }  // namespace rules
 
-struct NodeFault : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// What a test node throws: its own message, and the value of the item it
+// was working on, which is also the number of that item's message. It is a
+// boost::exception too, so the engine can add what it knows; it counts the
+// live ones, so a test can see that none is kept for ever.
+struct NodeFault : std::runtime_error, boost::exception {
+    NodeFault(const std::string& what, std::uint64_t item) : std::runtime_error(what), item(item) { ++count(); }
+    NodeFault(const NodeFault& other) : std::runtime_error(other), boost::exception(other), item(other.item)
+    {
+        ++count();
+    }
+    ~NodeFault() override { --count(); }
+
+    static int alive() { return count().load(); }
+
+    std::uint64_t item;
+
+  private:
+    static std::atomic<int>& count()
+    {
+        static std::atomic<int> n{0};
+        return n;
+    }
 };
 
 struct NodeOptions {
@@ -97,14 +118,18 @@ struct NodeOptions {
     int concurrency = 1;
 };
 
-// What every test node shares: port lists of Items, a call count, the fault
-// to inject, the spin and the overlap of its calls.
+// What every test node shares: port lists of Items, an instance name
+// ("item" and its id), a call count, the fault to inject, the spin and the
+// overlap of its calls.
 template <class IBase>
-class ItemNode : public IBase {
+class ItemNode : public IBase, public Korvane::INamed {
   public:
     using Options = NodeOptions;
 
     explicit ItemNode(Options opt) : m_opt(opt) {}
+
+    void set_name(const std::string&) override {}
+    std::string get_name() const override { return "item" + std::to_string(m_opt.id); }
 
     std::vector<std::string> input_types() override { return std::vector<std::string>(m_opt.inputs, item_type()); }
     std::vector<std::string> output_types() override
@@ -117,9 +142,10 @@ class ItemNode : public IBase {
     Overlap overlap;
 
   protected:
-    // Runs `body` as the node's k-th call: throws instead when k is the fault's.
+    // Runs `body` as the node's k-th call, on the item of value `on`: throws
+    // instead when k is the fault's.
     template <class Body>
-    bool call(Body&& body)
+    bool call(std::uint64_t on, Body&& body)
     {
         struct Inside {
             Overlap& o;
@@ -128,7 +154,7 @@ class ItemNode : public IBase {
         } inside(overlap);
         const size_t k = ++m_calls;
         if (k == m_opt.throw_on) {
-            throw NodeFault("node " + std::to_string(m_opt.id) + " fault at call " + std::to_string(k));
+            throw NodeFault("node " + std::to_string(m_opt.id) + " fault at call " + std::to_string(k), on);
         }
         if (m_opt.max_spin_us > 0) {
             busy_wait_us(static_cast<int>(mix(m_opt.id, k) % static_cast<std::uint64_t>(m_opt.max_spin_us + 1)));
@@ -151,7 +177,7 @@ class ItemSource : public ItemNode<Korvane::ISourceNodeBase> {
     ItemSource(Options opt, std::uint64_t count) : ItemNode({opt.id, 0, 1, opt.max_spin_us, opt.throw_on}), m_count(count) {}
     bool produce(boost::any& out) override
     {
-        return call([&] {
+        return call(m_next, [&] {
             if (m_next == m_count) {
                 return false;
             }
@@ -170,8 +196,9 @@ class ItemFunction : public ItemNode<Korvane::IFunctionNodeBase> {
     using ItemNode::ItemNode;
     bool process(const boost::any& in, boost::any& out) override
     {
-        return call([&] {
-            out = rules::function(id(), boost::any_cast<const Item&>(in));
+        const auto& item = boost::any_cast<const Item&>(in);
+        return call(item.value, [&] {
+            out = rules::function(id(), item);
             return true;
         });
     }
@@ -182,9 +209,10 @@ class ItemQueuedout : public ItemNode<Korvane::IQueuedoutNodeBase> {
     using ItemNode::ItemNode;
     bool process(const boost::any& in, queuedany& outq) override
     {
-        return call([&] {
-            for (const auto& item : rules::queuedout(id(), boost::any_cast<const Item&>(in))) {
-                outq.emplace_back(item);
+        const auto& item = boost::any_cast<const Item&>(in);
+        return call(item.value, [&] {
+            for (const auto& made : rules::queuedout(id(), item)) {
+                outq.emplace_back(made);
             }
             return true;
         });
@@ -198,11 +226,12 @@ class ItemGather : public ItemNode<IBase> {
     using ItemNode<IBase>::ItemNode;
     bool process(typename IBase::any_vector& in, boost::any& out) override
     {
-        return this->call([&] {
-            std::vector<Item> items;
-            for (const auto& any : in) {
-                items.push_back(boost::any_cast<const Item&>(any));
-            }
+        std::vector<Item> items;
+        for (const auto& any : in) {
+            items.push_back(boost::any_cast<const Item&>(any));
+        }
+        // The engine names a gathered call by its port-0 message.
+        return this->call(items.front().value, [&] {
             out = rules::gather(this->id(), items);
             return true;
         });
@@ -216,8 +245,8 @@ class ItemFanout : public ItemNode<Korvane::IFanoutNodeBase> {
     using ItemNode::ItemNode;
     bool process(const boost::any& in, any_vector& out) override
     {
-        return call([&] {
-            const auto& item = boost::any_cast<const Item&>(in);
+        const auto& item = boost::any_cast<const Item&>(in);
+        return call(item.value, [&] {
             for (size_t port = 0; port < outputs(); ++port) {
                 out.emplace_back(rules::fanout(id(), item, port));
             }
@@ -229,9 +258,21 @@ class ItemFanout : public ItemNode<Korvane::IFanoutNodeBase> {
 class ItemHydra : public ItemNode<Korvane::IHydraNodeBase> {
   public:
     using ItemNode::ItemNode;
+
+    // The one item of this call, in the queue of the port it came in on.
+    static const Item& arrived(const any_queue_vector& inqs)
+    {
+        for (const auto& queue : inqs) {
+            if (!queue.empty()) {
+                return boost::any_cast<const Item&>(queue.front());
+            }
+        }
+        throw std::logic_error("a hydra call without an input");
+    }
+
     bool process(any_queue_vector& inqs, any_queue_vector& outqs) override
     {
-        return call([&] {
+        return call(arrived(inqs).value, [&] {
             for (size_t in = 0; in < inqs.size(); ++in) {
                 for (const auto& any : inqs[in]) {
                     const auto& item = boost::any_cast<const Item&>(any);
@@ -253,8 +294,9 @@ class ItemSink : public ItemNode<Korvane::ISinkNodeBase> {
     explicit ItemSink(Options opt) : ItemNode({opt.id, 1, 0, opt.max_spin_us, opt.throw_on}) {}
     bool consume(const boost::any& in) override
     {
-        return call([&] {
-            seen.push_back(boost::any_cast<const Item&>(in));
+        const auto& item = boost::any_cast<const Item&>(in);
+        return call(item.value, [&] {
+            seen.push_back(item);
             return true;
         });
     }

@@ -1,6 +1,7 @@
 #include "Support.h"
 #include "KorvaneIface/IFanoutNode.h"
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneUtil/Type.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,12 @@ namespace {
 
 // For input v gives gives(v) payloads v * 100 + i, i = 0, 1, ... over
 // `ports` output ports; `ok` decides each result.
-class Spread : public Korvane::IFanoutNode<int, int> {
+class Spread : public Korvane::IFanoutNode<int, int>, public Korvane::Aux::Logger {
   public:
     Spread(std::size_t ports, std::function<int(int)> gives, std::function<bool(int)> ok)
-      : m_ports(ports), m_gives(std::move(gives)), m_ok(std::move(ok))
+      : Logger("Spread", "test"), m_ports(ports), m_gives(std::move(gives)), m_ok(std::move(ok))
     {
+        set_name("spread");
     }
     std::size_t multiplicity() const override { return m_ports; }
     bool operator()(const int& in, output_vector& out) override
@@ -51,9 +53,11 @@ class Fanout : public ::testing::TestWithParam<FanoutCase> {};
 
 const auto all_ok = [](int) { return true; };
 
+// The line for a call that gave k payloads to 3 ports.
 std::string gave(int k)
 {
-    return "TbbFlow: fanout node gave " + std::to_string(k) + " of 3 payloads, sent empty ones for the rest\n";
+    return "TbbFlow: fanout node " + Korvane::demangle(typeid(Spread).name()) + ":spread gave " + std::to_string(k) +
+           " of 3 payloads, " + (k < 3 ? "sent empty ones for the rest\n" : "dropped the rest\n");
 }
 
 }  // namespace
@@ -101,8 +105,12 @@ INSTANTIATE_TEST_SUITE_P(Calls, Fanout,
                                                       [](int v) { return v % 4; },
                                                       all_ok,
                                                       {{gave(0), 250}, {gave(1), 250}, {gave(2), 250}}},
-                                           FanoutCase{
-                                               "SurplusPayloadIsDropped", 3, 100, [](int) { return 4; }, all_ok, {}},
+                                           FanoutCase{"SurplusPayloadsAreDropped",
+                                                      3,
+                                                      100,
+                                                      [](int v) { return 4 + v % 2; },
+                                                      all_ok,
+                                                      {{gave(4), 50}, {gave(5), 50}}},
                                            FanoutCase{"FalseStillSends",
                                                       3,
                                                       3,
@@ -130,4 +138,28 @@ TEST(FanoutPorts, CountOutOfRangeIsReportedAndRefused)
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0].rfind("bad receiver port index: 0 out of 0 for ", 0), 0u) << refused[0];
     }
+}
+
+// A payload left empty by a fan-out that filled too few reaches the typed
+// node behind it, which names itself and its port instead of failing with a
+// bare bad_any_cast.
+TEST(FanoutShortfall, TypedNodeBehindNamesItselfAndThePort)
+{
+    DataFlowGraph dfg;
+    auto spread = std::make_shared<Spread>(
+        3, [](int) { return 2; }, all_ok);
+    auto behind = std::make_shared<ApplyFunction>();
+    ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(5), spread, 0, 0));
+    ASSERT_TRUE(dfg.connect(spread, behind, 2, 0));
+    ASSERT_TRUE(dfg.connect(behind, std::make_shared<RecordingSink>(), 0, 0));
+    testing::internal::CaptureStderr();
+    try {
+        dfg.run();
+        ADD_FAILURE() << "the empty payload was taken";
+    }
+    catch (const Korvane::ValueError& e) {
+        EXPECT_EQ(Korvane::message_of(e), Korvane::demangle(typeid(ApplyFunction).name()) +
+                                              " input port 0: got an empty payload, expected int");
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(gave(2)), std::string::npos);
 }

@@ -1,4 +1,8 @@
 #include "KorvaneUtil/Exceptions.h"
+#include "KorvaneUtil/Type.h"
+
+#include <mutex>
+#include <typeinfo>
 
 const char* Korvane::Exception::what() const noexcept { return boost::diagnostic_information_what(*this, true); }
 
@@ -16,4 +20,47 @@ std::string Korvane::location_of(const boost::exception& e)
         return {};
     }
     return std::string(*file) + ":" + std::to_string(*line);
+}
+
+std::string Korvane::what_of(const std::exception_ptr& e)
+{
+    try {
+        std::rethrow_exception(e);
+    }
+    catch (const boost::exception& be) {
+        const std::string msg = message_of(be);
+        if (!msg.empty()) {
+            return msg;
+        }
+        // Our own what() is the whole multi-line report: name the type instead.
+        const auto* std_e = dynamic_cast<const std::exception*>(&be);
+        return std_e && !dynamic_cast<const Exception*>(&be) ? std_e->what() : demangle(typeid(be).name());
+    }
+    catch (const std::exception& se) {
+        return se.what();
+    }
+    catch (...) {
+        return "an exception of unknown type";
+    }
+}
+
+namespace {
+
+std::mutex origin_lock;
+std::exception_ptr origin_exception;
+std::string origin_text;
+
+}  // namespace
+
+void Korvane::note_origin(const std::exception_ptr& e, const std::string& origin)
+{
+    std::lock_guard<std::mutex> guard(origin_lock);
+    origin_exception = e;
+    origin_text = origin;
+}
+
+std::string Korvane::origin_of(const std::exception_ptr& e)
+{
+    std::lock_guard<std::mutex> guard(origin_lock);
+    return e && e == origin_exception ? origin_text : std::string();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 using namespace Korvane;
@@ -69,4 +70,67 @@ TEST(Throw, WithoutMessageOrLocationGivesEmptyTexts)
     EXPECT_EQ(message_of(bare), "");
     EXPECT_EQ(location_of(bare), "");
     EXPECT_NE(std::string(bare.what()), "");
+}
+
+namespace {
+
+template <class E>
+std::exception_ptr thrown(E e)
+{
+    return std::make_exception_ptr(std::move(e));
+}
+
+std::exception_ptr thrown_ours_without_message()
+{
+    try {
+        THROW(FactoryException());
+    }
+    catch (...) {
+        return std::current_exception();
+    }
+}
+
+std::exception_ptr thrown_standard_through_boost()
+{
+    try {
+        BOOST_THROW_EXCEPTION(std::runtime_error("disk full"));
+    }
+    catch (...) {
+        return std::current_exception();
+    }
+}
+
+}  // namespace
+
+// One line for any exception, never our multi-line report.
+TEST(WhatOf, SaysWhatEveryKindIsInOneLine)
+{
+    std::exception_ptr ours;
+    try {
+        throw_value_error();
+    }
+    catch (...) {
+        ours = std::current_exception();
+    }
+    EXPECT_EQ(what_of(ours), "bad value for \"count\"");
+    EXPECT_EQ(what_of(thrown_ours_without_message()), "boost::wrapexcept<Korvane::FactoryException>");
+    EXPECT_EQ(what_of(thrown_standard_through_boost()), "disk full");
+    EXPECT_EQ(what_of(thrown(std::out_of_range("index 7"))), "index 7");
+    EXPECT_EQ(what_of(thrown(7)), "an exception of unknown type");
+}
+
+// Only the exception noted last has an origin: a caller asks about the one
+// it is handling.
+TEST(Origin, IsKnownForTheExceptionNotedLast)
+{
+    const auto first = thrown(1);
+    const auto second = thrown(2);
+    EXPECT_EQ(origin_of(first), "");
+    note_origin(first, "A:a (message 1)");
+    EXPECT_EQ(origin_of(first), "A:a (message 1)");
+    EXPECT_EQ(origin_of(second), "");
+    note_origin(second, "B:b (message 2)");
+    EXPECT_EQ(origin_of(first), "");
+    EXPECT_EQ(origin_of(second), "B:b (message 2)");
+    EXPECT_EQ(origin_of(nullptr), "");
 }

@@ -3,6 +3,7 @@
 #define KORVANEIFACE_IFANINNODE_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneIface/PayloadCast.h"
 
 #include <boost/any.hpp>
 
@@ -48,8 +49,8 @@ class IFaninNode : public IFaninNodeBase {
         // The engine hands over its own copies of the payloads: move them.
         input_vector values;
         values.reserve(in.size());
-        for (auto& payload : in) {
-            values.push_back(std::move(boost::any_cast<In&>(payload)));
+        for (std::size_t port = 0; port < in.size(); ++port) {
+            values.push_back(std::move(payload_cast<In>(in[port], *this, port)));
         }
         Out value{};
         const bool ok = (*this)(values, value);

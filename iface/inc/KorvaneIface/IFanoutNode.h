@@ -3,6 +3,7 @@
 #define KORVANEIFACE_IFANOUTNODE_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneIface/PayloadCast.h"
 
 #include <boost/any.hpp>
 
@@ -45,7 +46,7 @@ class IFanoutNode : public IFanoutNodeBase {
     bool process(const boost::any& in, any_vector& out) final
     {
         output_vector values;
-        const bool ok = (*this)(boost::any_cast<const In&>(in), values);
+        const bool ok = (*this)(payload_cast<In>(in, *this, 0), values);
         for (auto& value : values) {
             out.emplace_back(std::move(value));
         }

@@ -3,6 +3,7 @@
 #define KORVANEIFACE_IFUNCTIONNODE_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneIface/PayloadCast.h"
 
 #include <boost/any.hpp>
 
@@ -32,7 +33,7 @@ class IFunctionNode : public IFunctionNodeBase {
     bool process(const boost::any& in, boost::any& out) final
     {
         Out value{};
-        const bool ok = (*this)(boost::any_cast<const In&>(in), value);
+        const bool ok = (*this)(payload_cast<In>(in, *this, 0), value);
         out = std::move(value);
         return ok;
     }

@@ -3,6 +3,7 @@
 #define KORVANEIFACE_IJOINNODE_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneIface/PayloadCast.h"
 
 #include <boost/any.hpp>
 
@@ -51,9 +52,9 @@ class IJoinNode<std::tuple<Ins...>, Out> : public IJoinNodeBase {
   private:
     // The engine hands over its own copies of the payloads: move them.
     template <std::size_t... I>
-    static input_tuple unpack(any_vector& in, std::index_sequence<I...>)
+    input_tuple unpack(any_vector& in, std::index_sequence<I...>)
     {
-        return input_tuple{std::move(boost::any_cast<Ins&>(in[I]))...};
+        return input_tuple{std::move(payload_cast<Ins>(in[I], *this, I))...};
     }
 };
 

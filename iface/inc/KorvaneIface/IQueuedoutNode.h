@@ -3,6 +3,7 @@
 #define KORVANEIFACE_IQUEUEDOUTNODE_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneIface/PayloadCast.h"
 
 #include <boost/any.hpp>
 
@@ -37,7 +38,7 @@ class IQueuedoutNode : public IQueuedoutNodeBase {
     bool process(const boost::any& in, queuedany& outq) final
     {
         output_queue values;
-        const bool ok = (*this)(boost::any_cast<const In&>(in), values);
+        const bool ok = (*this)(payload_cast<In>(in, *this, 0), values);
         for (auto& value : values) {
             outq.emplace_back(std::move(value));
         }

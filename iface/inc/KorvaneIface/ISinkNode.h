@@ -3,6 +3,7 @@
 #define KORVANEIFACE_ISINKNODE_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneIface/PayloadCast.h"
 
 #include <boost/any.hpp>
 
@@ -27,7 +28,7 @@ class ISinkNode : public ISinkNodeBase {
 
     virtual bool operator()(const In& in) = 0;
 
-    bool consume(const boost::any& in) final { return (*this)(boost::any_cast<const In&>(in)); }
+    bool consume(const boost::any& in) final { return (*this)(payload_cast<In>(in, *this, 0)); }
 };
 
 }  // namespace Korvane

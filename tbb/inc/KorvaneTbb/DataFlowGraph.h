@@ -12,6 +12,8 @@
 #include "KorvaneTbb/GraphDot.h"
 #include "KorvaneTbb/WrapperFactory.h"
 
+#include <optional>
+#include <string>
 #include <unordered_set>
 
 namespace KorvaneTbb {
@@ -31,6 +33,10 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     // The connected wrappers, largest total run time first.
     std::vector<Node> by_runtime() const;
 
+    // Inside the catch of a failed wait: log the failure, naming the node
+    // that threw, note it for the caller and remember it.
+    void record_failure();
+
     // Members are destroyed in reverse: the wrappers (and the flow-graph
     // nodes they own) go before the flow graph that holds them.
     tbb::flow::graph m_graph;
@@ -42,6 +48,9 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     std::string m_dot;
     std::string m_summary_json;
     bool m_started{false};
+    // Set by a failed run (" in PFunc:culprit (message 2): what it threw"):
+    // the flow graph dropped the messages in flight then, so it runs no more.
+    std::optional<std::string> m_failure;
 };
 
 }  // namespace KorvaneTbb

@@ -3,13 +3,15 @@
 // split_node sends element i to port i, and a sequencer behind each port
 // releases that port's stream in number order.
 //
-// Every port gets a message from every call, so that no port's numbering
-// has a gap: a node that fills fewer payloads than it has ports is told on
-// standard error and its missing payloads leave empty.
+// Every port gets exactly one message from every call, so that no port's
+// numbering has a gap: a node that fills fewer payloads than it has ports, or
+// more, is told on standard error, naming the node; its missing payloads
+// leave empty and its surplus ones are dropped.
 #ifndef KORVANETBB_FANOUTCAT_H
 #define KORVANETBB_FANOUTCAT_H
 
 #include "KorvaneIface/IFanoutNode.h"
+#include "KorvaneIface/NodeName.h"
 #include "KorvaneTbb/PortedWrapper.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
@@ -30,13 +32,14 @@ class FanoutBody {
     TupleType operator()(const msg_t& in)
     {
         any_vector anyvec;
-        if (!timed_call(m_info, [&] { return m_kvnode->process(in.second, anyvec); })) {
+        if (!timed_call(m_info, in.first, [&] { return m_kvnode->process(in.second, anyvec); })) {
             report("TbbFlow: fanout call fails\n");
         }
         const seqno_t seqno = m_seqno++;
-        if (anyvec.size() < N) {
-            report("TbbFlow: fanout node gave " + std::to_string(anyvec.size()) + " of " + std::to_string(N) +
-                   " payloads, sent empty ones for the rest\n");
+        if (anyvec.size() != N) {
+            report("TbbFlow: fanout node " + Korvane::node_name(*m_kvnode) + " gave " + std::to_string(anyvec.size()) +
+                   " of " + std::to_string(N) + " payloads, " +
+                   (anyvec.size() < N ? "sent empty ones for the rest\n" : "dropped the rest\n"));
             anyvec.resize(N);
         }
         return as_tuple(seqno, anyvec, std::make_index_sequence<N>{});

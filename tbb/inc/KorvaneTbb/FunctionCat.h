@@ -20,7 +20,7 @@ class FunctionBody {
     msg_t operator()(const msg_t& in)
     {
         kvt_t out;
-        if (!timed_call(m_info, [&] { return m_kvnode->process(in.second, out); })) {
+        if (!timed_call(m_info, in.first, [&] { return m_kvnode->process(in.second, out); })) {
             report("TbbFlow: function node return false ignored\n");
         }
         return {m_seqno++, std::move(out)};

@@ -102,7 +102,7 @@ class HydraOutputBody {
         fresh(m_iqv, nin);
         fresh(m_oqv, N);
         m_iqv[in.first].push_back(in.second.second);
-        if (!timed_call(m_info, [&] { return m_kvnode->process(m_iqv, m_oqv); })) {
+        if (!timed_call(m_info, in.second.first, [&] { return m_kvnode->process(m_iqv, m_oqv); })) {
             report("TbbFlow: hydra body return false ignored\n");
         }
         try_transfer_n<N, 0>(out, m_oqv, m_seqnos);

@@ -34,7 +34,9 @@ class GatherBody {
         in.reserve(std::tuple_size_v<TupleType>);
         std::apply([&in](const auto&... msg) { (in.push_back(msg.second), ...); }, tup);
         kvt_t out;
-        if (!timed_call(m_info, [&] { return m_kvnode->process(in, out); })) {
+        // Ports pair by arrival, so their numbers may differ: a failure
+        // names the message of port 0.
+        if (!timed_call(m_info, std::get<0>(tup).first, [&] { return m_kvnode->process(in, out); })) {
             report(m_false_line);
         }
         return {m_seqno++, std::move(out)};

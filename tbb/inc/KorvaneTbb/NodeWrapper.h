@@ -1,7 +1,8 @@
 // What every wrapper shares: the message on every engine edge, the port
 // lists through which a wrapper exposes its flow-graph endpoints, the
 // per-wrapper call statistics, and the small helpers that every body uses
-// to time a host call and report a failed one.
+// to time a host call, mark the exception of one that throws, and report a
+// failed one.
 //
 // Sequence numbers: every body numbers each of its output streams 0, 1, 2, ...
 // without gaps, and a sequencer_node behind it releases them in that order. A
@@ -10,6 +11,7 @@
 #define KORVANETBB_NODEWRAPPER_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneTbb/NodeFailure.h"
 #include "KorvaneUtil/Assertion.h"
 
 #include <oneapi/tbb/flow_graph.h>
@@ -97,12 +99,27 @@ SummaryFigures summary_figures(const NodeInfo& info);
 // "Class "instance" calls=5 time=12 mean=2.4 max=4 [ms]", without end of line.
 std::ostream& operator<<(std::ostream& os, const NodeInfo& info);
 
-// Time one host call. A call that throws is neither counted nor timed.
+// One host call on message `seqno`. An exception it throws leaves as it
+// is, marked with the node and the message (NodeFailure.h).
 template <class Call>
-bool timed_call(NodeInfo& info, Call&& call)
+bool host_call(const NodeInfo& info, seqno_t seqno, Call&& call)
+{
+    try {
+        return call();
+    }
+    catch (...) {
+        mark_failure(*info.inode(), seqno);
+        throw;
+    }
+}
+
+// Time one host call on message `seqno`. A call that throws is neither
+// counted nor timed.
+template <class Call>
+bool timed_call(NodeInfo& info, seqno_t seqno, Call&& call)
 {
     info.start();
-    const bool ok = call();
+    const bool ok = host_call(info, seqno, std::forward<Call>(call));
     info.stop();
     return ok;
 }

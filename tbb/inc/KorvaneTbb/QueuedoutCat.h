@@ -35,7 +35,7 @@ class QueuedoutBody {
     void operator()(const msg_t& in, mfunc_port& out)
     {
         Korvane::IQueuedoutNodeBase::queuedany outq;
-        if (!timed_process(in.second, outq)) {
+        if (!timed_process(in, outq)) {
             report("TbbFlow: queuedout node return false ignored\n");
             return;
         }
@@ -48,13 +48,14 @@ class QueuedoutBody {
     }
 
   private:
-    bool timed_process(const kvt_t& in, Korvane::IQueuedoutNodeBase::queuedany& outq)
+    bool timed_process(const msg_t& in, Korvane::IQueuedoutNodeBase::queuedany& outq)
     {
+        const auto process = [&] { return m_kvnode->process(in.second, outq); };
         if (!m_lock) {
-            return timed_call(m_info, [&] { return m_kvnode->process(in, outq); });
+            return timed_call(m_info, in.first, process);
         }
         const auto began = NodeInfo::clock_t::now();
-        const bool ok = m_kvnode->process(in, outq);
+        const bool ok = host_call(m_info, in.first, process);
         std::lock_guard<std::mutex> guard(*m_lock);
         m_info.stop(began);
         return ok;

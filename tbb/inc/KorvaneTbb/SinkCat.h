@@ -14,7 +14,7 @@ class SinkBody {
 
     tbb::flow::continue_msg operator()(const msg_t& in)
     {
-        if (!timed_call(m_info, [&] { return m_kvnode->consume(in.second); })) {
+        if (!timed_call(m_info, in.first, [&] { return m_kvnode->consume(in.second); })) {
             report("TbbFlow: sink node return false ignored\n");
         }
         return {};

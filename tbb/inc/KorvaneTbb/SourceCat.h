@@ -21,7 +21,7 @@ class SourceBody {
         kvt_t out;
         // A finished stream stays finished: a later run activates the
         // input_node again, but the host node is not asked again.
-        if (m_done || !timed_call(m_info, [&] { return m_kvnode->produce(out); })) {
+        if (m_done || !timed_call(m_info, m_seqno, [&] { return m_kvnode->produce(out); })) {
             m_done = true;
             fc.stop();
             return {};

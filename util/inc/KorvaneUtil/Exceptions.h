@@ -10,6 +10,7 @@
 #include <boost/stacktrace.hpp>
 #include <boost/throw_exception.hpp>
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -37,8 +38,32 @@ using errmsg = boost::error_info<tag_errmsg, std::string>;
 struct tag_errctx {};
 using errctx = boost::error_info<tag_errctx, std::string>;
 
+// The node whose call threw, as the engine adds it to a boost::exception
+// that leaves a node: its readable class name, its instance name ("" for
+// none) and the number of the message it was processing.
+struct tag_errnode {};
+using errnode = boost::error_info<tag_errnode, std::string>;
+struct tag_errinstance {};
+using errinstance = boost::error_info<tag_errinstance, std::string>;
+struct tag_errseqno {};
+using errseqno = boost::error_info<tag_errseqno, std::size_t>;
+
 // The message of an exception, or "" when it carries none.
 std::string message_of(const boost::exception& e);
+
+// What any exception says, in one line: the message of one of ours (or its
+// type when it has none), the what() of a standard one, or "an exception of
+// unknown type".
+std::string what_of(const std::exception_ptr& e);
+
+// Where an exception came from ("PFunc:culprit (message 2)"), for every
+// exception, also those that cannot carry error information. The engine
+// notes the exception that leaves its run, so that whoever catches it can
+// name the node; only the latest one is kept.
+void note_origin(const std::exception_ptr& e, const std::string& origin);
+
+// The origin noted for `e`, or "" when none was.
+std::string origin_of(const std::exception_ptr& e);
 
 // "file:line" of the throw site, or "" when unknown.
 std::string location_of(const boost::exception& e);
