@@ -124,7 +124,7 @@ TEST(Runner, HelpPrintsUsage)
     for (const char* flag : {"-h", "--help"}) {
         const Outcome r = run(flag);
         EXPECT_EQ(r.status, 0) << flag;
-        EXPECT_EQ(r.output.rfind("usage: korvane-run [options] CONFIG.json...", 0), 0u) << r.output;
+        EXPECT_EQ(r.output.rfind("usage: korvane-run [options] [--] CONFIG.json...", 0), 0u) << r.output;
     }
 }
 
@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"MisspeltKey", ex + "misspelt-key.json", 1,
                 "korvane-run: error: misspelt-key.json: entry 0: unknown key \"dat\""},
         Failure{"UnknownComponent", ex + "unknown-component.json", 1,
-                "korvane-run: error: unknown-component.json: entry 0 (NoSuchNode:x): No factory for class NoSuchNode "
-                "(at "},
+                "korvane-run: error: unknown-component.json: entry 0 (NoSuchNode:x): unknown type \"NoSuchNode\" "
+                "(plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered type: "},
         Failure{"WrongValueType", ex + "wrong-value-type.json", 1,
                 "korvane-run: error: wrong-value-type.json: entry 0 (CountingSource:src): Value is not convertible to "
                 "Int."},
@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "korvane-run: error: running TbbFlow: not configured: no configuration file has an entry "
                 "{\"type\": \"TbbFlow\"} (at "},
         Failure{"UnknownApplication", ex + "-a NoSuchApp nodes.json", 1,
-                "korvane-run: error: running NoSuchApp: No factory for class NoSuchApp (at "},
+                "korvane-run: error: running NoSuchApp: unknown type \"NoSuchApp\" (plugins loaded: KorvaneTbb, "
+                "KorvaneExamples; nearest registered application type: TbbFlow) (at "},
         Failure{"UnknownOption", "-x nodes.json", 2,
                 "korvane-run: error: unknown option -x (see korvane-run --help)"},
         Failure{"UnknownLevel", "-L loud nodes.json", 2, "korvane-run: error: unknown log level \"loud\""},

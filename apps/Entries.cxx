@@ -1,0 +1,59 @@
+#include "Entries.h"
+#include "Registry.h"
+
+#include "KorvaneUtil/Exceptions.h"
+
+#include <algorithm>
+
+using namespace Korvane;
+using namespace Korvane::Run;
+
+namespace {
+
+// A misspelt key would drop its value without a word, so unknown keys are refused.
+Entry read_entry(const std::string& origin, const Configuration& entry)
+{
+    if (!entry.isObject()) {
+        THROW(ValueError() << errmsg{origin + ": must be an object {\"type\": ..., \"name\": ..., \"data\": ...}"});
+    }
+    for (const auto& key : entry.getMemberNames()) {
+        if (key != "type" && key != "name" && key != "data") {
+            THROW(ValueError() << errmsg{origin + ": unknown key \"" + key +
+                                         "\" (an entry has \"type\", \"name\" and \"data\")"});
+        }
+    }
+    if (!entry["type"].isString() || entry["type"].asString().empty()) {
+        THROW(ValueError() << errmsg{origin + ": needs \"type\", the component's class name"});
+    }
+    if (!entry["name"].isNull() && !entry["name"].isString()) {
+        THROW(ValueError() << errmsg{origin + ": \"name\" must be a string"});
+    }
+    Entry read{origin, entry["type"].asString(), entry["name"].asString(), entry["data"]};
+    if (!read.data.isNull() && !read.data.isObject()) {
+        THROW(ValueError() << errmsg{origin + " (" + describe(read.type, read.name) + "): \"data\" must be an object"});
+    }
+    return read;
+}
+
+}  // namespace
+
+std::vector<Entry> Korvane::Run::read_entries(const std::string& origin, const Configuration& entries)
+{
+    if (!entries.isArray()) {
+        THROW(ValueError() << errmsg{origin +
+                                     ": must be a JSON array of {\"type\": ..., \"name\": ..., \"data\": ...} entries"});
+    }
+    std::vector<Entry> read;
+    for (Json::ArrayIndex i = 0; i < entries.size(); ++i) {
+        read.push_back(read_entry(origin + ": entry " + std::to_string(i), entries[i]));
+    }
+    return read;
+}
+
+std::vector<Entry> Korvane::Run::configuration_order(std::vector<Entry> entries,
+                                                     const std::vector<std::string>& application_types)
+{
+    std::stable_partition(entries.begin(), entries.end(),
+                          [&](const Entry& e) { return !contains(application_types, e.type); });
+    return entries;
+}

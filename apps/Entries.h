@@ -1,0 +1,32 @@
+// The component entries of a job, read from the configuration files and
+// the command line, and the order they are configured in.
+#ifndef KORVANEAPPS_ENTRIES_H
+#define KORVANEAPPS_ENTRIES_H
+
+#include "KorvaneUtil/Configuration.h"
+
+#include <string>
+#include <vector>
+
+namespace Korvane::Run {
+
+struct Entry {
+    std::string origin;  // "graph.json: entry 2", for messages
+    std::string type;
+    std::string name;
+    Configuration data;  // an object, or null
+};
+
+// The entries of one file, `origin` its name: a JSON array of
+// {"type": CLASS, "name": INSTANCE, "data": {...}}. Throws ValueError naming
+// the entry and what is wrong with it.
+std::vector<Entry> read_entries(const std::string& origin, const Configuration& entries);
+
+// Every entry that is not an application first, then the applications, each
+// part in the order given. An application such as TbbFlow wraps and connects
+// the nodes when it is configured, so it must see them configured already.
+std::vector<Entry> configuration_order(std::vector<Entry> entries, const std::vector<std::string>& application_types);
+
+}  // namespace Korvane::Run
+
+#endif
