@@ -68,7 +68,13 @@ void write_file(const std::string& key, const std::string& path, Write&& write)
 
 DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_factory(m_graph) {}
 
-DataFlowGraph::~DataFlowGraph() = default;
+DataFlowGraph::~DataFlowGraph()
+{
+    // make_edge leaves forwarding tasks behind in the graph; they must run
+    // before the wrappers delete the flow-graph nodes they point at, also
+    // when the graph never ran.
+    m_graph.wait_for_all();
+}
 
 Configuration DataFlowGraph::default_configuration() const
 {
