@@ -152,9 +152,13 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
         case ':': throw UsageError("option " + offending(argc, argv) + " needs a value");
         default: {
             const std::string arg = offending(argc, argv);
+            if (arg.rfind("--", 0) == 0) {
+                // getopt names the option in optopt when it took no value but got one.
+                throw UsageError(optopt ? "option " + arg.substr(0, arg.find('=')) + " takes no value"
+                                        : "unknown option " + arg);
+            }
             // A short option inside a cluster ("-xp") is reported by itself.
-            throw UsageError("unknown option " +
-                             (optopt && arg.rfind("--", 0) != 0 ? std::string("-") + char(optopt) : arg));
+            throw UsageError("unknown option -" + std::string(1, static_cast<char>(optopt)));
         }
         }
     }

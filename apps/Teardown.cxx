@@ -60,6 +60,10 @@ std::optional<FinalizeFailure> Korvane::Run::finalize_all(const std::vector<std:
             if (!failed && !first) {
                 first = FinalizeFailure{"finalizing " + c.desc, std::current_exception()};
             }
+            else if (failed) {
+                // Most likely a consequence: a sink that saw nothing of a job that never ran.
+                log->warn("finalizing {} after the job failed: {}", c.desc, current_message());
+            }
             else {
                 log->error("finalizing {}: {}", c.desc, current_message());
             }

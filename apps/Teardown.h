@@ -26,7 +26,7 @@ struct FinalizeFailure {
 // Finalizes every component that implements ITerminal; `configured`: the
 // "Type:name" of each configured component, in order. Returns the first
 // failure of a finalize, unless `failed` says the job has failed already;
-// any other failure is one error line in `log`.
+// any other failure is one line in `log` (a warning after a failed job).
 std::optional<FinalizeFailure> finalize_all(const std::vector<std::string>& configured, bool failed,
                                             const Log::logptr_t& log);
 
