@@ -53,11 +53,7 @@ void Job::run()
     try {
         load_plugins(m_opts.plugins);
         const std::vector<Entry> entries = read_entries();
-        for (const Entry& entry : entries) {
-            if (entry.type == engine_type) {
-                m_engines.insert(entry.name);
-            }
-        }
+        note_engines(entries);
         for (const Entry& entry : configuration_order(entries, application_types())) {
             configure(entry);
         }
@@ -102,6 +98,15 @@ std::vector<Entry> Job::read_entries() const
     }
     entries.insert(entries.end(), added.begin(), added.end());
     return entries;
+}
+
+void Job::note_engines(const std::vector<Entry>& entries)
+{
+    for (const Entry& entry : entries) {
+        if (entry.type == engine_type) {
+            m_engines.insert(entry.name);
+        }
+    }
 }
 
 Configuration Job::engine_overlay(const std::string& name) const

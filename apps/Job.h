@@ -33,6 +33,8 @@ class Job {
 
   private:
     std::vector<Entry> read_entries() const;
+    // The engines' names decide whether --dot gives each a file of its own.
+    void note_engines(const std::vector<Entry>& entries);
     void configure(const Entry& entry);
     void run_applications();
     void render() const;

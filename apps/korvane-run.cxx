@@ -7,6 +7,7 @@
 // trace the full report with its stack trace follows.
 #include "Job.h"
 #include "Listing.h"
+#include "Message.h"
 #include "Options.h"
 #include "Registry.h"
 #include "Teardown.h"
@@ -57,18 +58,11 @@ int reporting(Body&& body, Step&& step)
         body();
     }
     catch (const boost::exception& e) {
-        std::string message = message_of(e);
-        if (message.empty()) {
-            message = demangle(typeid(e).name());
-        }
-        return fail(full_report, error_line(step(), message, &e), errstr(e));
-    }
-    catch (const std::exception& e) {
-        // jsoncpp's type errors ("Value is not convertible to Int.") and the like.
-        return fail(full_report, error_line(step(), e.what(), nullptr));
+        return fail(full_report, error_line(step(), current_message(), &e), errstr(e));
     }
     catch (...) {
-        return fail(full_report, error_line(step(), "an exception of unknown type", nullptr));
+        // jsoncpp's type errors ("Value is not convertible to Int.") and the like.
+        return fail(full_report, error_line(step(), current_message(), nullptr));
     }
     return exit_ok;
 }
