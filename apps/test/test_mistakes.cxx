@@ -109,8 +109,10 @@ void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.label; }
 
 class UnwritableReport : public RunnerFiles, public ::testing::WithParamInterface<Unwritable> {};
 
+// In a directory anyone may write, so that only the file itself is refused.
 std::string read_only_file(const std::string& dir)
 {
+    ::chmod(dir.c_str(), 0777);
     const std::string path = dir + "/read-only.dot";
     std::ofstream(path) << "keep\n";
     ::chmod(path.c_str(), 0444);
