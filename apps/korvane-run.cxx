@@ -14,7 +14,6 @@
 
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Logging.h"
-#include "KorvaneUtil/Type.h"
 
 #include <spdlog/cfg/env.h>
 
@@ -78,6 +77,20 @@ void set_log_level(const Options& opts)
     }
 }
 
+// --list and --describe: what the loaded plugins offer.
+void tell_about_types(const Options& opts)
+{
+    load_plugins(opts.plugins);
+    if (opts.mode == Mode::list) {
+        list_types(std::cout);
+    }
+    else {
+        describe_type(opts.describe, opts.plugins, std::cout);
+    }
+    // What listing made is let go like a job's components.
+    destroy_all();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -91,25 +104,11 @@ int main(int argc, char* argv[])
         return exit_usage;
     }
     set_log_level(opts);
-    const auto no_step = [] { return std::string(); };
     switch (opts.mode) {
     case Mode::help: std::cout << usage(); return exit_ok;
     case Mode::version: std::cout << "korvane-run " KORVANE_VERSION "\n"; return exit_ok;
     case Mode::list:
-    case Mode::describe:
-        return reporting(
-            [&] {
-                load_plugins(opts.plugins);
-                if (opts.mode == Mode::list) {
-                    list_types(std::cout);
-                }
-                else {
-                    describe_type(opts.describe, opts.plugins, std::cout);
-                }
-                // What listing made is let go like a job's components.
-                destroy_all();
-            },
-            no_step);
+    case Mode::describe: return reporting([&] { tell_about_types(opts); }, [] { return std::string(); });
     case Mode::run: break;
     }
     Job job(opts);
