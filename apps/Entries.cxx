@@ -50,10 +50,43 @@ std::vector<Entry> Korvane::Run::read_entries(const std::string& origin, const C
     return read;
 }
 
-std::vector<Entry> Korvane::Run::configuration_order(std::vector<Entry> entries,
-                                                     const std::vector<std::string>& application_types)
+std::string ComponentEntries::origins() const
 {
-    std::stable_partition(entries.begin(), entries.end(),
-                          [&](const Entry& e) { return !contains(application_types, e.type); });
-    return entries;
+    std::string text;
+    for (const auto& entry : entries) {
+        text += (text.empty() ? "" : ", ") + entry.origin;
+    }
+    return text;
+}
+
+Configuration ComponentEntries::data() const
+{
+    Configuration data;
+    for (const auto& entry : entries) {
+        data = update(data, entry.data);
+    }
+    return data;
+}
+
+std::vector<ComponentEntries> Korvane::Run::by_component(const std::vector<Entry>& entries)
+{
+    std::vector<ComponentEntries> components;
+    for (const auto& entry : entries) {
+        auto same = [&](const ComponentEntries& c) { return c.type == entry.type && c.name == entry.name; };
+        auto found = std::find_if(components.begin(), components.end(), same);
+        if (found == components.end()) {
+            components.push_back({entry.type, entry.name, {}});
+            found = components.end() - 1;
+        }
+        found->entries.push_back(entry);
+    }
+    return components;
+}
+
+std::vector<ComponentEntries> Korvane::Run::configuration_order(std::vector<ComponentEntries> components,
+                                                                const std::vector<std::string>& application_types)
+{
+    std::stable_partition(components.begin(), components.end(),
+                          [&](const ComponentEntries& c) { return !contains(application_types, c.type); });
+    return components;
 }

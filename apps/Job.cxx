@@ -27,20 +27,18 @@ std::string with_name(const std::string& path, const std::string& name)
     return (p.parent_path() / (p.stem().string() + "." + name + p.extension().string())).string();
 }
 
-bool names(const Override& o, const Entry& entry) { return o.type == entry.type && o.name == entry.name; }
-
 // A component that takes no configuration is still made when an entry
 // lists it, through the registry that knows its type.
-void create_unconfigurable(const Entry& entry)
+void create_unconfigurable(const std::string& type, const std::string& name)
 {
-    if (contains(node_types(), entry.type)) {
-        Factory::lookup<INode>(entry.type, entry.name);
+    if (contains(node_types(), type)) {
+        Factory::lookup<INode>(type, name);
     }
-    else if (contains(application_types(), entry.type)) {
-        Factory::lookup<IApplication>(entry.type, entry.name);
+    else if (contains(application_types(), type)) {
+        Factory::lookup<IApplication>(type, name);
     }
     else {
-        Factory::lookup<IDataFlowGraph>(entry.type, entry.name);
+        Factory::lookup<IDataFlowGraph>(type, name);
     }
 }
 
@@ -54,8 +52,8 @@ void Job::run()
         load_plugins(m_opts.plugins);
         const std::vector<Entry> entries = read_entries();
         note_engines(entries);
-        for (const Entry& entry : configuration_order(entries, application_types())) {
-            configure(entry);
+        for (const auto& component : configuration_order(by_component(entries), application_types())) {
+            configure(component);
         }
         run_applications();
         render();
@@ -125,11 +123,11 @@ Configuration Job::engine_overlay(const std::string& name) const
     return overlay;
 }
 
-Configuration Job::command_line_data(const Entry& entry)
+Configuration Job::command_line_data(const std::string& type, const std::string& name)
 {
-    Configuration data = entry.type == engine_type ? engine_overlay(entry.name) : Configuration();
+    Configuration data = type == engine_type ? engine_overlay(name) : Configuration();
     for (const auto& o : m_opts.overrides) {
-        if (names(o, entry)) {
+        if (o.type == type && o.name == name) {
             data = update(data, overlay_of(o));
             m_step += ", with --set " + o.text;
         }
@@ -137,40 +135,43 @@ Configuration Job::command_line_data(const Entry& entry)
     return data;
 }
 
-void Job::configure(const Entry& entry)
+void Job::configure(const ComponentEntries& c)
 {
-    const std::string desc = describe(entry.type, entry.name);
-    m_step = entry.origin + " (" + desc + ")";
-    require_type(entry.type, "", registered_types(), m_opts.plugins);
-    const Configuration data = update(entry.data, command_line_data(entry));
+    const std::string desc = describe(c.type, c.name);
+    m_step = c.origins() + " (" + desc + ")";
+    require_type(c.type, "", registered_types(), m_opts.plugins);
 
-    if (contains(configurable_types(), entry.type)) {
-        auto component = Factory::lookup<IConfigurable>(entry.type, entry.name);
-        if (const auto known = known_keys(entry.type, component.get())) {
-            check_keys(m_step, entry.type, data, *known, m_opts.strict, m_log);
+    const bool configurable = contains(configurable_types(), c.type);
+    auto component = configurable ? Factory::lookup<IConfigurable>(c.type, c.name) : nullptr;
+    const auto known = known_keys(c.type, component.get());
+    // Each entry's keys are checked apart, so that a slip names its entry.
+    for (const auto& entry : c.entries) {
+        m_step = entry.origin + " (" + desc + ")";
+        if (known) {
+            check_keys(m_step, c.type, entry.data, *known, m_opts.strict, m_log);
         }
-        // default_configuration() need not report every value in force
-        // (the engine's says max_threads 0 whatever it was given), so a
-        // later entry is laid over what the last one gave.
-        const auto given = m_given.find(desc);
-        const Configuration cfg =
-            update(given == m_given.end() ? component->default_configuration() : given->second, data);
-        if (entry.type == "TbbFlow") {
+    }
+    m_step = c.origins() + " (" + desc + ")";
+    const Configuration command_line = command_line_data(c.type, c.name);
+    if (known) {
+        check_keys(m_step, c.type, command_line, *known, m_opts.strict, m_log);
+    }
+
+    if (configurable) {
+        const Configuration cfg = update(component->default_configuration(), update(c.data(), command_line));
+        if (c.type == "TbbFlow") {
             check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log);
         }
         component->configure(cfg);
-        m_given[desc] = cfg;
-        if (entry.type == engine_type) {
+        if (c.type == engine_type) {
             m_dot_files[desc] = cfg["dot"].asString();
         }
     }
     else {
-        check_keys(m_step, entry.type, data, {}, m_opts.strict, m_log);
-        create_unconfigurable(entry);
+        create_unconfigurable(c.type, c.name);
     }
-    if (m_configured_names[entry.type].insert(entry.name).second) {
-        m_configured.push_back(desc);
-    }
+    m_configured_names[c.type].insert(c.name);
+    m_configured.push_back(desc);
 }
 
 void Job::run_applications()

@@ -1,6 +1,7 @@
 // One run of korvane-run, as a list of steps: load the plugins, read the
-// entries of every file, configure them (every component that is not an
-// application first, then the applications), run the applications, render
+// entries of every file, configure each component once with its entries laid
+// over each other (every component that is not an application first, then
+// the applications), run the applications, render
 // the graph pictures if asked to, and at the end, whatever happened,
 // finalize and destroy every component made. The job remembers the step it
 // is on, so that a failure can say where.
@@ -35,16 +36,16 @@ class Job {
     std::vector<Entry> read_entries() const;
     // The engines' names decide whether --dot gives each a file of its own.
     void note_engines(const std::vector<Entry>& entries);
-    void configure(const Entry& entry);
+    void configure(const ComponentEntries& component);
     void run_applications();
     void render() const;
     // Finalizes and destroys every component; throws the first failure of
     // a finalize when the job had none before.
     void finish(bool failed);
 
-    // The data that the command line lays over the entry's: the engine keys
-    // of --dot, --summary-json and --threads, then each --set for it.
-    Configuration command_line_data(const Entry& entry);
+    // The data that the command line lays over a component's entries: the
+    // engine keys of --dot, --summary-json and --threads, then each --set.
+    Configuration command_line_data(const std::string& type, const std::string& name);
     Configuration engine_overlay(const std::string& name) const;
 
     Options m_opts;
@@ -54,9 +55,6 @@ class Job {
     // order, and their instance names by type.
     std::vector<std::string> m_configured;
     configured_t m_configured_names;
-    // The configuration last given to each component: a later entry is laid
-    // over it, so that it keeps what an earlier entry said.
-    std::map<std::string, Configuration> m_given;
     // The instance names of the engines that the entries configure.
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".

@@ -91,6 +91,15 @@ TEST(Runner, LaterEntryKeepsWhatAnEarlierOneGave)
     EXPECT_TRUE(r.has("Sticky \"s\": value 7, note \"second\"")) << r.output;
 }
 
+// A second entry for TbbFlow keeps its edges, and the edges are connected
+// once: each component is configured once, with its entries laid together.
+TEST(Runner, TbbFlowInTwoEntriesConnectsItsEdgesOnce)
+{
+    const Outcome r = run(ex + "nodes.json flow.json flow-again.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("OrderedSink \"out\": saw 20 items, in order")) << r.output;
+}
+
 // A failing finalize is the job's error; the components are still destroyed.
 TEST_F(RunnerFiles, FinalizesAndDestroysTheRestAfterAFailingFinalize)
 {
