@@ -1,10 +1,13 @@
 #include "Job.h"
+#include "KeyCheck.h"
+#include "Registry.h"
 #include "Render.h"
+#include "Teardown.h"
 
 #include "KorvaneIface/IApplication.h"
-#include "KorvaneIface/ITerminal.h"
+#include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneIface/INode.h"
 #include "KorvaneUtil/NamedFactory.h"
-#include "KorvaneUtil/PluginManager.h"
 #include "KorvaneUtil/String.h"
 
 #include <algorithm>
@@ -17,49 +20,6 @@ namespace {
 
 const std::string engine_type = "TbbDataFlowGraph";
 
-std::string describe(const std::string& type, const std::string& name)
-{
-    return name.empty() ? type : type + ":" + name;
-}
-
-// An entry is {"type": CLASS, "name": INSTANCE, "data": {...}}; a misspelt key
-// would drop its value without a word, so unknown keys are refused.
-void check_entry(const Configuration& entry)
-{
-    if (!entry.isObject()) {
-        THROW(ValueError() << errmsg{"must be an object {\"type\": ..., \"name\": ..., \"data\": ...}"});
-    }
-    for (const auto& key : entry.getMemberNames()) {
-        if (key != "type" && key != "name" && key != "data") {
-            THROW(ValueError() << errmsg{"unknown key \"" + key + "\" (an entry has \"type\", \"name\" and \"data\")"});
-        }
-    }
-    if (!entry["type"].isString() || entry["type"].asString().empty()) {
-        THROW(ValueError() << errmsg{"needs \"type\", the component's class name"});
-    }
-    if (!entry["name"].isNull() && !entry["name"].isString()) {
-        THROW(ValueError() << errmsg{"\"name\" must be a string"});
-    }
-}
-
-// The instance names of the engine entries, read before any entry is checked:
-// malformed entries are reported when they are configured.
-std::set<std::string> engine_names(const std::vector<Configuration>& files)
-{
-    std::set<std::string> names;
-    for (const auto& entries : files) {
-        if (!entries.isArray()) {
-            continue;
-        }
-        for (const auto& entry : entries) {
-            if (entry.isObject() && entry["type"] == engine_type) {
-                names.insert(entry["name"].isString() ? entry["name"].asString() : "");
-            }
-        }
-    }
-    return names;
-}
-
 // graph.dot becomes graph.NAME.dot.
 std::string with_name(const std::string& path, const std::string& name)
 {
@@ -67,7 +27,85 @@ std::string with_name(const std::string& path, const std::string& name)
     return (p.parent_path() / (p.stem().string() + "." + name + p.extension().string())).string();
 }
 
+// A component that takes no configuration is still made when an entry
+// lists it, through the registry that knows its type.
+void create_unconfigurable(const std::string& type, const std::string& name)
+{
+    if (contains(node_types(), type)) {
+        Factory::lookup<INode>(type, name);
+    }
+    else if (contains(application_types(), type)) {
+        Factory::lookup<IApplication>(type, name);
+    }
+    else {
+        Factory::lookup<IDataFlowGraph>(type, name);
+    }
+}
+
 }  // namespace
+
+Job::Job(Options opts) : m_opts(std::move(opts)), m_log(Log::logger("korvane-run")) {}
+
+void Job::run()
+{
+    try {
+        load_plugins(m_opts.plugins);
+        const std::vector<Entry> entries = read_entries();
+        note_engines(entries);
+        for (const auto& component : configuration_order(by_component(entries), application_types())) {
+            configure(component);
+        }
+        run_applications();
+        render();
+    }
+    catch (...) {
+        const std::string failed_step = m_step;
+        finish(true);
+        m_step = failed_step;
+        throw;
+    }
+    finish(false);
+}
+
+std::vector<Entry> Job::read_entries() const
+{
+    // Every file is read before anything is configured: a typo in the last
+    // file should not cost a half-configured job.
+    std::vector<Entry> entries;
+    for (const auto& file : m_opts.files) {
+        for (auto& entry : Run::read_entries(file, load_json_file(file))) {
+            entries.push_back(std::move(entry));
+        }
+    }
+    // What the command line sets for a component that no file lists gets
+    // an entry of its own; without an engine entry, the engine keys go to
+    // the default engine, which TbbFlow would otherwise make unconfigured.
+    std::vector<Entry> added;
+    auto listed = [&](const std::string& type, const std::string& name) {
+        auto same = [&](const Entry& e) { return e.type == type && e.name == name; };
+        return std::any_of(entries.begin(), entries.end(), same) || std::any_of(added.begin(), added.end(), same);
+    };
+    auto is_engine = [](const Entry& e) { return e.type == engine_type; };
+    if (std::none_of(entries.begin(), entries.end(), is_engine) && !engine_overlay("").isNull()) {
+        added.push_back({"command line", engine_type, "", Configuration()});
+    }
+    for (const auto& o : m_opts.overrides) {
+        if (!listed(o.type, o.name)) {
+            added.push_back({"command line", o.type, o.name, Configuration()});
+        }
+    }
+    entries.insert(entries.end(), added.begin(), added.end());
+    return entries;
+}
+
+void Job::note_engines(const std::vector<Entry>& entries)
+{
+    for (const Entry& entry : entries) {
+        if (entry.type == engine_type) {
+            m_engines.insert(entry.name);
+        }
+    }
+}
 
 Configuration Job::engine_overlay(const std::string& name) const
 {
@@ -79,100 +117,101 @@ Configuration Job::engine_overlay(const std::string& name) const
             overlay[key] = apart ? with_name(path, name) : path;
         }
     }
+    if (m_opts.threads) {
+        overlay["max_threads"] = *m_opts.threads;
+    }
     return overlay;
 }
 
-void Job::run()
+Configuration Job::command_line_data(const std::string& type, const std::string& name)
 {
-    for (const auto& plugin : m_opts.plugins) {
-        PluginManager::instance().add(plugin);
+    Configuration data = type == engine_type ? engine_overlay(name) : Configuration();
+    for (const auto& o : m_opts.overrides) {
+        if (o.type == type && o.name == name) {
+            data = update(data, overlay_of(o));
+            m_step += ", with --set " + o.text;
+        }
+    }
+    return data;
+}
+
+void Job::configure(const ComponentEntries& c)
+{
+    const std::string desc = describe(c.type, c.name);
+    m_step = c.origins() + " (" + desc + ")";
+    require_type(c.type, "", registered_types(), m_opts.plugins);
+
+    const bool configurable = contains(configurable_types(), c.type);
+    auto component = configurable ? Factory::lookup<IConfigurable>(c.type, c.name) : nullptr;
+    const auto known = known_keys(c.type, component.get());
+    // Each entry's keys are checked apart, so that a slip names its entry.
+    for (const auto& entry : c.entries) {
+        m_step = entry.origin + " (" + desc + ")";
+        if (known) {
+            check_keys(m_step, c.type, entry.data, *known, m_opts.strict, m_log);
+        }
+    }
+    m_step = c.origins() + " (" + desc + ")";
+    const Configuration command_line = command_line_data(c.type, c.name);
+    if (known) {
+        check_keys(m_step, c.type, command_line, *known, m_opts.strict, m_log);
     }
 
-    // Read every file before configuring anything: a typo in the last file
-    // should not cost a half-configured job.
-    std::vector<Configuration> files;
-    for (const auto& file : m_opts.files) {
-        files.push_back(load_json_file(file));
+    if (configurable) {
+        const Configuration cfg = update(component->default_configuration(), update(c.data(), command_line));
+        if (c.type == "TbbFlow") {
+            check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log);
+        }
+        component->configure(cfg);
+        if (c.type == engine_type) {
+            m_dot_files[desc] = cfg["dot"].asString();
+        }
     }
-    // Without an engine entry the files leave the engine to TbbFlow's
-    // lookup; the command line's keys then go to its default instance.
-    m_engines = engine_names(files);
-    if (m_engines.empty() && !engine_overlay("").isNull()) {
-        Configuration entry;
-        entry["type"] = engine_type;
-        Configuration entries(Json::arrayValue);
-        entries.append(entry);
-        configure("command line", entries);
+    else {
+        create_unconfigurable(c.type, c.name);
     }
-    for (size_t i = 0; i < files.size(); ++i) {
-        configure(m_opts.files[i], files[i]);
-    }
+    m_configured_names[c.type].insert(c.name);
+    m_configured.push_back(desc);
+}
 
+void Job::run_applications()
+{
     for (const auto& app : m_opts.applications) {
         const auto [type, name] = String::parse_pair(app, ":");
         m_step = "running " + describe(type, name);
-        auto application = Factory::lookup<IApplication>(type, name);
+        require_type(type, "application", application_types(), m_opts.plugins);
         // An application that takes a configuration and got none has nothing
         // to do; saying so beats a run that quietly did nothing.
-        auto configurable = std::dynamic_pointer_cast<IConfigurable>(application);
-        auto same = [&](const auto& done) { return done.second == configurable; };
-        if (configurable && std::none_of(m_configured.begin(), m_configured.end(), same)) {
+        const auto& configured = m_configured_names[type];
+        if (contains(configurable_types(), type) && !configured.count(name)) {
             THROW(ValueError() << errmsg{"not configured: no configuration file has an entry {\"type\": \"" + type +
                                          "\"" + (name.empty() ? "" : ", \"name\": \"" + name + "\"") + "}"});
         }
-        application->execute();
+        Factory::lookup<IApplication>(type, name)->execute();
     }
-
-    if (!m_opts.render.empty()) {
-        std::set<std::string> dot_files;
-        for (const auto& [desc, path] : m_dot_files) {
-            if (!path.empty()) {
-                dot_files.insert(path);
-            }
-        }
-        render_dot_files({dot_files.begin(), dot_files.end()}, m_opts.render);
-    }
-
-    for (const auto& [desc, component] : m_configured) {
-        if (auto terminal = std::dynamic_pointer_cast<ITerminal>(component)) {
-            m_step = "finalizing " + desc;
-            terminal->finalize();
-        }
-    }
-    m_step.clear();
 }
 
-void Job::configure(const std::string& file, const Configuration& entries)
+void Job::render() const
 {
-    m_step = file;
-    if (!entries.isArray()) {
-        THROW(ValueError() << errmsg{"must be a JSON array of {\"type\": ..., \"name\": ..., \"data\": ...} entries"});
+    if (m_opts.render.empty()) {
+        return;
     }
-    for (Json::ArrayIndex i = 0; i < entries.size(); ++i) {
-        const Configuration& entry = entries[i];
-        m_step = file + ": entry " + std::to_string(i);
-        check_entry(entry);
-        const std::string type = entry["type"].asString();
-        const std::string name = entry["name"].asString();
-        const std::string desc = describe(type, name);
-        m_step += " (" + desc + ")";
-        Configuration data = entry["data"];
-        if (!data.isNull() && !data.isObject()) {
-            THROW(ValueError() << errmsg{"\"data\" must be an object"});
+    std::set<std::string> dot_files;
+    for (const auto& [desc, path] : m_dot_files) {
+        if (!path.empty()) {
+            dot_files.insert(path);
         }
-        if (type == engine_type) {
-            data = update(data, engine_overlay(name));
-        }
+    }
+    render_dot_files({dot_files.begin(), dot_files.end()}, m_opts.render);
+}
 
-        auto component = Factory::lookup<IConfigurable>(type, name);
-        const Configuration cfg = update(component->default_configuration(), data);
-        component->configure(cfg);
-        if (type == engine_type) {
-            m_dot_files[desc] = cfg["dot"].asString();
-        }
-        auto seen = [&](const auto& done) { return done.second == component; };
-        if (std::none_of(m_configured.begin(), m_configured.end(), seen)) {
-            m_configured.emplace_back(desc, component);
-        }
+void Job::finish(bool failed)
+{
+    const auto failure = finalize_all(m_configured, failed, m_log);
+    destroy_all();
+    if (failure) {
+        m_step = failure->step;
+        std::rethrow_exception(failure->error);
     }
+    m_step.clear();
 }

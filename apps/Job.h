@@ -1,25 +1,29 @@
-// One run of korvane-run: load the plugins, configure every component listed
-// in the configuration files, run the applications, render the graph
-// pictures if asked to, finalize the components. The job remembers the step
-// it is on, so that a failure can say where.
+// One run of korvane-run, as a list of steps: load the plugins, read the
+// entries of every file, configure each component once with its entries laid
+// over each other (every component that is not an application first, then
+// the applications), run the applications, render
+// the graph pictures if asked to, and at the end, whatever happened,
+// finalize and destroy every component made. The job remembers the step it
+// is on, so that a failure can say where.
 #ifndef KORVANEAPPS_JOB_H
 #define KORVANEAPPS_JOB_H
 
+#include "EdgeCheck.h"
+#include "Entries.h"
 #include "Options.h"
 
-#include "KorvaneIface/IConfigurable.h"
+#include "KorvaneUtil/Logging.h"
 
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Korvane::Run {
 
 class Job {
   public:
-    explicit Job(Options opts) : m_opts(std::move(opts)) {}
+    explicit Job(Options opts);
 
     // Throws whatever a step throws; `step()` then names that step.
     void run();
@@ -29,16 +33,29 @@ class Job {
     const std::string& step() const { return m_step; }
 
   private:
-    void configure(const std::string& file, const Configuration& entries);
+    std::vector<Entry> read_entries() const;
+    // The engines' names decide whether --dot gives each a file of its own.
+    void note_engines(const std::vector<Entry>& entries);
+    void configure(const ComponentEntries& component);
+    void run_applications();
+    void render() const;
+    // Finalizes and destroys every component; throws the first failure of
+    // a finalize when the job had none before.
+    void finish(bool failed);
 
-    // The keys that --dot and --summary-json lay over the engine `name`.
+    // The data that the command line lays over a component's entries: the
+    // engine keys of --dot, --summary-json and --threads, then each --set.
+    Configuration command_line_data(const std::string& type, const std::string& name);
     Configuration engine_overlay(const std::string& name) const;
 
     Options m_opts;
+    Log::logptr_t m_log;
     std::string m_step;
-    // In configuration order, each component once, with its "Type:name".
-    std::vector<std::pair<std::string, IConfigurable::pointer>> m_configured;
-    // The instance names of the engines that the files configure.
+    // Each configured component once, by "Type:name", in configuration
+    // order, and their instance names by type.
+    std::vector<std::string> m_configured;
+    configured_t m_configured_names;
+    // The instance names of the engines that the entries configure.
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".
     std::map<std::string, std::string> m_dot_files;

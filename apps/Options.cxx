@@ -1,5 +1,10 @@
 #include "Options.h"
 
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 
 using namespace Korvane::Run;
@@ -22,74 +27,149 @@ spdlog::level::level_enum parse_level(const std::string& text)
     throw UsageError("unknown log level \"" + text + "\" (trace, debug, info, warn, error, critical, off)");
 }
 
+int parse_threads(const std::string& text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || n < 0 || n > std::numeric_limits<int>::max()) {
+        throw UsageError("--threads takes a whole number >= 0 (0: no limit), not \"" + text + "\"");
+    }
+    return static_cast<int>(n);
+}
+
+// Long options without a short form.
+enum : int { opt_dot = 256, opt_summary_json, opt_render, opt_threads, opt_set, opt_strict, opt_list, opt_describe,
+             opt_version };
+
+const option long_options[] = {
+    {"plugin", required_argument, nullptr, 'p'},
+    {"app", required_argument, nullptr, 'a'},
+    {"level", required_argument, nullptr, 'L'},
+    {"help", no_argument, nullptr, 'h'},
+    {"dot", required_argument, nullptr, opt_dot},
+    {"summary-json", required_argument, nullptr, opt_summary_json},
+    {"render", required_argument, nullptr, opt_render},
+    {"threads", required_argument, nullptr, opt_threads},
+    {"set", required_argument, nullptr, opt_set},
+    {"strict", no_argument, nullptr, opt_strict},
+    {"list", no_argument, nullptr, opt_list},
+    {"describe", required_argument, nullptr, opt_describe},
+    {"version", no_argument, nullptr, opt_version},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The argument getopt stopped at, as the user typed it.
+std::string offending(int argc, char* argv[])
+{
+    const int at = optind - 1;
+    return at > 0 && at < argc ? argv[at] : "";
+}
+
 }  // namespace
 
 std::string Korvane::Run::usage()
 {
-    return "usage: korvane-run [options] CONFIG.json...\n"
+    return "usage: korvane-run [options] [--] CONFIG.json...\n"
+           "       korvane-run [-p PLUGIN]... --list | --describe TYPE\n"
            "\n"
            "Configures the components listed in each CONFIG.json (a JSON array of\n"
-           "{\"type\": CLASS, \"name\": INSTANCE, \"data\": {...}} entries, files in the\n"
-           "order given), runs the applications, then finalizes the components.\n"
+           "{\"type\": CLASS, \"name\": INSTANCE, \"data\": {...}} entries), each once with\n"
+           "its entries laid over each other: every component that is not an\n"
+           "application first, in file order, then the applications. Then it runs the\n"
+           "applications, and finalizes and destroys every component it made.\n"
            "\n"
-           "  -p, --plugin NAME       load libNAME.so as well as libKorvaneTbb.so (repeatable)\n"
+           "  -p, --plugin NAME|PATH  load libNAME.so as well as libKorvaneTbb.so, or the file\n"
+           "                          at PATH when it holds a \"/\" or ends in .so (repeatable)\n"
            "  -a, --app CLASS[:NAME]  run this application (repeatable; default TbbFlow)\n"
            "  -L, --level LEVEL       log level: trace, debug, info, warn, error, critical, off\n"
-           "                          (default info; debug and trace also print full error reports)\n"
+           "                          (default: SPDLOG_LEVEL if set, else info; debug and trace\n"
+           "                          also print full error reports)\n"
+           "      --set TYPE[:NAME].KEY=JSON\n"
+           "                          set one configuration value over the files' (repeatable)\n"
+           "      --threads N         set max_threads of every TbbDataFlowGraph (0: no limit)\n"
            "      --dot FILE          write the graph with its timings in Graphviz DOT to FILE\n"
            "      --summary-json FILE write the per-node summary as JSON to FILE\n"
-           "                          (both set the keys \"dot\" and \"summary_json\" of TbbDataFlowGraph;\n"
-           "                          with several engines, FILE gets each one's name: g.NAME.dot)\n"
+           "                          (--threads, --dot and --summary-json set the keys of every\n"
+           "                          TbbDataFlowGraph; with several engines, FILE gets each\n"
+           "                          one's name: g.NAME.dot)\n"
            "      --render svg|png    render each DOT file of the run beside it with Graphviz's dot\n"
-           "  -h, --help              print this help\n";
+           "      --strict            an unknown configuration key is an error, not a warning\n"
+           "      --list              list every registered type: category, ports, port types\n"
+           "      --describe TYPE     print the default configuration of TYPE\n"
+           "      --version           print the version\n"
+           "  -h, --help              print this help\n"
+           "\n"
+           "Options take their value as --opt VALUE or --opt=VALUE; \"--\" ends the options.\n"
+           "\n"
+           "Environment:\n"
+           "  KORVANE_PLUGIN_PATH     colon-separated directories searched for plugins after\n"
+           "                          the one that holds libKorvaneUtil.so\n"
+           "  SPDLOG_LEVEL            log level when -L is not given (\"debug\", \"info,factory=off\")\n"
+           "\n"
+           "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
+           "why), 2 bad usage.\n";
 }
 
-Options Korvane::Run::parse_options(int argc, const char* const argv[])
+Options Korvane::Run::parse_options(int argc, char* argv[])
 {
     Options opts;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                throw UsageError("option " + arg + " needs a value");
+    // Options may follow the file names, as GNU programs allow; the leading
+    // ':' makes getopt report a missing value apart from an unknown option.
+    const char* const short_options = ":p:a:L:h";
+    optind = 1;
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
+        const std::string value = optarg ? optarg : "";
+        switch (c) {
+        case 'h': opts.mode = Mode::help; break;
+        case 'p': opts.plugins.push_back(value); break;
+        case 'a': opts.applications.push_back(value); break;
+        case 'L': opts.level = parse_level(value); break;
+        case opt_dot: opts.dot = value; break;
+        case opt_summary_json: opts.summary_json = value; break;
+        case opt_threads: opts.threads = parse_threads(value); break;
+        case opt_strict: opts.strict = true; break;
+        case opt_list: opts.mode = Mode::list; break;
+        case opt_version: opts.mode = Mode::version; break;
+        case opt_describe:
+            opts.mode = Mode::describe;
+            opts.describe = value;
+            break;
+        case opt_set:
+            try {
+                opts.overrides.push_back(parse_override(value));
             }
-            return argv[++i];
-        };
-        if (arg == "-h" || arg == "--help") {
-            opts.help = true;
-        }
-        else if (arg == "-p" || arg == "--plugin") {
-            opts.plugins.push_back(value());
-        }
-        else if (arg == "-a" || arg == "--app") {
-            opts.applications.push_back(value());
-        }
-        else if (arg == "-L" || arg == "--level") {
-            opts.level = parse_level(value());
-        }
-        else if (arg == "--dot") {
-            opts.dot = value();
-        }
-        else if (arg == "--summary-json") {
-            opts.summary_json = value();
-        }
-        else if (arg == "--render") {
-            opts.render = value();
-            if (opts.render != "svg" && opts.render != "png") {
-                throw UsageError("--render takes svg or png, not \"" + opts.render + "\"");
+            catch (const std::invalid_argument& e) {
+                throw UsageError(e.what());
             }
+            break;
+        case opt_render:
+            if (value != "svg" && value != "png") {
+                throw UsageError("--render takes svg or png, not \"" + value + "\"");
+            }
+            opts.render = value;
+            break;
+        case ':': throw UsageError("option " + offending(argc, argv) + " needs a value");
+        default: {
+            const std::string arg = offending(argc, argv);
+            if (arg.rfind("--", 0) == 0) {
+                // getopt names the option in optopt when it took no value but got one.
+                throw UsageError(optopt ? "option " + arg.substr(0, arg.find('=')) + " takes no value"
+                                        : "unknown option " + arg);
+            }
+            // A short option inside a cluster ("-xp") is reported by itself.
+            throw UsageError("unknown option -" + std::string(1, static_cast<char>(optopt)));
         }
-        else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + arg);
         }
-        else {
-            opts.files.push_back(arg);
-        }
+    }
+    for (int i = optind; i < argc; ++i) {
+        opts.files.emplace_back(argv[i]);
     }
     if (opts.applications.empty()) {
         opts.applications.push_back("TbbFlow");
     }
-    if (opts.files.empty() && !opts.help) {
+    if (opts.files.empty() && opts.mode == Mode::run) {
         throw UsageError("no configuration file given");
     }
     return opts;

@@ -3,26 +3,40 @@
 #ifndef KORVANEAPPS_OPTIONS_H
 #define KORVANEAPPS_OPTIONS_H
 
+#include "Override.h"
+
 #include <spdlog/common.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace Korvane::Run {
 
+// What the run does: the job, or one of the answers that need no file.
+enum class Mode { run, help, version, list, describe };
+
 struct Options {
+    Mode mode{Mode::run};
     std::vector<std::string> plugins{"KorvaneTbb"};
     std::vector<std::string> applications;
     std::vector<std::string> files;
-    spdlog::level::level_enum level{spdlog::level::info};
+    // Unset: SPDLOG_LEVEL decides, else info.
+    std::optional<spdlog::level::level_enum> level;
     // Laid over the configuration of the TbbDataFlowGraph components as their
-    // "dot" and "summary_json" keys; empty: left as configured.
+    // "dot", "summary_json" and "max_threads" keys; empty: left as configured.
     std::string dot;
     std::string summary_json;
+    std::optional<int> threads;
+    // --set values, in the order given; a later one for the same key wins.
+    std::vector<Override> overrides;
+    // An unknown configuration key is an error rather than a warning.
+    bool strict{false};
     // "svg" or "png": render every DOT file of the run; empty: none.
     std::string render;
-    bool help{false};
+    // The type that --describe names.
+    std::string describe;
 };
 
 struct UsageError : std::runtime_error {
@@ -30,10 +44,15 @@ struct UsageError : std::runtime_error {
 };
 
 // Throws UsageError naming the offending argument.
-Options parse_options(int argc, const char* const argv[]);
+Options parse_options(int argc, char* argv[]);
 
 // The text of --help.
 std::string usage();
+
+// The exit statuses, as --help lists them.
+constexpr int exit_ok = 0;
+constexpr int exit_failed = 1;
+constexpr int exit_usage = 2;
 
 }  // namespace Korvane::Run
 

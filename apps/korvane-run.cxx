@@ -6,12 +6,18 @@
 // error: " and what failed, where, and the throw site; at level debug or
 // trace the full report with its stack trace follows.
 #include "Job.h"
+#include "Listing.h"
+#include "KorvaneUtil/Exceptions.h"
 #include "Options.h"
+#include "Registry.h"
+#include "Teardown.h"
 
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Logging.h"
-#include "KorvaneUtil/Type.h"
 
+#include <spdlog/cfg/env.h>
+
+#include <cstdlib>
 #include <iostream>
 
 using namespace Korvane;
@@ -36,13 +42,57 @@ std::string error_line(const std::string& step, const std::string& message, cons
     return where.empty() ? line : line + " (at " + where + ")";
 }
 
-int fail(const Options& opts, const std::string& line, const std::string& report = "")
+int fail(bool full_report, const std::string& line, const std::string& report = "")
 {
     std::cerr << line << "\n";
-    if (!report.empty() && opts.level <= spdlog::level::debug) {
+    if (!report.empty() && full_report) {
         std::cerr << report << "\n";
     }
-    return 1;
+    return exit_failed;
+}
+
+// Runs `body`; any failure becomes the one error line, after `step()`.
+template <class Body, class Step>
+int reporting(Body&& body, Step&& step)
+{
+    // At debug level and below the full report, with its stack trace, follows.
+    const bool full_report = spdlog::get_level() <= spdlog::level::debug;
+    try {
+        body();
+    }
+    catch (const boost::exception& e) {
+        return fail(full_report, error_line(step(), what_of(std::current_exception()), &e), errstr(e));
+    }
+    catch (...) {
+        // jsoncpp's type errors ("Value is not convertible to Int.") and the like.
+        return fail(full_report, error_line(step(), what_of(std::current_exception()), nullptr));
+    }
+    return exit_ok;
+}
+
+// -L wins; without it SPDLOG_LEVEL ("debug", "info,factory=off") decides.
+void set_log_level(const Options& opts)
+{
+    if (opts.level) {
+        Log::set_level(*opts.level);
+    }
+    else if (std::getenv("SPDLOG_LEVEL")) {
+        spdlog::cfg::load_env_levels();
+    }
+}
+
+// --list and --describe: what the loaded plugins offer.
+void tell_about_types(const Options& opts)
+{
+    load_plugins(opts.plugins);
+    if (opts.mode == Mode::list) {
+        list_types(std::cout);
+    }
+    else {
+        describe_type(opts.describe, opts.plugins, std::cout);
+    }
+    // What listing made is let go like a job's components.
+    destroy_all();
 }
 
 }  // namespace
@@ -55,31 +105,16 @@ int main(int argc, char* argv[])
     }
     catch (const UsageError& e) {
         std::cerr << "korvane-run: error: " << e.what() << " (see korvane-run --help)\n";
-        return 2;
+        return exit_usage;
     }
-    if (opts.help) {
-        std::cout << usage();
-        return 0;
+    set_log_level(opts);
+    switch (opts.mode) {
+    case Mode::help: std::cout << usage(); return exit_ok;
+    case Mode::version: std::cout << "korvane-run " KORVANE_VERSION "\n"; return exit_ok;
+    case Mode::list:
+    case Mode::describe: return reporting([&] { tell_about_types(opts); }, [] { return std::string(); });
+    case Mode::run: break;
     }
-    Log::set_level(opts.level);
-
     Job job(opts);
-    try {
-        job.run();
-    }
-    catch (const boost::exception& e) {
-        std::string message = message_of(e);
-        if (message.empty()) {
-            message = demangle(typeid(e).name());
-        }
-        return fail(opts, error_line(job.step(), message, &e), errstr(e));
-    }
-    catch (const std::exception& e) {
-        // jsoncpp's type errors ("Value is not convertible to Int.") and the like.
-        return fail(opts, error_line(job.step(), e.what(), nullptr));
-    }
-    catch (...) {
-        return fail(opts, error_line(job.step(), "an exception of unknown type", nullptr));
-    }
-    return 0;
+    return reporting([&] { job.run(); }, [&] { return job.step(); });
 }

@@ -43,8 +43,15 @@ class Demux : public Korvane::IHydraNodeBase, public Korvane::IConfigurable, pub
     std::vector<std::string> output_types() override { return std::vector<std::string>(m_outputs, typeid(int).name()); }
 
     // The one new value sits alone in the queue of the port it came in on.
+    // The engine gives as many output queues as the node had ports when it
+    // was wrapped, which a later configure may have changed.
     bool process(any_queue_vector& inqs, any_queue_vector& outqs) override
     {
+        if (outqs.size() != static_cast<size_t>(m_outputs)) {
+            THROW(Korvane::ValueError() << Korvane::errmsg{
+                      "Demux \"" + get_name() + "\": given " + std::to_string(outqs.size()) +
+                      " output queues, configured for " + std::to_string(m_outputs) + " outputs"});
+        }
         for (std::size_t port = 0; port < inqs.size(); ++port) {
             for (const auto& payload : inqs[port]) {
                 const int value = Korvane::payload_cast<int>(payload, *this, port);

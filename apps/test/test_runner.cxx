@@ -1,76 +1,17 @@
 // korvane-run as a user meets it: the exit status and what it writes. Every
 // failure must end the run with one line "korvane-run: error: ..." that says
 // what failed and where.
-#include <gtest/gtest.h>
+#include "RunKorvane.h"
+
 #include <json/json.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
-#include <string>
-#include <vector>
 
-namespace {
-
-struct Outcome {
-    int status;
-    std::string output;  // standard output and standard error, interleaved
-
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> out;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);) {
-            out.push_back(line);
-        }
-        return out;
-    }
-
-    std::vector<std::string> error_lines() const
-    {
-        std::vector<std::string> out;
-        for (const auto& line : lines()) {
-            if (line.rfind("korvane-run: error: ", 0) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
-    }
-
-    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
-};
-
-// Run korvane-run with `args` (words split at blanks) in the configs
-// directory, with `env` ("NAME=value ...") in its environment.
-Outcome run(const std::string& args, const std::string& env = "")
-{
-    const std::string cmd =
-        std::string("cd '") + KORVANE_CONFIGS + "' && " + env + " '" + KORVANE_RUN + "' " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << cmd;
-        return {-1, ""};
-    }
-    std::string output;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) {
-        output.append(buf, n);
-    }
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-const std::string examples = KORVANE_EXAMPLES;
-
-}  // namespace
+using namespace RunnerTest;
 
 TEST(Runner, RunsTheExamplePipeline)
 {
@@ -124,7 +65,7 @@ TEST(Runner, HelpPrintsUsage)
     for (const char* flag : {"-h", "--help"}) {
         const Outcome r = run(flag);
         EXPECT_EQ(r.status, 0) << flag;
-        EXPECT_EQ(r.output.rfind("usage: korvane-run [options] CONFIG.json...", 0), 0u) << r.output;
+        EXPECT_EQ(r.output.rfind("usage: korvane-run [options] [--] CONFIG.json...", 0), 0u) << r.output;
     }
 }
 
@@ -151,8 +92,6 @@ TEST_P(RunnerFailure, EndsWithOneClearErrorLine)
     EXPECT_FALSE(r.has("Dynamic exception type")) << "the full report is for debug level\n" << r.output;
 }
 
-const std::string ex = "-p KorvaneExamples ";
-
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerFailure,
     ::testing::Values(
@@ -169,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"MisspeltKey", ex + "misspelt-key.json", 1,
                 "korvane-run: error: misspelt-key.json: entry 0: unknown key \"dat\""},
         Failure{"UnknownComponent", ex + "unknown-component.json", 1,
-                "korvane-run: error: unknown-component.json: entry 0 (NoSuchNode:x): No factory for class NoSuchNode "
-                "(at "},
+                "korvane-run: error: unknown-component.json: entry 0 (NoSuchNode:x): unknown type \"NoSuchNode\" "
+                "(plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered type: "},
         Failure{"WrongValueType", ex + "wrong-value-type.json", 1,
                 "korvane-run: error: wrong-value-type.json: entry 0 (CountingSource:src): Value is not convertible to "
                 "Int."},
@@ -199,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"NodeThrowsOurs", ex + "-p KorvaneFaultyNodes throws-ours.json node-throws.json", 1,
                 "korvane-run: error: running TbbFlow: FaultyFunction:culprit (message 2): culprit fails on 2 (at "},
         Failure{"UnknownApplication", ex + "-a NoSuchApp nodes.json", 1,
-                "korvane-run: error: running NoSuchApp: No factory for class NoSuchApp (at "},
+                "korvane-run: error: running NoSuchApp: unknown type \"NoSuchApp\" (plugins loaded: KorvaneTbb, "
+                "KorvaneExamples; nearest registered application type: TbbFlow) (at "},
         Failure{"UnknownOption", "-x nodes.json", 2,
                 "korvane-run: error: unknown option -x (see korvane-run --help)"},
         Failure{"UnknownLevel", "-L loud nodes.json", 2, "korvane-run: error: unknown log level \"loud\""},
@@ -209,38 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "/korvane-no-such-dir/g.dot: No such file or directory (at "},
         Failure{"UnknownRenderFormat", "--render gif nodes.json", 2,
                 "korvane-run: error: --render takes svg or png, not \"gif\" (see korvane-run --help)"},
-        Failure{"NoConfiguration", "-p KorvaneExamples", 2, "korvane-run: error: no configuration file given"}),
+        Failure{"NoConfiguration", "-p KorvaneExamples", 2, "korvane-run: error: no configuration file given"},
+        // The engine connected some edges and never ran; destroying it must not crash.
+        Failure{"ConnectedThenRefused", ex + "connected-then-refused.json", 1,
+                "korvane-run: error: connected-then-refused.json: entry 0 (TbbFlow): edge connection error: "
+                "CountingSource:src[0] -> OrderedSink:out[1]"},
+        Failure{"SetWithoutKey", "--set CountingSource=3 nodes.json", 2,
+                "korvane-run: error: --set takes TYPE[:NAME].KEY=JSON, not \"CountingSource=3\""},
+        Failure{"SetValueNotJson", "--set TbbDataFlowGraph.dot=g.dot nodes.json", 2,
+                "korvane-run: error: --set TbbDataFlowGraph.dot=g.dot: the value is not JSON (a string keeps its "
+                "quotes: --set 'TbbDataFlowGraph.dot=\"g.dot\"')"},
+        Failure{"ThreadsNotANumber", "--threads=many nodes.json", 2,
+                "korvane-run: error: --threads takes a whole number >= 0 (0: no limit), not \"many\""},
+        Failure{"FlagWithAValue", "--strict=yes nodes.json", 2, "korvane-run: error: option --strict takes no value"},
+        Failure{"UnknownLongOption", "--strikt nodes.json", 2, "korvane-run: error: unknown option --strikt"},
+        Failure{"MissingPluginFile", "-p ./no-such-plugin.so nodes.json", 1,
+                "korvane-run: error: cannot load plugin ./no-such-plugin.so: ./no-such-plugin.so: cannot open shared "
+                "object file"},
+        Failure{"SetBadValueNamesTheSet", ex + "nodes.json flow.json --set 'CountingSource:src.count=\"ten\"'", 1,
+                "korvane-run: error: nodes.json: entry 0 (CountingSource:src), with --set "
+                "CountingSource:src.count=\"ten\": "}),
     [](const auto& info) { return std::string(info.param.label); });
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A fresh directory under the build tree for the files of one test.
-class RunnerFiles : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "." + test->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        m_dir = fs::path(KORVANE_TEST_OUT) / name;
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path m_dir;
-};
 
 bool dot_on_path()
 {

@@ -5,6 +5,7 @@
 
 #include <oneapi/tbb/global_control.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,8 +33,9 @@ namespace {
                                                    std::strerror(errno)});
 }
 
-// The file path under `key`, or `current` when absent. A file in a missing
-// or read-only directory is refused here rather than after a long run.
+// The file path under `key`, or `current` when absent. A file that cannot
+// be written (a missing or read-only directory, an existing file that is
+// read-only or a directory) is refused here rather than after a long run.
 std::string file_key(const Configuration& cfg, const std::string& key, const std::string& current)
 {
     const Configuration& value = cfg[key];
@@ -45,8 +47,26 @@ std::string file_key(const Configuration& cfg, const std::string& key, const std
                                                        "\" must be a file path (a string)"});
     }
     const std::string path = value.asString();
+    if (path.empty()) {
+        return path;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errno = EISDIR;
+        unwritable(key, path);
+    }
+    if (std::filesystem::exists(path, ec)) {
+        // Opening it is the only test that holds for root too, and for files
+        // that no one may write (/proc, a read-only mount); nothing is truncated.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            unwritable(key, path);
+        }
+        ::close(fd);
+        return path;
+    }
     const auto dir = std::filesystem::path(path).parent_path();
-    if (!path.empty() && ::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) {
+    if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) {
         unwritable(key, path);
     }
     return path;

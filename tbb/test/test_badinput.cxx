@@ -34,15 +34,18 @@ KORVANE_FACTORY(ItemStore, badinput::ItemStore, Korvane::INode)
 namespace {
 
 struct BadInput {
-    BadInput(const char* label, std::string flow, std::string error, std::string critical = "", bool runner = true)
-      : label(label), flow(std::move(flow)), error(std::move(error)), critical(std::move(critical)), runner(runner)
+    BadInput(const char* label, std::string flow, std::string error, std::string critical = "", bool runner = true,
+             std::string runner_error = "")
+      : label(label), flow(std::move(flow)), error(std::move(error)), critical(std::move(critical)), runner(runner),
+        runner_error(runner_error.empty() ? this->error : std::move(runner_error))
     {
     }
     const char* label;
-    std::string flow;      // TbbFlow's configuration; "$" stands for the case's own instance name
-    std::string error;     // part of the error; empty when configure succeeds
-    std::string critical;  // the engine's refusal in the log, if any
-    bool runner;           // korvane-run knows every class it names
+    std::string flow;          // TbbFlow's configuration; "$" stands for the case's own instance name
+    std::string error;         // part of the error; empty when configure succeeds
+    std::string critical;      // the engine's refusal in the log, if any
+    bool runner;               // korvane-run knows every class it names
+    std::string runner_error;  // part of korvane-run's error line, which checks type names itself
 };
 
 void PrintTo(const BadInput& b, std::ostream* os) { *os << b.label; }
@@ -116,11 +119,16 @@ const std::vector<BadInput> cases = {
                            R"("}, "weight": 2}]})",
      "edge 0: unknown key \"weight\""},
     // Unknown classes, and classes that are no node or no engine.
-    {"UnknownNodeClass", edges({edge(src, "NoSuchNode:$")}), "No factory for class NoSuchNode"},
-    {"NodeIsNoNode", edges({edge(src, "TbbFlow:$")}), "Failed to cast instance"},
-    {"UnknownEngine", R"({"dfp": "NoSuchEngine"})", "No factory for class NoSuchEngine"},
-    {"EngineIsNoEngine", R"({"dfp": "TbbFlow:$"})", "Failed to cast instance"},
-    {"EngineWithoutClass", R"({"dfp": ":$"})", "No factory for class "},
+    {"UnknownNodeClass", edges({edge(src, "NoSuchNode:$")}), "No factory for class NoSuchNode", "", true,
+     "unknown type \"NoSuchNode\" (plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered node type: "},
+    {"NodeIsNoNode", edges({edge(src, "TbbFlow:$")}), "Failed to cast instance", "", true,
+     "\"TbbFlow\" is no node type"},
+    {"UnknownEngine", R"({"dfp": "NoSuchEngine"})", "No factory for class NoSuchEngine", "", true,
+     "unknown type \"NoSuchEngine\" (plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered engine type: "
+     "TbbDataFlowGraph)"},
+    {"EngineIsNoEngine", R"({"dfp": "TbbFlow:$"})", "Failed to cast instance", "", true,
+     "\"TbbFlow\" is no engine type"},
+    {"EngineWithoutClass", R"({"dfp": ":$"})", "No factory for class ", "", true, "unknown type \"\""},
     // Ports: a missing or null one is 0; negative, out of range and huge ones are refused.
     {"PortNull", R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": null}, "head": {"node": ")" + sink +
                      R"("}}]})",
@@ -258,7 +266,7 @@ TEST_P(BadInputTable, ThroughTheRunner)
     ASSERT_NE(at, std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(line), at) << "one error line only\n" << r.output;
     const std::string error_line = r.output.substr(at, r.output.find('\n', at) - at);
-    EXPECT_NE(error_line.find(replace_all(b.error, "$", "x")), std::string::npos) << error_line;
+    EXPECT_NE(error_line.find(replace_all(b.runner_error, "$", "x")), std::string::npos) << error_line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInputTable, ::testing::ValuesIn(cases),

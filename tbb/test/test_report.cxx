@@ -231,10 +231,14 @@ TEST(GraphDot, EscapesQuotesBackslashesAndLineEnds)
 
 namespace {
 
+// Where the report goes: into a directory that does not exist, onto an
+// existing directory, or into one that is removed after configure.
+enum class Target { missing_directory, directory, removed_later };
+
 struct Unwritable {
     const char* label;
     const char* key;
-    bool at_configure;  // else only when the run writes
+    Target target;
 };
 
 void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.label; }
@@ -255,31 +259,40 @@ class ReportPath : public ::testing::TestWithParam<Unwritable> {};
 
 }  // namespace
 
-// A missing directory is refused by configure, before the run; a path that
-// exists but is no file fails when the run writes. Both name the key and path.
+// A path that cannot be written is refused by configure, before the run; one
+// that fails only when the run writes fails then. Both name the key and path.
 TEST_P(ReportPath, UnwritableIsAValueErrorNamingKeyAndPath)
 {
     const Unwritable& u = GetParam();
-    const fs::path dir = fs::temp_directory_path();
-    const std::string path = u.at_configure ? (dir / "korvane-no-such-dir" / "out").string() : dir.string();
+    const fs::path dir = fs::temp_directory_path() / ("korvane-report-" + std::string(u.label));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = u.target == Target::directory ? dir.string()
+                             : u.target == Target::missing_directory ? (dir / "no-such-dir" / "out").string()
+                                                                      : (dir / "out").string();
     DataFlowGraph dfg;
     Korvane::Configuration cfg;
     cfg[u.key] = path;
     const std::string expected = std::string("TbbDataFlowGraph \"") + u.key + "\": cannot write " + path + ": ";
-    if (u.at_configure) {
+    if (u.target != Target::removed_later) {
         EXPECT_EQ(value_error_of([&] { dfg.configure(cfg); }).rfind(expected, 0), 0u);
         return;
     }
     dfg.configure(cfg);
+    fs::remove_all(dir);
     dfg.connect(std::make_shared<CountingSource>(3), std::make_shared<RecordingSink>(), 0, 0);
     EXPECT_EQ(value_error_of([&] { dfg.run(); }).rfind(expected, 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKeys, ReportPath,
-                         ::testing::Values(Unwritable{"DotInMissingDirectory", "dot", true},
-                                           Unwritable{"JsonInMissingDirectory", "summary_json", true},
-                                           Unwritable{"DotOntoADirectory", "dot", false},
-                                           Unwritable{"JsonOntoADirectory", "summary_json", false}),
+                         ::testing::Values(Unwritable{"DotInMissingDirectory", "dot", Target::missing_directory},
+                                           Unwritable{"JsonInMissingDirectory", "summary_json",
+                                                      Target::missing_directory},
+                                           Unwritable{"DotOntoADirectory", "dot", Target::directory},
+                                           Unwritable{"JsonOntoADirectory", "summary_json", Target::directory},
+                                           Unwritable{"DotRemovedAfterConfigure", "dot", Target::removed_later},
+                                           Unwritable{"JsonRemovedAfterConfigure", "summary_json",
+                                                      Target::removed_later}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReportKeys, DefaultToEmptyAndKeepTheirValueWhenAbsent)

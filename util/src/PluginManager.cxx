@@ -44,12 +44,21 @@ Plugin* PluginManager::add(const std::string& name)
     if (Plugin* loaded = get(name)) {
         return loaded;
     }
-    const std::string libname = "lib" + name + ".so";
+    const bool is_path = name.find('/') != std::string::npos ||
+                         (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0);
+    // A path is loaded as it is; "x.so" alone means the file here, not a
+    // library of that name somewhere on the linker's search path.
+    const std::string libname = is_path ? name : "lib" + name + ".so";
     std::vector<std::string> candidates;
-    for (const auto& dir : search_dirs()) {
-        candidates.push_back(dir + "/" + libname);
+    if (is_path) {
+        candidates.push_back(name.find('/') == std::string::npos ? "./" + name : name);
     }
-    candidates.push_back(libname);
+    else {
+        for (const auto& dir : search_dirs()) {
+            candidates.push_back(dir + "/" + libname);
+        }
+        candidates.push_back(libname);
+    }
 
     std::string errors;
     for (const auto& path : candidates) {
@@ -61,6 +70,9 @@ Plugin* PluginManager::add(const std::string& name)
             return m_plugins.back().get();
         }
         const char* err = dlerror();
+        if (is_path) {
+            THROW(ValueError() << errmsg{"cannot load plugin " + name + ": " + (err ? err : "unknown reason")});
+        }
         // A missing file is expected on all but one candidate; anything else is news.
         if (err && std::string(err).find("No such file") == std::string::npos) {
             errors += std::string("; ") + err;

@@ -6,8 +6,9 @@
 namespace Korvane {
 
 // A component that has something to say once every application has run,
-// such as a sink reporting what it saw. The runner calls `finalize` on each
-// configured component that implements it, in configuration order.
+// such as a sink reporting what it saw. The runner calls `finalize` once on
+// every component it made that implements it (configured ones first, in
+// configuration order), also after a failed job, and then destroys them all.
 class ITerminal : public IComponent<ITerminal> {
   public:
     ~ITerminal() override = default;

@@ -15,7 +15,9 @@
 #include "KorvaneUtil/Singleton.h"
 #include "KorvaneUtil/Type.h"
 
+#include <algorithm>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +59,13 @@ class NamedFactory : public INamedFactory {
         return obj;
     }
 
+    std::map<std::string, Interface::pointer> instances() const override
+    {
+        return {m_objects.begin(), m_objects.end()};
+    }
+
+    void release() override { m_objects.clear(); }
+
   private:
     std::unordered_map<std::string, pointer_type> m_objects;
     std::string m_classname;
@@ -82,6 +91,17 @@ class NamedFactoryRegistry {
     }
 
     known_type_set known_types() const { return m_known_types; }
+
+    // The classes whose factory this registry holds: those made or found so far.
+    std::vector<std::string> known_classes() const
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, factory] : m_lookup) {
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     bool associate(const std::string& classname, factory_ptr factory)
     {

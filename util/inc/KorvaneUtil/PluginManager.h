@@ -29,7 +29,8 @@ class PluginManager {
 
     // Load libNAME.so once: from the plugin directories (the directory that
     // holds libKorvaneUtil.so, then each entry of KORVANE_PLUGIN_PATH), then
-    // through the dynamic linker's own search. Throws ValueError when it fails.
+    // through the dynamic linker's own search. A NAME holding a "/" or ending
+    // in ".so" is the path of the file to load. Throws ValueError when it fails.
     Plugin* add(const std::string& name);
 
     // The loaded plugin of that name, or null.

@@ -1,0 +1,126 @@
+#include "Registry.h"
+#include "Nearest.h"
+
+#include "KorvaneIface/IApplication.h"
+#include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneIface/INode.h"
+#include "KorvaneIface/ITerminal.h"
+#include "KorvaneUtil/NamedFactory.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace Korvane;
+using namespace Korvane::Run;
+
+namespace {
+
+template <class IType>
+std::vector<std::string> types_of()
+{
+    const auto known = Factory::registry<IType>().known_types();
+    return {known.begin(), known.end()};
+}
+
+// The factories that the registries of these interfaces hold, each once
+// although a class with several interfaces is in several registries.
+template <class... IFaces>
+std::vector<std::pair<std::string, INamedFactory*>> factories()
+{
+    std::vector<std::pair<std::string, INamedFactory*>> found;
+    std::set<INamedFactory*> seen;
+    auto collect = [&](auto& registry) {
+        for (const auto& classname : registry.known_classes()) {
+            INamedFactory* factory = registry.lookup_factory(classname);
+            if (factory && seen.insert(factory).second) {
+                found.emplace_back(classname, factory);
+            }
+        }
+    };
+    (collect(Factory::registry<IFaces>()), ...);
+    return found;
+}
+
+auto all_factories()
+{
+    return factories<IApplication, IDataFlowGraph, INode, IConfigurable, ITerminal>();
+}
+
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const auto& word : words) {
+        text += (text.empty() ? "" : ", ") + word;
+    }
+    return text;
+}
+
+}  // namespace
+
+void Korvane::Run::load_plugins(const std::vector<std::string>& plugins)
+{
+    for (const auto& plugin : plugins) {
+        PluginManager::instance().add(plugin);
+    }
+}
+
+std::string Korvane::Run::describe(const std::string& type, const std::string& name)
+{
+    return name.empty() ? type : type + ":" + name;
+}
+
+std::vector<std::string> Korvane::Run::application_types() { return types_of<IApplication>(); }
+std::vector<std::string> Korvane::Run::engine_types() { return types_of<IDataFlowGraph>(); }
+std::vector<std::string> Korvane::Run::node_types() { return types_of<INode>(); }
+std::vector<std::string> Korvane::Run::configurable_types() { return types_of<IConfigurable>(); }
+
+std::vector<std::string> Korvane::Run::registered_types()
+{
+    std::set<std::string> all;
+    for (const auto& types : {application_types(), engine_types(), node_types(), configurable_types()}) {
+        all.insert(types.begin(), types.end());
+    }
+    return {all.begin(), all.end()};
+}
+
+bool Korvane::Run::contains(const std::vector<std::string>& types, const std::string& type)
+{
+    return std::binary_search(types.begin(), types.end(), type);
+}
+
+void Korvane::Run::require_type(const std::string& type, const std::string& kind,
+                                const std::vector<std::string>& types, const std::vector<std::string>& plugins)
+{
+    if (contains(types, type)) {
+        return;
+    }
+    const std::string what = kind.empty() ? "type" : kind + " type";
+    const std::string near = nearest(type, types);
+    THROW(FactoryException() << errmsg{(contains(registered_types(), type) ? "\"" + type + "\" is no " + what
+                                                                           : "unknown type \"" + type + "\"") +
+                                       " (plugins loaded: " + joined(plugins) +
+                                       (near.empty() ? "; they register no " + what
+                                                     : "; nearest registered " + what + ": " + near) +
+                                       ")"});
+}
+
+std::vector<Component> Korvane::Run::created_components()
+{
+    std::vector<Component> components;
+    for (const auto& [classname, factory] : all_factories()) {
+        for (const auto& [name, object] : factory->instances()) {
+            components.push_back({describe(classname, name), object});
+        }
+    }
+    std::sort(components.begin(), components.end(),
+              [](const Component& a, const Component& b) { return a.desc < b.desc; });
+    return components;
+}
+
+void Korvane::Run::release_components()
+{
+    for (const auto& [classname, factory] : all_factories()) {
+        factory->release();
+    }
+}

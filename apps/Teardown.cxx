@@ -1,0 +1,80 @@
+#include "Teardown.h"
+#include "KorvaneUtil/Exceptions.h"
+#include "Registry.h"
+
+#include "KorvaneIface/IApplication.h"
+#include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneIface/ITerminal.h"
+
+#include <algorithm>
+
+using namespace Korvane;
+using namespace Korvane::Run;
+
+namespace {
+
+// Configured components first, in their order; the others keep theirs.
+void in_finalize_order(std::vector<Component>& components, const std::vector<std::string>& configured)
+{
+    auto rank = [&](const Component& c) {
+        return std::find(configured.begin(), configured.end(), c.desc) - configured.begin();
+    };
+    std::stable_sort(components.begin(), components.end(),
+                     [&](const Component& a, const Component& b) { return rank(a) < rank(b); });
+}
+
+// Applications, then engines, then the rest: each group is let go only
+// once the one before it is gone.
+void destroy(std::vector<Component> components)
+{
+    auto let_go = [&](auto is_of_group) {
+        for (auto& c : components) {
+            if (c.object && is_of_group(c.object)) {
+                c.object.reset();
+            }
+        }
+    };
+    let_go([](const Interface::pointer& p) { return std::dynamic_pointer_cast<IApplication>(p) != nullptr; });
+    let_go([](const Interface::pointer& p) { return std::dynamic_pointer_cast<IDataFlowGraph>(p) != nullptr; });
+    let_go([](const Interface::pointer&) { return true; });
+}
+
+}  // namespace
+
+std::optional<FinalizeFailure> Korvane::Run::finalize_all(const std::vector<std::string>& configured, bool failed,
+                                                          const Log::logptr_t& log)
+{
+    std::vector<Component> components = created_components();
+    in_finalize_order(components, configured);
+
+    std::optional<FinalizeFailure> first;
+    for (const auto& c : components) {
+        auto terminal = std::dynamic_pointer_cast<ITerminal>(c.object);
+        if (!terminal) {
+            continue;
+        }
+        try {
+            terminal->finalize();
+        }
+        catch (...) {
+            if (!failed && !first) {
+                first = FinalizeFailure{"finalizing " + c.desc, std::current_exception()};
+            }
+            else if (failed) {
+                // Most likely a consequence: a sink that saw nothing of a job that never ran.
+                log->warn("finalizing {} after the job failed: {}", c.desc, what_of(std::current_exception()));
+            }
+            else {
+                log->error("finalizing {}: {}", c.desc, what_of(std::current_exception()));
+            }
+        }
+    }
+    return first;
+}
+
+void Korvane::Run::destroy_all()
+{
+    std::vector<Component> components = created_components();
+    release_components();
+    destroy(std::move(components));
+}

@@ -1,0 +1,153 @@
+// What the runner does to the components of a job: the order it configures
+// them in, what a later entry keeps of an earlier one, and that at the end
+// every component made is finalized once and destroyed.
+#include "RunKorvane.h"
+
+#include <json/json.h>
+
+using namespace RunnerTest;
+
+namespace {
+
+const std::string probes = ex + "-p RunnerProbes ";
+
+class ApplicationsLast : public RunnerFiles, public ::testing::WithParamInterface<std::string> {};
+
+}  // namespace
+
+// TbbFlow wraps and connects the nodes when it is configured: placed first in
+// the file, it must still see every node with its configured ports.
+TEST_P(ApplicationsLast, ExampleGraphRunsWithTbbFlowFirst)
+{
+    Json::Value graph;
+    std::ifstream in(examples + "/" + GetParam() + ".json");
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &graph, nullptr));
+    Json::Value reordered(Json::arrayValue);
+    for (const bool flow : {true, false}) {
+        for (const auto& entry : graph) {
+            if ((entry["type"] == "TbbFlow") == flow) {
+                reordered.append(entry);
+            }
+        }
+    }
+    write("graph.json", Json::writeString(Json::StreamWriterBuilder(), reordered));
+
+    // Every sink of the examples is told what to expect: exit 0 means each got it.
+    const Outcome r = run("-L warn " + ex + path("graph.json"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, ApplicationsLast,
+                         ::testing::Values("pipeline", "split", "join", "fanout-fanin", "hydra"),
+                         [](const auto& info) { return std::string(info.param) == "fanout-fanin" ? "fanout_fanin"
+                                                                                               : info.param; });
+
+TEST(Runner, FanInOfOnePortConfiguredAfterTbbFlow)
+{
+    const Outcome r = run(ex + "sum-after-flow.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("OrderedSink \"out\": saw 10 items, in order")) << r.output;
+}
+
+// The sink writes through a std::ofstream member that only its destructor
+// flushes to the end: every line is there only if the runner destroyed it.
+TEST_F(RunnerFiles, DestroysEveryComponentSoItsStreamIsWhole)
+{
+    const int count = 100000;
+    write("lines.json", R"([
+      {"type": "CountingSource", "name": "src", "data": {"count": )" + std::to_string(count) + R"(}},
+      {"type": "TextSink", "name": "out", "data": {"path": ")" + path("lines.txt") + R"("}},
+      {"type": "TbbFlow", "data": {"edges": [
+        {"tail": {"node": "CountingSource:src"}, "head": {"node": "TextSink:out"}}]}}])");
+    const Outcome r = run("-L warn " + ex + path("lines.json"));
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    std::istringstream lines(read("lines.txt"));
+    int expected = 0;
+    for (std::string line; std::getline(lines, line); ++expected) {
+        ASSERT_EQ(line, std::to_string(expected));
+    }
+    EXPECT_EQ(expected, count);
+}
+
+// probes.json lists Sticky twice, a Plain node that takes no configuration,
+// and leaves an OrderedSink to be made by an edge.
+TEST(Runner, FinalizesEveryComponentMadeOnce)
+{
+    const Outcome r = run(probes + "probes.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* line : {"Sticky \"s\": value ", "Plain \"listed\": finalized after 4 values",
+                             "OrderedSink \"unlisted\": saw 4 items, in order"}) {
+        EXPECT_EQ(r.count(line), 1u) << line << "\n" << r.output;
+    }
+}
+
+// Sticky's default configuration reports "value" 0 whatever it holds, as
+// the engine's does for max_threads.
+TEST(Runner, LaterEntryKeepsWhatAnEarlierOneGave)
+{
+    const Outcome r = run(probes + "probes.json");
+    EXPECT_TRUE(r.has("Sticky \"s\": value 7, note \"second\"")) << r.output;
+}
+
+// A second entry for TbbFlow keeps its edges, and the edges are connected
+// once: each component is configured once, with its entries laid together.
+TEST(Runner, TbbFlowInTwoEntriesConnectsItsEdgesOnce)
+{
+    const Outcome r = run(ex + "nodes.json flow.json flow-again.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("OrderedSink \"out\": saw 20 items, in order")) << r.output;
+}
+
+// A failing finalize is the job's error; the components are still destroyed.
+TEST_F(RunnerFiles, FinalizesAndDestroysTheRestAfterAFailingFinalize)
+{
+    write("fails.json", R"([
+      {"type": "CountingSource", "name": "src", "data": {"count": 1000}},
+      {"type": "TextSink", "name": "out", "data": {"path": ")" + path("lines.txt") + R"("}},
+      {"type": "OrderedSink", "name": "check", "data": {"expect": 5}},
+      {"type": "TbbFlow", "data": {"edges": [
+        {"tail": {"node": "CountingSource:src"}, "head": {"node": "TextSink:out"}},
+        {"tail": {"node": "CountingSource:src"}, "head": {"node": "OrderedSink:check"}}]}}])");
+    const Outcome r = run(ex + path("fails.json"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
+    EXPECT_EQ(r.error_lines().front().rfind("korvane-run: error: finalizing OrderedSink:check: OrderedSink "
+                                            "\"check\": saw 1000 items, in order, expected 5 in order",
+                                            0),
+              0u)
+        << r.output;
+    const std::string lines = read("lines.txt");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1000) << r.output;
+}
+
+namespace {
+
+struct Limit {
+    const char* label;
+    std::string args;
+};
+
+void PrintTo(const Limit& l, std::ostream* os) { *os << l.label; }
+
+class ThreadLimit : public ::testing::TestWithParam<Limit> {};
+
+}  // namespace
+
+// ThreadProbe allows any number of calls at once and counts the threads
+// they ran on: under a limit of 1, only the thread that runs the graph.
+TEST_P(ThreadLimit, HoldsWhereverItIsSet)
+{
+    const Outcome r = run(probes + GetParam().args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("ThreadProbe \"p\": ran on 1 threads")) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, ThreadLimit,
+    ::testing::Values(Limit{"KeptOverALaterEntry", "threads-limit.json threads.json"},
+                      Limit{"ThreadsOption", "--threads 1 threads.json"},
+                      Limit{"ThreadsOptionWithEquals", "threads.json --threads=1"},
+                      Limit{"SetOption", "--set TbbDataFlowGraph.max_threads=1 threads.json"}),
+    [](const auto& info) { return std::string(info.param.label); });
