@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "korvane-run: error: unknown-component.json: entry 0 (NoSuchNode:x): No factory for class NoSuchNode "
                 "(at "},
         Failure{"WrongValueType", ex + "wrong-value-type.json", 1,
-                "korvane-run: error: wrong-value-type.json: entry 0 (CountingSource:src): Value is not convertible to "
-                "Int."},
+                "korvane-run: error: wrong-value-type.json: entry 0 (CountingSource:src): \"count\" must be an "
+                "integer from -2147483648 to 2147483647, not \"ten\" (at "},
         Failure{"BadValue", ex + "negative-count.json", 1,
                 "korvane-run: error: negative-count.json: entry 0 (CountingSource:src): CountingSource \"src\": "
                 "\"count\" must be >= 0, got -1 (at "},

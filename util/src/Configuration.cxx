@@ -20,6 +20,36 @@ Configuration Korvane::branch(Configuration cfg, const std::string& dotpath)
     return cfg;
 }
 
+void Korvane::detail::bad_value(const Configuration& value, const std::string& key, const std::string& expected)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    // As a person would write it: 1e+39, not 9.9999999999999994e+38.
+    builder["precision"] = 15;
+    std::string shown = Json::writeString(builder, value);
+    // The message is one line of an error report, not a dump of a whole object.
+    const std::size_t longest = 60;
+    if (shown.size() > longest) {
+        shown = shown.substr(0, longest) + "...";
+    }
+    const std::string what = key.empty() ? std::string("the value") : "\"" + key + "\"";
+    auto error = ValueError() << errmsg{what + " must be " + expected + ", not " + shown};
+    if (!key.empty()) {
+        error << errkey{key};
+    }
+    THROW(error);
+}
+
+std::string Korvane::detail::number_range(double max)
+{
+    if (max >= std::numeric_limits<double>::max()) {
+        return "a number";
+    }
+    std::ostringstream range;
+    range << "a number from " << -max << " to " << max;
+    return range.str();
+}
+
 Configuration Korvane::update(Configuration base, const Configuration& over)
 {
     if (!base.isObject() || !over.isObject()) {

@@ -37,6 +37,11 @@ using errmsg = boost::error_info<tag_errmsg, std::string>;
 struct tag_errctx {};
 using errctx = boost::error_info<tag_errctx, std::string>;
 
+// The configuration key (a dot path) whose value was refused, beside the
+// message that names it, so that a host can add which component read it.
+struct tag_errkey {};
+using errkey = boost::error_info<tag_errkey, std::string>;
+
 // The message of an exception, or "" when it carries none.
 std::string message_of(const boost::exception& e);
 
