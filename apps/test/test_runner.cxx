@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerFailure,
     ::testing::Values(
         Failure{"MissingFile", ex + "missing.json", 1,
-                "korvane-run: error: cannot open configuration file missing.json (at "},
+                "korvane-run: error: cannot open configuration file missing.json: No such file or directory (at "},
         Failure{"MalformedJson", ex + "malformed.json", 1,
                 "korvane-run: error: malformed.json: malformed JSON: Line 3, Column 25 Missing ',' or '}'"},
         Failure{"NotAnArray", ex + "not-an-array.json", 1,

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -155,11 +156,19 @@ T get(const Configuration& cfg, const std::string& dotpath, const T& def = T())
 // Lay `over` onto `base`: objects merge key by key, anything else replaces.
 Configuration update(Configuration base, const Configuration& over);
 
-// Parse JSON text; throws ValueError naming `origin` on a syntax error.
+// Parse JSON text; throws ValueError naming `origin` on a syntax error or a
+// NUL byte.
 Configuration parse_json(const std::string& text, const std::string& origin);
 
-// Read and parse a JSON file; throws ValueError naming the file.
-Configuration load_json_file(const std::string& path);
+// The largest configuration file that load_json_file reads unless told
+// otherwise: 16 MiB, some thousand times a large graph's, since the parsed
+// value takes some fifty times the memory of its text.
+constexpr std::uintmax_t max_configuration_bytes = std::uintmax_t(16) << 20;
+
+// Read and parse a JSON file of at most `max_bytes` bytes; throws ValueError
+// naming the file when it is a directory, cannot be read, is larger (refused
+// before it is read when its size is known) or is not JSON.
+Configuration load_json_file(const std::string& path, std::uintmax_t max_bytes = max_configuration_bytes);
 
 }  // namespace Korvane
 
