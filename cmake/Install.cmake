@@ -6,7 +6,7 @@
 #   bin/        korvane-run
 #   lib/cmake/KorvaneTbb/   the package for find_package(KorvaneTbb), with the
 #               targets KorvaneTbb::KorvaneUtil, ::KorvaneIface, ::KorvaneAux,
-#               ::KorvaneTbb and ::korvane-run
+#               ::KorvaneTbb and ::korvane-run, and korvane_add_node_plugin()
 #   lib/pkgconfig/korvanetbb.pc   the same for builds without CMake
 # Installed binaries find the libraries relative to themselves, so the prefix
 # can be moved and nothing needs LD_LIBRARY_PATH.
@@ -39,6 +39,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KorvaneTbbConfig.cmake.i
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/KorvaneTbbConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/KorvaneTbbConfig.cmake ${PROJECT_BINARY_DIR}/KorvaneTbbConfigVersion.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/KorvaneNodePlugin.cmake
   DESTINATION ${_korvane_package_dir})
 
 # The .pc file finds the prefix from its own place, like the CMake package.
