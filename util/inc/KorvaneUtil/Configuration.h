@@ -1,9 +1,8 @@
 // Configuration values are JSON values. These helpers read one key with a
 // default, so that a missing or null key never changes a component, and
 // check the value as what it is read as: a value that does not fit the type
-// (true, 2.5 or "4" for an int; 3000000000 for an int; 42 for a string) is a
-// ValueError naming the key, the value and what was expected, never a silent
-// conversion.
+// (true, 2.5, "4" or 3000000000 for an int; 42 for a string) is a ValueError
+// naming the key, the value and what was expected, never a silent conversion.
 #ifndef KORVANEUTIL_CONFIGURATION_H
 #define KORVANEUTIL_CONFIGURATION_H
 
