@@ -6,15 +6,21 @@
 #   bin/        korvane-run
 #   lib/cmake/KorvaneTbb/   the package for find_package(KorvaneTbb), with the
 #               targets KorvaneTbb::KorvaneUtil, ::KorvaneIface, ::KorvaneAux,
-#               ::KorvaneTbb and ::korvane-run
+#               ::KorvaneTbb and ::korvane-run, and korvane_add_node_plugin()
 #   lib/pkgconfig/korvanetbb.pc   the same for builds without CMake
 # Installed binaries find the libraries relative to themselves, so the prefix
-# can be moved and nothing needs LD_LIBRARY_PATH.
-include(GNUInstallDirs)
+# can be moved and nothing needs LD_LIBRARY_PATH. They are built with that run
+# path already, since the build tree has the same layout: a run path that
+# CMake rewrites at install time is padded in the build tree with empty
+# entries ("lib:::"), and an empty entry means the working directory, where
+# anyone may have left a library of the same name. Libraries from outside the
+# system's directories (a ThreadSanitizer oneTBB) stay on the run path.
 include(CMakePackageConfigHelpers)
 
 set(_korvane_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/KorvaneTbb)
 
+set(_korvane_installed KorvaneUtil KorvaneAux KorvaneTbb KorvaneExamples korvane-run)
+set_target_properties(${_korvane_installed} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH_USE_LINK_PATH ON)
 set_target_properties(KorvaneUtil KorvaneAux KorvaneTbb KorvaneExamples PROPERTIES INSTALL_RPATH "$ORIGIN")
 file(RELATIVE_PATH _korvane_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
 set_target_properties(korvane-run PROPERTIES INSTALL_RPATH "$ORIGIN/${_korvane_bin_to_lib}")
@@ -39,6 +45,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KorvaneTbbConfig.cmake.i
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/KorvaneTbbConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/KorvaneTbbConfig.cmake ${PROJECT_BINARY_DIR}/KorvaneTbbConfigVersion.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/KorvaneNodePlugin.cmake
   DESTINATION ${_korvane_package_dir})
 
 # The .pc file finds the prefix from its own place, like the CMake package.

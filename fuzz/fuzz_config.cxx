@@ -1,8 +1,8 @@
 // Arbitrary bytes through everything that reads a user's configuration: the
 // JSON parser, the edge list as TbbFlow hands it to DfpGraph, and the key
 // helpers that components read their settings with. Every input must end in a
-// value, a ValueError or a jsoncpp conversion error; anything else that
-// escapes, and every sanitizer report, is a finding.
+// value or a ValueError with a message; anything else that escapes, and every
+// sanitizer report, is a finding.
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/DfpGraph.h"
 #include "KorvaneUtil/Exceptions.h"
@@ -37,18 +37,35 @@ void read_edges(const Configuration& edges)
     }
 }
 
-// The settings a component reads from a configuration, by key or dotted path.
-void read_keys(const Configuration& cfg, const std::string& path)
+// The settings a component reads from a configuration, by key or dotted path,
+// as each type a node may ask for: a value that does not fit is a ValueError.
+template <typename T>
+void read_key(const Configuration& cfg, const std::string& path, const T& def)
 {
     try {
-        (void)get<int>(cfg, path, 0);
+        (void)get<T>(cfg, path, def);
     }
-    catch (const Json::Exception&) {
+    catch (const ValueError& err) {
+        if (message_of(err).empty()) {
+            __builtin_trap();
+        }
     }
+}
+
+void read_keys(const Configuration& cfg, const std::string& path)
+{
+    read_key<int>(cfg, path, 0);
+    read_key<unsigned>(cfg, path, 0);
+    read_key<std::int64_t>(cfg, path, 0);
+    read_key<std::uint64_t>(cfg, path, 0);
+    read_key<unsigned char>(cfg, path, 0);
+    read_key<float>(cfg, path, 0);
+    read_key<double>(cfg, path, 0);
+    read_key<bool>(cfg, path, false);
     try {
         String::parse_pair(get<std::string>(cfg, path, "TbbDataFlowGraph"), ":");
     }
-    catch (const Json::Exception&) {
+    catch (const ValueError&) {
     }
 }
 

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerFailure,
     ::testing::Values(
         Failure{"MissingFile", ex + "missing.json", 1,
-                "korvane-run: error: cannot open configuration file missing.json (at "},
+                "korvane-run: error: cannot open configuration file missing.json: No such file or directory (at "},
         Failure{"MalformedJson", ex + "malformed.json", 1,
                 "korvane-run: error: malformed.json: malformed JSON: Line 3, Column 25 Missing ',' or '}'"},
         Failure{"NotAnArray", ex + "not-an-array.json", 1,
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "korvane-run: error: unknown-component.json: entry 0 (NoSuchNode:x): unknown type \"NoSuchNode\" "
                 "(plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered type: "},
         Failure{"WrongValueType", ex + "wrong-value-type.json", 1,
-                "korvane-run: error: wrong-value-type.json: entry 0 (CountingSource:src): Value is not convertible to "
-                "Int."},
+                "korvane-run: error: wrong-value-type.json: entry 0 (CountingSource:src): \"count\" must be an "
+                "integer from -2147483648 to 2147483647, not \"ten\" (at "},
         Failure{"BadValue", ex + "negative-count.json", 1,
                 "korvane-run: error: negative-count.json: entry 0 (CountingSource:src): CountingSource \"src\": "
                 "\"count\" must be >= 0, got -1 (at "},

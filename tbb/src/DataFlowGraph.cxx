@@ -111,9 +111,7 @@ Configuration DataFlowGraph::default_configuration() const
 
 void DataFlowGraph::configure(const Configuration& cfg)
 {
-    if (!cfg["max_threads"].isNull()) {
-        m_thread_limit = cfg["max_threads"].asInt();
-    }
+    m_thread_limit = Korvane::get<int>(cfg, "max_threads", m_thread_limit);
     m_summary = Korvane::get<int>(cfg, "summary", m_summary);
     m_dot = file_key(cfg, "dot", m_dot);
     m_summary_json = file_key(cfg, "summary_json", m_summary_json);

@@ -1,5 +1,6 @@
 #include "Support.h"
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneUtil/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -338,9 +339,21 @@ TEST(DataFlowGraph, ConfigurationKeepsWhatIsAbsentAndDefaultsThreadsToZero)
     EXPECT_EQ(def["summary"].asInt(), 2);
     EXPECT_EQ(def["max_threads"].asInt(), 0);
 
-    Korvane::Configuration bad;
-    bad["summary"] = "loud";
-    EXPECT_THROW(dfg.configure(bad), Json::Exception);
+    // A value that is not an integer is refused by name, not rounded or cast.
+    for (const auto& [key, value] : {std::pair{"summary", Korvane::Configuration("loud")},
+                                     std::pair{"max_threads", Korvane::Configuration(true)},
+                                     std::pair{"max_threads", Korvane::Configuration(2.5)}}) {
+        Korvane::Configuration bad;
+        bad[key] = value;
+        try {
+            dfg.configure(bad);
+            ADD_FAILURE() << key << " accepted " << value;
+        }
+        catch (const Korvane::ValueError& e) {
+            EXPECT_EQ(Korvane::message_of(e).rfind("\"" + std::string(key) + "\" must be an integer", 0), 0u)
+                << Korvane::message_of(e);
+        }
+    }
 }
 
 // Many independent CPU-bound chains: with a thread limit, no more bodies run

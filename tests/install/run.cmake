@@ -18,7 +18,8 @@ file(REMOVE_RECURSE ${WORK_DIR})
 step("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(installed bin/korvane-run lib/libKorvaneUtil.so lib/libKorvaneAux.so lib/libKorvaneTbb.so
         lib/libKorvaneExamples.so include/KorvaneIface/ISourceNode.h include/KorvaneTbb/DataFlowGraph.h
-        lib/cmake/KorvaneTbb/KorvaneTbbConfig.cmake lib/pkgconfig/korvanetbb.pc)
+        lib/cmake/KorvaneTbb/KorvaneTbbConfig.cmake lib/cmake/KorvaneTbb/KorvaneNodePlugin.cmake
+        lib/pkgconfig/korvanetbb.pc)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
@@ -29,12 +30,33 @@ step("configure the nodes project" ${CMAKE_COMMAND} -S ${NODES_DIR} -B ${nodes_b
      -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
 step("build the nodes project" ${CMAKE_COMMAND} --build ${nodes_build} -j 4)
 step("test the nodes project" ${clean_env} ${CMAKE_CTEST_COMMAND} --test-dir ${nodes_build} --output-on-failure -V)
-foreach(expected "Countdown \"from100\" calls=101" "TallySink \"total\": 100 values, sum 5050")
+foreach(expected "Countdown \"from100\" calls=101" "TallySink \"total\": 100 values, sum 5050"
+        "expected 1 (at TallySink.cxx:")
   string(FIND "${step_output}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the run did not print ${expected}:\n${step_output}")
   endif()
 endforeach()
+
+# A plugin made with korvane_add_node_plugin that calls a function nothing
+# defines fails to link, rather than to load.
+set(unresolved ${WORK_DIR}/unresolved)
+file(WRITE ${unresolved}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
+project(Unresolved LANGUAGES CXX)
+find_package(KorvaneTbb 0.1 REQUIRED)
+korvane_add_node_plugin(Unresolved Unresolved.cxx)
+")
+file(WRITE ${unresolved}/Unresolved.cxx "void defined_nowhere();
+extern \"C\" void calls_nowhere() { defined_nowhere(); }
+")
+step("configure a plugin with an unresolved symbol" ${CMAKE_COMMAND} -S ${unresolved} -B ${unresolved}/build
+     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX})
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${unresolved}/build RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE out)
+if(rc EQUAL 0 OR NOT out MATCHES "undefined reference to `defined_nowhere\\(\\)'")
+  message(FATAL_ERROR "a plugin with an unresolved symbol did not fail to link on it (${rc}):\n${out}")
+endif()
+message(STATUS "a plugin with an unresolved symbol fails to link: ok")
 
 # With pkg-config: the same host, compiled by hand.
 step("pkg-config" ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/lib/pkgconfig

@@ -4,9 +4,20 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 using namespace Korvane;
+
+namespace {
+
+[[noreturn]] void cannot_load(const std::string& name, const char* reason)
+{
+    THROW(ValueError() << errmsg{"cannot load plugin " + name + ": " + (reason ? reason : "no reason given")});
+}
+
+}  // namespace
 
 Plugin::Plugin(void* handle, std::string name) : m_handle(handle), m_name(std::move(name)) {}
 
@@ -44,41 +55,54 @@ Plugin* PluginManager::add(const std::string& name)
     if (Plugin* loaded = get(name)) {
         return loaded;
     }
-    const bool is_path = name.find('/') != std::string::npos ||
-                         (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0);
     // A path is loaded as it is; "x.so" alone means the file here, not a
     // library of that name somewhere on the linker's search path.
-    const std::string libname = is_path ? name : "lib" + name + ".so";
-    std::vector<std::string> candidates;
-    if (is_path) {
-        candidates.push_back(name.find('/') == std::string::npos ? "./" + name : name);
-    }
-    else {
-        for (const auto& dir : search_dirs()) {
-            candidates.push_back(dir + "/" + libname);
-        }
-        candidates.push_back(libname);
-    }
-
-    std::string errors;
-    for (const auto& path : candidates) {
-        // Plugins register components from static initialisers and stay loaded
-        // until the process ends; RTLD_GLOBAL lets later plugins use their symbols.
+    const bool is_path = name.find('/') != std::string::npos ||
+                         (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0);
+    const std::string libname = "lib" + name + ".so";
+    // Plugins register components from static initialisers and stay loaded
+    // until the process ends; RTLD_GLOBAL lets later plugins use their symbols.
+    auto load = [&](const std::string& path) {
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
         if (handle) {
             m_plugins.push_back(std::make_unique<Plugin>(handle, name));
+        }
+        return handle != nullptr;
+    };
+
+    if (is_path) {
+        if (!load(name.find('/') == std::string::npos ? "./" + name : name)) {
+            cannot_load(name, dlerror());
+        }
+        return m_plugins.back().get();
+    }
+
+    // The first file found is the plugin: one that is there but does not load
+    // (a missing symbol, another architecture) is reported with the dynamic
+    // linker's reason, not passed over for a copy further on.
+    const auto dirs = search_dirs();
+    for (const auto& dir : dirs) {
+        const std::string path = dir + "/" + libname;
+        if (std::filesystem::exists(path)) {
+            if (!load(path)) {
+                cannot_load(name, dlerror());
+            }
             return m_plugins.back().get();
         }
-        const char* err = dlerror();
-        if (is_path) {
-            THROW(ValueError() << errmsg{"cannot load plugin " + name + ": " + (err ? err : "unknown reason")});
-        }
-        // A missing file is expected on all but one candidate; anything else is news.
-        if (err && std::string(err).find("No such file") == std::string::npos) {
-            errors += std::string("; ") + err;
-        }
     }
-    THROW(ValueError() << errmsg{"cannot load plugin " + name + " (" + libname + " not found in the plugin directories or the linker's search path" + errors + ")"});
+    if (load(libname)) {
+        return m_plugins.back().get();
+    }
+    const char* err = dlerror();
+    if (err && std::strstr(err, "No such file") == nullptr) {
+        cannot_load(name, err);
+    }
+    std::string where;
+    for (const auto& dir : dirs) {
+        where += dir + ", ";
+    }
+    THROW(ValueError() << errmsg{"cannot load plugin " + name + " (" + libname + " not found in " + where +
+                                 "or the dynamic linker's search path)"});
 }
 
 Plugin* PluginManager::get(const std::string& name) const

@@ -1,3 +1,4 @@
+#include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,19 @@ TEST(Origin, IsKnownForTheExceptionNotedLast)
     EXPECT_EQ(origin_of(first), "");
     EXPECT_EQ(origin_of(second), "B:b (message 2)");
     EXPECT_EQ(origin_of(nullptr), "");
+}
+
+TEST(Throw, NamesTheThrowSiteWithinTheSourceTree)
+{
+    // Thrown inside the library, which was compiled apart from this test.
+    try {
+        load_json_file("/nonexistent/graph.json");
+        FAIL() << "nothing thrown";
+    }
+    catch (const ValueError& e) {
+        EXPECT_EQ(location_of(e).rfind("util/src/ConfigurationFile.cxx:", 0), 0u) << location_of(e);
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("util/src/ConfigurationFile.cxx(", 0), 0u) << what;
+    }
+    EXPECT_EQ(std::string(__FILE__), "util/test/test_exceptions.cxx");
 }

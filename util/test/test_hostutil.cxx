@@ -20,7 +20,7 @@ TEST(Configuration, GetFollowsDotPathsAndDefaultsOnlyWhenAbsentOrNull)
     EXPECT_EQ(get<int>(cfg, "top.deeper", 7), 7);
     EXPECT_EQ(get<std::string>(cfg, "a.s", "x"), "text");
     EXPECT_TRUE(branch(cfg, "nowhere").isNull());
-    EXPECT_THROW(get<int>(cfg, "a.s", 0), Json::Exception);
+    EXPECT_THROW(get<int>(cfg, "a.s", 0), ValueError);
 }
 
 TEST(Configuration, UpdateLaysValuesOverDefaults)

@@ -47,6 +47,10 @@ struct tag_errinstance {};
 using errinstance = boost::error_info<tag_errinstance, std::string>;
 struct tag_errseqno {};
 using errseqno = boost::error_info<tag_errseqno, std::size_t>;
+// The configuration key (a dot path) whose value was refused, beside the
+// message that names it, so that a host can add which component read it.
+struct tag_errkey {};
+using errkey = boost::error_info<tag_errkey, std::string>;
 
 // The message of an exception, or "" when it carries none.
 std::string message_of(const boost::exception& e);

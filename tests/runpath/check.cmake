@@ -1,0 +1,36 @@
+# Reads the run path (RUNPATH or RPATH) of every ELF file in DIRS with
+# READELF. Each entry must be absolute or start with $ORIGIN: an empty entry
+# ("lib:" or "lib:::") or a relative one is looked up from the working
+# directory, so a library planted there would be loaded. Lists every fault.
+set(faults "")
+set(checked 0)
+foreach(dir IN LISTS DIRS)
+  file(GLOB files LIST_DIRECTORIES false ${dir}/*)
+  foreach(file IN LISTS files)
+    execute_process(COMMAND ${READELF} -d ${file} RESULT_VARIABLE rc OUTPUT_VARIABLE dynamic ERROR_QUIET)
+    if(NOT rc EQUAL 0)
+      continue()  # not an ELF file
+    endif()
+    math(EXPR checked "${checked} + 1")
+    string(REGEX MATCHALL "Library r(un)?path: \\[[^]\n]*\\]" paths "${dynamic}")
+    foreach(path IN LISTS paths)
+      string(REGEX REPLACE "^Library r(un)?path: \\[(.*)\\]$" "\\2" entries "${path}")
+      # foreach IN LISTS keeps empty elements, so "a:" is "a" and "".
+      string(REPLACE ":" ";" entries "${entries}")
+      set(index 0)
+      foreach(entry IN LISTS entries)
+        if(NOT entry MATCHES "^(/|\\$ORIGIN)")
+          string(APPEND faults "  ${file}: entry ${index} \"${entry}\" in ${path}\n")
+        endif()
+        math(EXPR index "${index} + 1")
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no ELF file in ${DIRS}")
+endif()
+if(faults)
+  message(FATAL_ERROR "run-path entries relative to the working directory:\n${faults}")
+endif()
+message(STATUS "${checked} files, every run-path entry absolute or relative to $ORIGIN")
