@@ -68,7 +68,15 @@ void write_file(const std::string& key, const std::string& path, Write&& write)
 
 DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_factory(m_graph) {}
 
-DataFlowGraph::~DataFlowGraph() = default;
+// Edges made from a buffering node (a sequencer) leave a forwarding task in
+// the flow graph; it runs at the latest in the graph's own destructor, after
+// the wrappers deleted the nodes it points to. It is settled here, while they
+// still exist, and cancelled first: destroying the engine runs no host code.
+DataFlowGraph::~DataFlowGraph()
+{
+    m_graph.cancel();
+    m_graph.wait_for_all();
+}
 
 Configuration DataFlowGraph::default_configuration() const
 {

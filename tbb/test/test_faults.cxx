@@ -129,6 +129,53 @@ INSTANTIATE_TEST_SUITE_P(Categories, FaultyNode,
                                             ::testing::Values(1, 0)),
                          fault_name);
 
+// However far a graph got, destroying it frees every node and leaves nothing
+// behind to run: edges made from a sequencer leave a forwarding task that the
+// flow graph would otherwise run after its wrapper is gone.
+enum class Reached { Connect, Run, FailedRun };
+
+using TeardownParam = std::tuple<Fault, Reached>;
+
+class Teardown : public ::testing::TestWithParam<TeardownParam> {};
+
+TEST_P(Teardown, DestroyingTheGraphFreesEveryNode)
+{
+    const auto& [fault, reached] = GetParam();
+    // A worker often takes the forwarding task before the graph goes; a few
+    // rounds make sure one is left for the destructor.
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::weak_ptr<INode>> watched;
+        {
+            auto node = make_faulty(fault, reached == Reached::FailedRun ? 7 : 0);
+            DataFlowGraph dfg;
+            dfg.configure(limit(0));
+            for (const auto& n : surround(dfg, node)) {
+                watched.push_back(n);
+            }
+            if (reached == Reached::Run) {
+                EXPECT_EQ(fault_of_run(dfg), "");
+            }
+            if (reached == Reached::FailedRun) {
+                EXPECT_NE(fault_of_run(dfg), "");
+            }
+        }
+        for (size_t i = 0; i < watched.size(); ++i) {
+            EXPECT_TRUE(watched[i].expired()) << "node " << i << " outlived its graph";
+        }
+    }
+}
+
+std::string teardown_name(const ::testing::TestParamInfo<TeardownParam>& info)
+{
+    static const char* const after[] = {"AfterConnect", "AfterRun", "AfterFailedRun"};
+    return std::string(std::get<0>(info.param).name) + after[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, Teardown,
+                         ::testing::Combine(::testing::ValuesIn(faults),
+                                            ::testing::Values(Reached::Connect, Reached::Run, Reached::FailedRun)),
+                         teardown_name);
+
 // Two faults in branches that run side by side: one of them leaves run.
 TEST(Faults, TwoAtOnceLeaveRunAsOne)
 {
