@@ -151,7 +151,8 @@ const std::vector<BadInput> cases = {
      "edge type mismatch: tail:KorvaneExamples::CountingSource[0]=int head=badinput::ItemStore[0]=KorvaneTbb::test::Item",
      false},
     // Edges that repeat or close a loop.
-    {"DuplicateEdge", edges({edge(src, sink), edge(src, sink)}), ok},
+    {"DuplicateEdge", edges({edge(src, sink), edge(src, sink)}),
+     "edge 1: CountingSource:$[0] -> OrderedSink:$[0] is given twice"},
     {"SelfLoop", edges({edge(src, fn), edge(fn, fn), edge(fn, sink)}),
      "edge 1: CpuBurner:$ -> CpuBurner:$ closes a cycle"},
     {"Cycle", edges({edge(src, fn), edge(fn, "CpuBurner:$b"), edge("CpuBurner:$b", fn)}),
