@@ -88,7 +88,8 @@ const std::vector<BadInput> cases = {
     // (The runner refuses such "data" itself.)
     {"NotAnObject", R"([])", "TbbFlow: the configuration must be an object", "", false},
     {"DfpNotAString", R"({"dfp": ["TbbDataFlowGraph"]})", "TbbFlow: \"dfp\" must be a string"},
-    {"DfpNumber", R"({"dfp": 5})", "No factory for class 5"},
+    {"DfpNumber", R"({"dfp": 42})", "TbbFlow: \"dfp\" must be a string"},
+    {"DfpBoolean", R"({"dfp": true})", "TbbFlow: \"dfp\" must be a string"},
     {"EdgesNotAnArray", R"({"edges": 5})", "edges must be an array"},
     {"EdgesAnObject", R"({"edges": )" + edge(src, sink) + "}", "edges must be an array"},
     {"EdgeNotAnObject", R"({"edges": [5]})", "edge 0: must be an object"},
