@@ -94,8 +94,8 @@ void TbbFlow::refuse_open_inputs() const
     }
     if (!ports.empty()) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"input port without an edge"}
-                                    << Korvane::errctx{ports + "; nothing can ever arrive there, so the node "
-                                                               "never produces"});
+                                    << Korvane::errctx{ports + "; nothing can ever arrive there, and a join or "
+                                                               "fan-in waiting on it never fires"});
     }
 }
 

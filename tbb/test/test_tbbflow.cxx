@@ -267,6 +267,6 @@ TEST_F(Flow, AnInputPortWithoutAnEdgeIsRefused)
     catch (const ValueError& e) {
         EXPECT_EQ(message_of(e), "input port without an edge");
         EXPECT_EQ(*boost::get_error_info<errctx>(e),
-                  "Combine:open[1]; nothing can ever arrive there, so the node never produces");
+                  "Combine:open[1]; nothing can ever arrive there, and a join or fan-in waiting on it never fires");
     }
 }
