@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"count\" must be >= 0, got -1 (at "},
         Failure{"RefusedEdge", ex + "refused-edge.json", 1,
                 "korvane-run: error: refused-edge.json: entry 0 (TbbFlow): edge connection error: "
-                "CountingSource:src[0] -> OrderedSink:out[1] (at "},
+                "CountingSource:src[0] -> OrderedSink:out[1]: bad head port index: 1 out of 1 for "
+                "KorvaneExamples::OrderedSink (at "},
         Failure{"SinkShortfall", ex + "shortfall.json", 1,
                 "korvane-run: error: finalizing OrderedSink:out: OrderedSink \"out\": saw 5 items, in order, "
                 "expected 6 in order (at "},

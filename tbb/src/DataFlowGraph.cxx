@@ -117,64 +117,89 @@ void DataFlowGraph::configure(const Configuration& cfg)
     m_summary_json = file_key(cfg, "summary_json", m_summary_json);
 }
 
+bool DataFlowGraph::refuse(std::string text)
+{
+    m_log->critical("{}", text);
+    m_refusal = std::move(text);
+    return false;
+}
+
 bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t sport, size_t rport)
 {
+    if (!tail || !head) {
+        return refuse(!tail ? "null tail node" : "null head node");
+    }
     const std::string tname = demangle(tail->type_name());
     const std::string hname = demangle(head->type_name());
 
     const auto ttypes = tail->output_types();
     if (sport >= ttypes.size()) {
-        m_log->critical("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname);
-        return false;
+        return refuse(fmt::format("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname));
     }
     const auto htypes = head->input_types();
     if (rport >= htypes.size()) {
-        m_log->critical("bad head port index: {} out of {} for {}", rport, htypes.size(), hname);
-        return false;
+        return refuse(fmt::format("bad head port index: {} out of {} for {}", rport, htypes.size(), hname));
     }
     if (ttypes[sport] != htypes[rport]) {
-        m_log->critical("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname, sport, demangle(ttypes[sport]),
-                        hname, rport, demangle(htypes[rport]));
-        return false;
+        return refuse(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname, sport,
+                                  demangle(ttypes[sport]), hname, rport, demangle(htypes[rport])));
     }
 
     Node mytail = m_factory(tail);
     if (!mytail) {
-        m_log->critical("no tail node wrapper for {}", tname);
-        return false;
+        return refuse(fmt::format("no tail node wrapper for {}", tname));
     }
     Node myhead = m_factory(head);
     if (!myhead) {
-        m_log->critical("no head node wrapper for {}", hname);
-        return false;
+        return refuse(fmt::format("no head node wrapper for {}", hname));
     }
 
     const auto sports = mytail->sender_ports();
     if (sport >= sports.size()) {
-        m_log->critical("bad sender port index: {} out of {} for {}", sport, sports.size(), tname);
-        return false;
+        return refuse(fmt::format("bad sender port index: {} out of {} for {}", sport, sports.size(), tname));
     }
     const auto rports = myhead->receiver_ports();
     if (rport >= rports.size()) {
-        m_log->critical("bad receiver port index: {} out of {} for {}", rport, rports.size(), hname);
-        return false;
+        return refuse(fmt::format("bad receiver port index: {} out of {} for {}", rport, rports.size(), hname));
     }
     sender_type* s = sports[sport];
     if (!s) {
-        m_log->critical("no sender port {} for {}", sport, tname);
-        return false;
+        return refuse(fmt::format("no sender port {} for {}", sport, tname));
     }
     receiver_type* r = rports[rport];
     if (!r) {
-        m_log->critical("no receiver port {} for {}", rport, hname);
-        return false;
+        return refuse(fmt::format("no receiver port {} for {}", rport, hname));
     }
-    tbb::flow::make_edge(*s, *r);
-    m_edges.push_back({mytail, myhead, sport, rport});
+    const GraphEdge edge{mytail, myhead, sport, rport};
+    if (!m_edge_set.emplace(mytail.get(), sport, myhead.get(), rport).second) {
+        m_log->warn("edge made again: {}; the head gets every message once per edge", edge_label(edge));
+    }
+    attach(*s, *r);
+    m_edges.push_back(edge);
 
     m_nodes.insert(mytail);
     m_nodes.insert(myhead);
     return true;
+}
+
+void DataFlowGraph::attach(sender_type& s, receiver_type& r)
+{
+    auto [at, first] = m_heads.try_emplace(&s, Heads{&r, nullptr});
+    if (first) {
+        tbb::flow::make_edge(s, r);
+        return;
+    }
+    broadcast_t*& spread = at->second.spread;
+    if (!spread) {
+        // A buffering port (a sequencer) offers each message to one successor
+        // only. The broadcast node takes its place: the first head moves behind
+        // it before it joins the port, so no message finds it without a head.
+        spread = m_spreads.emplace_back(std::make_unique<broadcast_t>(m_graph)).get();
+        tbb::flow::make_edge(*spread, *at->second.first);
+        tbb::flow::remove_edge(s, *at->second.first);
+        tbb::flow::make_edge(s, *spread);
+    }
+    tbb::flow::make_edge(*spread, r);
 }
 
 bool DataFlowGraph::run()
@@ -184,6 +209,14 @@ bool DataFlowGraph::run()
                                                        "which lost the messages it had in flight"}
                                     << Korvane::errctx{"the run failed" + *m_failure});
     }
+
+    if (m_checked != m_edges.size()) {
+        for (const auto& warning : warnings(check())) {
+            m_log->warn("{}", warning);
+        }
+        m_checked = m_edges.size();
+    }
+
     // The limit goes in before any source starts: workers that joined an
     // unlimited arena would leave it only gradually.
     std::optional<tbb::global_control> limit;
@@ -228,18 +261,22 @@ bool DataFlowGraph::run()
             m_log->log(level, spdlog::string_view_t(ss.str()));
         }
     }
+    const std::vector<Leftover> left = leftovers(m_edges);
+    for (const auto& l : left) {
+        m_log->warn("{}", describe(l));
+    }
     if (!m_dot.empty()) {
         const std::string name = get_name();
         const std::string title = name.empty() ? "TbbDataFlowGraph" : "TbbDataFlowGraph:" + name;
         write_file("dot", m_dot, [&](std::ostream& out) { write_dot(out, title, m_edges); });
     }
     if (!m_summary_json.empty()) {
-        write_file("summary_json", m_summary_json, [this](std::ostream& out) {
+        write_file("summary_json", m_summary_json, [&](std::ostream& out) {
             Json::StreamWriterBuilder builder;
             builder["indentation"] = "  ";
             // 17 digits would show every double's binary tail (0.20100000000000001).
             builder["precision"] = 15;
-            out << Json::writeString(builder, summary_json(by_runtime())) << "\n";
+            out << Json::writeString(builder, summary_json(by_runtime(), left)) << "\n";
         });
     }
     return true;

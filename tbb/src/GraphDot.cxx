@@ -57,17 +57,13 @@ std::string KorvaneTbb::dot_escape(const std::string& text)
 
 void KorvaneTbb::write_dot(std::ostream& os, const std::string& title, const graph_edges_t& edges)
 {
-    std::vector<const NodeWrapper*> nodes;
+    const std::vector<Node> nodes = nodes_of(edges);
     std::unordered_map<const NodeWrapper*, size_t> ids;
-    for (const auto& edge : edges) {
-        for (const NodeWrapper* node : {edge.tail.get(), edge.head.get()}) {
-            if (ids.emplace(node, nodes.size()).second) {
-                nodes.push_back(node);
-            }
-        }
+    for (const auto& node : nodes) {
+        ids.emplace(node.get(), ids.size());
     }
     double total = 0;
-    for (const auto* node : nodes) {
+    for (const auto& node : nodes) {
         total += node->info().runtime().count();
     }
 

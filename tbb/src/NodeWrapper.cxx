@@ -32,3 +32,25 @@ std::ostream& KorvaneTbb::operator<<(std::ostream& os, const NodeInfo& info)
 }
 
 void KorvaneTbb::report(const std::string& line) { std::fputs(line.c_str(), stderr); }
+
+namespace {
+
+const seq_node* sequencer_at(NodeWrapper& node, std::size_t port)
+{
+    const auto ports = node.sender_ports();
+    return port < ports.size() ? dynamic_cast<const seq_node*>(ports[port]) : nullptr;
+}
+
+}  // namespace
+
+std::size_t NodeWrapper::released(std::size_t port)
+{
+    const seq_node* seq = sequencer_at(*this, port);
+    return seq ? seq->released() : 0;
+}
+
+std::size_t NodeWrapper::held(std::size_t port)
+{
+    const seq_node* seq = sequencer_at(*this, port);
+    return seq ? seq->held() : 0;
+}

@@ -1,10 +1,20 @@
 #include "KorvaneTbb/SummaryJson.h"
 #include "KorvaneUtil/Type.h"
 
+#include <map>
+
 using namespace KorvaneTbb;
 
-Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes)
+Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, const std::vector<Leftover>& leftovers)
 {
+    std::map<const NodeWrapper*, Korvane::Configuration> left;
+    for (const auto& l : leftovers) {
+        Korvane::Configuration one;
+        one["port"] = Json::UInt64(l.port);
+        one["side"] = l.input ? "input" : "output";
+        one["payloads"] = Json::UInt64(l.payloads);
+        left[l.node.get()].append(one);
+    }
     Korvane::Configuration list(Json::arrayValue);
     for (const auto& node : nodes) {
         const NodeInfo& info = node->info();
@@ -20,6 +30,8 @@ Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes)
         one["total_ms"] = ms.total_ms;
         one["mean_ms"] = ms.mean_ms;
         one["max_ms"] = ms.max_ms;
+        const auto at = left.find(node.get());
+        one["leftovers"] = at == left.end() ? Korvane::Configuration(Json::arrayValue) : at->second;
         list.append(one);
     }
     Korvane::Configuration out;

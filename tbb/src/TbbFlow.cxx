@@ -1,4 +1,5 @@
 #include "KorvaneTbb/TbbFlow.h"
+#include "KorvaneTbb/DataFlowGraph.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/String.h"
@@ -35,30 +36,66 @@ void TbbFlow::configure(const Configuration& cfg)
     if (!cfg.isNull() && !cfg.isObject()) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"TbbFlow: the configuration must be an object"});
     }
-    if (!cfg["dfp"].isConvertibleTo(Json::stringValue)) {
+    if (!cfg["dfp"].isNull() && !cfg["dfp"].isString()) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"TbbFlow: \"dfp\" must be a string \"Class[:instance]\""});
     }
     const auto desc = Korvane::get<std::string>(cfg, "dfp", "TbbDataFlowGraph");
+    if (!m_connected.empty() && desc != m_dfp_desc) {
+        THROW(Korvane::ValueError() << Korvane::errmsg{"TbbFlow: \"dfp\" cannot change from \"" + m_dfp_desc +
+                                                       "\" to \"" + desc + "\" once edges are connected"});
+    }
     const auto [type, name] = Korvane::String::parse_pair(desc, ":");
     m_dfp = Korvane::Factory::lookup<Korvane::IDataFlowGraph>(type, name, true, false);
+    m_dfp_desc = desc;
 
     const Configuration& edges = cfg["edges"];
-    m_dfpgraph.configure(edges);
+    Korvane::DfpGraph graph;
+    graph.configure(edges);
+    m_dfpgraph = std::move(graph);
     m_log->debug("connecting graph with {} edges", edges.size());
 
     for (const auto& [tail_tn, head_tn, conn] : m_dfpgraph.connections()) {
         m_log->debug("connect: {}:{} ( {} -> {} ) {}:{}", tail_tn.type, tail_tn.name, conn.tail, conn.head,
                      head_tn.type, head_tn.name);
+        const edge_key_t key{tail_tn.type, tail_tn.name, conn.tail, head_tn.type, head_tn.name, conn.head};
+        if (m_connected.count(key)) {
+            continue;
+        }
         auto tail_node = Korvane::Factory::lookup<Korvane::INode>(tail_tn.type, tail_tn.name, true, false);
         auto head_node = Korvane::Factory::lookup<Korvane::INode>(head_tn.type, head_tn.name, true, false);
+        m_names[tail_node.get()] = tail_tn.type + ":" + tail_tn.name;
+        m_names[head_node.get()] = head_tn.type + ":" + head_tn.name;
         // A negative port widens to a huge index, which connect refuses.
         const bool ok = m_dfp->connect(tail_node, head_node, static_cast<size_t>(conn.tail),
                                        static_cast<size_t>(conn.head));
         if (!ok) {
+            const auto* engine = dynamic_cast<const DataFlowGraph*>(m_dfp.get());
             THROW(Korvane::ValueError() << Korvane::errmsg{"edge connection error"}
                                         << Korvane::errctx{describe(tail_tn, conn.tail) + " -> " +
-                                                           describe(head_tn, conn.head)});
+                                                           describe(head_tn, conn.head) +
+                                                           (engine ? ": " + engine->refusal() : "")});
         }
+        m_connected.insert(key);
+    }
+    refuse_open_inputs();
+}
+
+void TbbFlow::refuse_open_inputs() const
+{
+    const auto* engine = dynamic_cast<const DataFlowGraph*>(m_dfp.get());
+    if (!engine) {
+        return;
+    }
+    std::string ports;
+    for (const auto& [node, port] : engine->check().open_inputs) {
+        const auto named = m_names.find(node->info().inode().get());
+        ports += (ports.empty() ? "" : ", ") + (named != m_names.end() ? named->second : node_label(*node)) + "[" +
+                 std::to_string(port) + "]";
+    }
+    if (!ports.empty()) {
+        THROW(Korvane::ValueError() << Korvane::errmsg{"input port without an edge"}
+                                    << Korvane::errctx{ports + "; nothing can ever arrive there, and a join or "
+                                                               "fan-in waiting on it never fires"});
     }
 }
 

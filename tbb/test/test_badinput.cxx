@@ -91,7 +91,8 @@ const std::vector<BadInput> cases = {
     // (The runner refuses such "data" itself.)
     {"NotAnObject", R"([])", "TbbFlow: the configuration must be an object", "", false},
     {"DfpNotAString", R"({"dfp": ["TbbDataFlowGraph"]})", "TbbFlow: \"dfp\" must be a string"},
-    {"DfpNumber", R"({"dfp": 5})", "\"dfp\" must be a string, not 5"},
+    {"DfpNumber", R"({"dfp": 42})", "TbbFlow: \"dfp\" must be a string"},
+    {"DfpBoolean", R"({"dfp": true})", "TbbFlow: \"dfp\" must be a string"},
     {"EdgesNotAnArray", R"({"edges": 5})", "edges must be an array"},
     {"EdgesAnObject", R"({"edges": )" + edge(src, sink) + "}", "edges must be an array"},
     {"EdgeNotAnObject", R"({"edges": [5]})", "edge 0: must be an object"},
@@ -159,7 +160,8 @@ const std::vector<BadInput> cases = {
      "edge type mismatch: tail:KorvaneExamples::CountingSource[0]=int head=badinput::ItemStore[0]=KorvaneTbb::test::Item",
      false},
     // Edges that repeat or close a loop.
-    {"DuplicateEdge", edges({edge(src, sink), edge(src, sink)}), ok},
+    {"DuplicateEdge", edges({edge(src, sink), edge(src, sink)}),
+     "edge 1: CountingSource:$[0] -> OrderedSink:$[0] is given twice"},
     {"SelfLoop", edges({edge(src, fn), edge(fn, fn), edge(fn, sink)}),
      "edge 1: CpuBurner:$ -> CpuBurner:$ closes a cycle"},
     {"Cycle", edges({edge(src, fn), edge(fn, "CpuBurner:$b"), edge("CpuBurner:$b", fn)}),

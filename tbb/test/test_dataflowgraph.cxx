@@ -1,6 +1,7 @@
 #include "Support.h"
 #include "KorvaneTbb/DataFlowGraph.h"
 #include "KorvaneUtil/Exceptions.h"
+#include "KorvaneUtil/Type.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,10 @@ TEST_P(ConnectRefusal, LogsOneCriticalLineAndReturnsFalse)
 INSTANTIATE_TEST_SUITE_P(
     EveryCheck, ConnectRefusal,
     ::testing::Values(
+        Refusal{"NullTail", [] { return nullptr; }, [] { return std::make_shared<RecordingSink>(); }, 0, 0,
+                "null tail node"},
+        Refusal{"NullHead", [] { return std::make_shared<CountingSource>(); }, [] { return nullptr; }, 0, 0,
+                "null head node"},
         Refusal{"TailWithoutOutputs", [] { return std::make_shared<RecordingSink>(); },
                 [] { return std::make_shared<RecordingSink>(); }, 0, 0,
                 "bad tail port index: 0 out of 0 for KorvaneTbb::test::RecordingSink"},
@@ -155,15 +160,29 @@ TEST(DataFlowGraph, SinkSerialisesTwoProducers)
     EXPECT_EQ(counts, std::vector<int>(n, 2));
 }
 
-TEST(DataFlowGraph, SameEdgeTwiceDeliversTwice)
+// Every edge delivers every message, so a repeated one delivers twice; it is
+// made, and named in a warning.
+TEST(DataFlowGraph, SameEdgeTwiceDeliversTwiceAndIsNamed)
 {
-    DataFlowGraph dfg;
-    auto source = std::make_shared<CountingSource>(100);
-    auto sink = std::make_shared<RecordingSink>();
-    EXPECT_TRUE(dfg.connect(source, sink, 0, 0));
-    EXPECT_TRUE(dfg.connect(source, sink, 0, 0));
-    dfg.run();
-    EXPECT_EQ(sink->seen.size(), 200u);
+    for (int stages : {0, 1}) {
+        LogCapture capture;
+        DataFlowGraph dfg;
+        INode::pointer tail = std::make_shared<CountingSource>(100);
+        if (stages) {
+            auto fn = std::make_shared<ApplyFunction>();
+            ASSERT_TRUE(dfg.connect(tail, fn, 0, 0));
+            tail = fn;
+        }
+        auto sink = std::make_shared<RecordingSink>();
+        EXPECT_TRUE(dfg.connect(tail, sink, 0, 0));
+        EXPECT_TRUE(dfg.connect(tail, sink, 0, 0));
+        dfg.run();
+        EXPECT_EQ(sink->seen.size(), 200u);
+        EXPECT_EQ(capture.texts(spdlog::level::warn),
+                  std::vector<std::string>{"edge made again: " + Korvane::demangle(tail->type_name()) +
+                                           "[0] -> KorvaneTbb::test::RecordingSink[0]; the head gets every "
+                                           "message once per edge"});
+    }
 }
 
 TEST(DataFlowGraph, SecondRunNeverCallsAFinishedSourceAgain)

@@ -41,17 +41,7 @@ INode::pointer make_faulty(const Fault& fault, size_t throw_on)
     opt.throw_on = throw_on;
     opt.concurrency = fault.concurrency;
     opt.max_spin_us = 2;
-    switch (fault.category) {
-        case INode::sourceNode: return std::make_shared<ItemSource>(opt, items);
-        case INode::sinkNode: return std::make_shared<ItemSink>(opt);
-        case INode::functionNode: return std::make_shared<ItemFunction>(opt);
-        case INode::queuedoutNode: return std::make_shared<ItemQueuedout>(opt);
-        case INode::joinNode: opt.inputs = 2; return std::make_shared<ItemJoin>(opt);
-        case INode::faninNode: opt.inputs = 3; return std::make_shared<ItemFanin>(opt);
-        case INode::fanoutNode: opt.outputs = 3; return std::make_shared<ItemFanout>(opt);
-        case INode::hydraNode: opt.inputs = 2; opt.outputs = 2; return std::make_shared<ItemHydra>(opt);
-        default: return nullptr;
-    }
+    return make_item_node(fault.category, opt, items);
 }
 
 // Sources into every input of `node`, sinks behind every output.

@@ -141,6 +141,11 @@ class RandomGraph {
         std::sort(fit.rbegin(), fit.rend());
         std::vector<Open> out;
         for (size_t i : fit) {
+            // Now and then the port feeds a sink of its own as well: every
+            // head of a port is owed all of it.
+            if (pick(4) == 0) {
+                tap(m_open[i]);
+            }
             out.push_back(std::move(m_open[i]));
             m_open.erase(m_open.begin() + static_cast<std::ptrdiff_t>(i));
         }
@@ -290,6 +295,14 @@ class RandomGraph {
             }
             m_open.push_back({node, out, std::move(lanes)});
         }
+    }
+
+    void tap(const Open& open)
+    {
+        auto node = std::make_shared<ItemSink>(options<ItemSink>(1, 0));
+        note("tap");
+        m_edges.push_back({open.node, node, open.port, 0});
+        m_sinks.emplace_back(node, open.lanes);
     }
 
     void add_sink()

@@ -161,8 +161,9 @@ TEST_P(RefusedEdge, ThrowsAfterConnectingTheEdgesBeforeIt)
     catch (const ValueError& e) {
         EXPECT_NE(std::string(e.what()).find("edge connection error"), std::string::npos);
         EXPECT_EQ(message_of(e), "edge connection error");
+        // The engine's reason goes with the error, not only into the log.
         EXPECT_EQ(*boost::get_error_info<errctx>(e), src + "[" + std::to_string(r.tport) + "] -> " + sink + "[" +
-                                                         std::to_string(r.hport) + "]");
+                                                         std::to_string(r.hport) + "]: " + r.critical);
     }
     EXPECT_EQ(log.texts(spdlog::level::critical), std::vector<std::string>{r.critical});
 
@@ -198,4 +199,74 @@ TEST(FlowUnconfigured, ExecuteLogsCriticalAndReturns)
     KorvaneTbb::TbbFlow flow;
     flow.execute();
     EXPECT_EQ(log.texts(spdlog::level::critical), std::vector<std::string>{"TbbFlow: not configured"});
+}
+
+// The runner gives a component every entry that names it, each laid over the
+// last: the edges of a list given again are already there.
+TEST_F(Flow, ASecondConfigureConnectsOnlyWhatIsNew)
+{
+    source_and_sink("again", 5);
+    const std::string list = R"({"dfp": "TbbDataFlowGraph:again", "edges": [)" +
+                             edge("CountingSource:again", 0, "OrderedSink:again", 0) + "]}";
+    configured("TbbFlow", "again", list);
+    configured("TbbFlow", "again", list);
+    execute("again");
+    EXPECT_NO_THROW(finalize_sink("again"));
+}
+
+// A list refused halfway leaves its first edge connected; the corrected list
+// makes the rest only, and a malformed one makes nothing at all.
+TEST_F(Flow, ARetryAfterARefusedListMakesOnlyWhatIsMissing)
+{
+    source_and_sink("retry", 30);
+    configured("CountingSource", "retry2", R"({"count": 30})");
+    configured("OrderedSink", "retry2", R"({"expect": 30})");
+    const std::string first = edge("CountingSource:retry", 0, "OrderedSink:retry", 0);
+    const std::string dfp = R"({"dfp": "TbbDataFlowGraph:retry", "edges": [)";
+    EXPECT_THROW(configured("TbbFlow", "retry", dfp + first + "," +
+                                                    edge("CountingSource:retry2", 0, "OrderedSink:retry2", 4) + "]}"),
+                 ValueError);
+    EXPECT_THROW(configured("TbbFlow", "retry", dfp + first + "," +
+                                                    edge("CountingSource:retry2", 0, "OrderedSink:retry", 0) +
+                                                    R"(, {"tail": {"node": "CountingSource:retry2"}}]})"),
+                 ValueError);
+    configured("TbbFlow", "retry",
+               dfp + first + "," + edge("CountingSource:retry2", 0, "OrderedSink:retry2", 0) + "]}");
+    execute("retry");
+    EXPECT_NO_THROW(finalize_sink("retry"));
+    EXPECT_NO_THROW(finalize_sink("retry2"));
+}
+
+TEST_F(Flow, TheEngineCannotChangeOnceEdgesWentToIt)
+{
+    source_and_sink("moved", 5);
+    const std::string edges = R"("edges": [)" + edge("CountingSource:moved", 0, "OrderedSink:moved", 0) + "]}";
+    configured("TbbFlow", "moved", R"({"dfp": "TbbDataFlowGraph:moved", )" + edges);
+    try {
+        configured("TbbFlow", "moved", R"({"dfp": "TbbDataFlowGraph:elsewhere", )" + edges);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const ValueError& e) {
+        EXPECT_EQ(message_of(e), "TbbFlow: \"dfp\" cannot change from \"TbbDataFlowGraph:moved\" to "
+                                 "\"TbbDataFlowGraph:elsewhere\" once edges are connected");
+    }
+}
+
+// A join fed on one port would never fire: refused, naming the node as the
+// configuration does and the port.
+TEST_F(Flow, AnInputPortWithoutAnEdgeIsRefused)
+{
+    configured("CountingSource", "open", R"({"count": 5})");
+    configured("OrderedSink", "open", R"({"expect": 5})");
+    try {
+        configured("TbbFlow", "open",
+                   R"({"dfp": "TbbDataFlowGraph:open", "edges": [)" + edge("CountingSource:open", 0, "Combine:open", 0) +
+                       "," + edge("Combine:open", 0, "OrderedSink:open", 0) + "]}");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const ValueError& e) {
+        EXPECT_EQ(message_of(e), "input port without an edge");
+        EXPECT_EQ(*boost::get_error_info<errctx>(e),
+                  "Combine:open[1]; nothing can ever arrive there, and a join or fan-in waiting on it never fires");
+    }
 }

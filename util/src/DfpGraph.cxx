@@ -2,11 +2,13 @@
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/String.h"
 
+#include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/depth_first_search.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 using namespace Korvane;
 
@@ -67,27 +69,24 @@ std::pair<DfpGraph::VertexProperty, int> parse_end(const Configuration& edge, Js
 
 }  // namespace
 
-DfpGraph::vertex_t DfpGraph::vertex(const std::string& type, const std::string& name)
+DfpGraph::vertex_t DfpGraph::vertex(const VertexProperty& node)
 {
-    auto key = std::make_pair(type, name);
-    auto it = m_vertices.find(key);
-    if (it != m_vertices.end()) {
-        return it->second;
+    const auto [at, fresh] = m_vertices.emplace(std::make_pair(node.type, node.name), m_nodes.size());
+    if (fresh) {
+        m_nodes.push_back(node);
     }
-    vertex_t v = boost::add_vertex(VertexProperty{type, name}, m_graph);
-    m_vertices.emplace(key, v);
-    return v;
-}
-
-bool DfpGraph::reaches(vertex_t from, vertex_t to) const
-{
-    std::vector<boost::default_color_type> colors(boost::num_vertices(m_graph), boost::white_color);
-    boost::depth_first_visit(m_graph, from, boost::default_dfs_visitor(),
-                             boost::make_iterator_property_map(colors.begin(), boost::get(boost::vertex_index, m_graph)));
-    return colors[to] != boost::white_color;
+    return at->second;
 }
 
 void DfpGraph::configure(const Configuration& edges)
+{
+    DfpGraph next(*this);
+    next.add(edges);
+    next.refuse_cycles();
+    *this = std::move(next);
+}
+
+void DfpGraph::add(const Configuration& edges)
 {
     if (edges.isNull()) {
         return;
@@ -103,14 +102,56 @@ void DfpGraph::configure(const Configuration& edges)
         known_keys(edge, {"tail", "head"}, index, " (\"tail\", \"head\")");
         auto [tail, tport] = parse_end(edge, index, "tail");
         auto [head, hport] = parse_end(edge, index, "head");
-        const vertex_t from = vertex(tail.type, tail.name);
-        const vertex_t to = vertex(head.type, head.name);
-        // Messages on a cycle would go round for as long as its nodes emit.
-        if (reaches(to, from)) {
-            bad_edge(index, label(tail) + " -> " + label(head) + " closes a cycle; a data-flow graph has none");
+        const vertex_t from = vertex(tail);
+        const vertex_t to = vertex(head);
+        // The same two ports joined twice would carry every message twice.
+        if (!m_keys.emplace(from, tport, to, hport).second) {
+            bad_edge(index, label(tail) + "[" + std::to_string(tport) + "] -> " + label(head) + "[" +
+                                std::to_string(hport) + "] is given twice");
         }
-        auto added = boost::add_edge(from, to, EdgeProperty{tport, hport}, m_graph);
-        m_edges.push_back(added.first);
+        m_edges.push_back({from, to, EdgeProperty{tport, hport}, index});
+    }
+}
+
+namespace {
+
+// Records the first edge that leads back into the path being searched.
+template <class Edge>
+struct BackEdge : boost::default_dfs_visitor {
+    std::optional<Edge>* found;
+    template <class Graph>
+    void back_edge(const Edge& e, const Graph&) const
+    {
+        if (!*found) {
+            *found = e;
+        }
+    }
+};
+
+}  // namespace
+
+void DfpGraph::refuse_cycles() const
+{
+    // Vertex i is m_nodes[i]; an edge's property is its place in m_edges.
+    using graph_t = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property, std::size_t>;
+    using edge_t = graph_t::edge_descriptor;
+    graph_t graph(m_nodes.size());
+    for (std::size_t i = 0; i < m_edges.size(); ++i) {
+        boost::add_edge(m_edges[i].from, m_edges[i].to, i, graph);
+    }
+    // Messages on a cycle would go round for as long as its nodes emit.
+    std::optional<edge_t> back;
+    std::vector<boost::default_color_type> colors(m_nodes.size(), boost::white_color);
+    const auto color = boost::make_iterator_property_map(colors.begin(), boost::get(boost::vertex_index, graph));
+    for (vertex_t v = 0; v < colors.size() && !back; ++v) {
+        if (colors[v] == boost::white_color) {
+            boost::depth_first_visit(graph, v, BackEdge<edge_t>{{}, &back}, color);
+        }
+    }
+    if (back) {
+        const Edge& edge = m_edges[graph[*back]];
+        bad_edge(edge.index, label(m_nodes[edge.from]) + " -> " + label(m_nodes[edge.to]) +
+                                 " closes a cycle; a data-flow graph has none");
     }
 }
 
@@ -118,8 +159,8 @@ std::vector<DfpGraph::connection_t> DfpGraph::connections() const
 {
     std::vector<connection_t> ret;
     ret.reserve(m_edges.size());
-    for (const auto& e : m_edges) {
-        ret.emplace_back(m_graph[boost::source(e, m_graph)], m_graph[boost::target(e, m_graph)], m_graph[e]);
+    for (const auto& edge : m_edges) {
+        ret.emplace_back(m_nodes[edge.from], m_nodes[edge.to], edge.ports);
     }
     return ret;
 }

@@ -97,6 +97,21 @@ TEST(DfpGraph, KeepsEdgeOrderSharesVerticesAndDefaultsPorts)
     EXPECT_EQ(graph.connections().size(), 4u);
 }
 
+// A list with a fault adds nothing, so a corrected list can follow it.
+TEST(DfpGraph, ARefusedListAddsNoEdge)
+{
+    DfpGraph graph;
+    graph.configure(parse_json(R"([{"tail": {"node": "A"}, "head": {"node": "B"}}])", "first"));
+    for (const char* bad : {R"([{"tail": {"node": "B"}, "head": {"node": "C"}}, {"tail": {"node": "C"}}])",
+                            R"([{"tail": {"node": "B"}, "head": {"node": "C"}}, {"tail": {"node": "C"}, "head": {"node": "A"}}])",
+                            R"([{"tail": {"node": "B"}, "head": {"node": "C"}}, {"tail": {"node": "A"}, "head": {"node": "B"}}])"}) {
+        EXPECT_THROW(graph.configure(parse_json(bad, "bad")), ValueError) << bad;
+        EXPECT_EQ(graph.connections().size(), 1u) << bad;
+    }
+    graph.configure(parse_json(R"([{"tail": {"node": "B"}, "head": {"node": "C"}}])", "fixed"));
+    EXPECT_EQ(graph.connections().size(), 2u);
+}
+
 TEST(DfpGraph, MalformedEdgesNameTheEdgeAndTheKey)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -107,6 +122,12 @@ TEST(DfpGraph, MalformedEdgesNameTheEdgeAndTheKey)
          "edge 1: \"tail.node\" must be a non-empty string"},
         {R"([{"tail": {"node": "A", "port": "0"}, "head": {"node": "B"}}])", "edge 0: \"tail.port\" must be an integer"},
         {R"([{"tail": {"node": "A"}, "head": {"node": ":x"}}])", "edge 0: \"head.node\" has an empty type"},
+        {R"([{"tail": {"node": "A"}, "head": {"node": "B", "port": 1}}, {"tail": {"node": "A"}, "head": {"node": "B"}},
+             {"tail": {"node": "A", "port": 0}, "head": {"node": "B", "port": 1}}])",
+         "edge 2: A[0] -> B[1] is given twice"},
+        {R"([{"tail": {"node": "A"}, "head": {"node": "B"}}, {"tail": {"node": "B"}, "head": {"node": "C"}},
+             {"tail": {"node": "C"}, "head": {"node": "D"}}, {"tail": {"node": "C"}, "head": {"node": "A"}}])",
+         "edge 3: C -> A closes a cycle"},
     };
     for (const auto& [json, expected] : cases) {
         DfpGraph graph;

@@ -3,17 +3,29 @@
 // until the flow graph is idle and logs one statistics line per node. When
 // configured to, it then writes the graph in DOT ("dot") and the summary as
 // JSON ("summary_json").
+//
+// Every head of an output port gets every message. A port's first head is
+// joined to it directly; from the second on, a broadcast_node behind the
+// port feeds them all, so a port with one head costs nothing more.
+//
+// Before a run with new edges, the graph is checked (GraphCheck.h) and what
+// it finds is logged as warnings; after a run, what the graph still holds is
+// logged the same way (Leftovers.h).
 #ifndef KORVANETBB_DATAFLOWGRAPH_H
 #define KORVANETBB_DATAFLOWGRAPH_H
 
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneTbb/GraphCheck.h"
 #include "KorvaneTbb/GraphDot.h"
 #include "KorvaneTbb/WrapperFactory.h"
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 
 namespace KorvaneTbb {
@@ -29,7 +41,27 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     void configure(const Korvane::Configuration& cfg) override;
     Korvane::Configuration default_configuration() const override;
 
+    // The reason of the last refused connect, as its log line said it.
+    const std::string& refusal() const { return m_refusal; }
+
+    // What the connected graph shows before it runs.
+    GraphCheck check() const { return check_graph(m_edges); }
+
   private:
+    using broadcast_t = tbb::flow::broadcast_node<msg_t>;
+    // The heads of one output port: the first, and the broadcast node that
+    // feeds all of them once there is a second.
+    struct Heads {
+        receiver_type* first;
+        broadcast_t* spread;
+    };
+
+    // Log `text` as the refusal of a connect and return false.
+    bool refuse(std::string text);
+    // A flow-graph edge from `s` to `r`, through the port's broadcast node
+    // once `s` has more than one head.
+    void attach(sender_type& s, receiver_type& r);
+
     // The connected wrappers, largest total run time first.
     std::vector<Node> by_runtime() const;
 
@@ -44,7 +76,13 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     int m_thread_limit{0};
     int m_summary{1};
     std::unordered_set<Node> m_nodes;
+    std::map<sender_type*, Heads> m_heads;
+    std::vector<std::unique_ptr<broadcast_t>> m_spreads;
     graph_edges_t m_edges;
+    std::set<std::tuple<const NodeWrapper*, std::size_t, const NodeWrapper*, std::size_t>> m_edge_set;
+    // How many of m_edges the last check before a run saw.
+    std::size_t m_checked{0};
+    std::string m_refusal;
     std::string m_dot;
     std::string m_summary_json;
     bool m_started{false};

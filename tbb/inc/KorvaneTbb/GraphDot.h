@@ -6,24 +6,12 @@
 #ifndef KORVANETBB_GRAPHDOT_H
 #define KORVANETBB_GRAPHDOT_H
 
-#include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/GraphEdges.h"
 
-#include <cstddef>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace KorvaneTbb {
-
-// An edge that connect made: output port `sport` of `tail` to input port
-// `rport` of `head`.
-struct GraphEdge {
-    Node tail;
-    Node head;
-    std::size_t sport;
-    std::size_t rport;
-};
-using graph_edges_t = std::vector<GraphEdge>;
 
 // `text` as the inside of a DOT double-quoted string: quotes and backslashes
 // escaped, each line end as DOT's "\n" line break.

@@ -53,6 +53,10 @@ template <class TupleType>
 using JoinBody = GatherBody<Korvane::IJoinNodeBase, TupleType>;
 
 class GatherWrapper : public PortedWrapper {
+  public:
+    // Each call takes one message from every port.
+    std::optional<std::size_t> taken_from_each_input() const override { return m_info.calls(); }
+
   protected:
     // join_node -> function_node -> sequencer for N input ports.
     template <class IBase, std::size_t N>

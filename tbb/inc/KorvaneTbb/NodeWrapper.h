@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -43,7 +44,31 @@ using receiver_port_vector = std::vector<receiver_type*>;
 
 using src_node = tbb::flow::input_node<msg_t>;
 using sink_node = tbb::flow::function_node<msg_t, tbb::flow::continue_msg, tbb::flow::queueing>;
-using seq_node = tbb::flow::sequencer_node<msg_t>;
+
+// A sequencer that releases messages in the order of their numbers, and says
+// after a run what it let go and what it still holds. Both are read off its
+// buffer, which is indexed by number from the next one to release: counting
+// costs nothing per message. Only while the flow graph is idle.
+class seq_node : public tbb::flow::sequencer_node<msg_t> {
+  public:
+    explicit seq_node(tbb::flow::graph& graph)
+      : sequencer_node(graph, [](const msg_t& msg) { return msg.first; })
+    {
+    }
+
+    // Messages released so far: a stream numbered from 0 leaves without gaps.
+    std::size_t released() const { return this->my_head; }
+
+    // Messages waiting: for a successor, or behind a number that never came.
+    std::size_t held() const
+    {
+        std::size_t held = 0;
+        for (auto i = this->my_head; i < this->my_tail; ++i) {
+            held += this->my_item_valid(i) ? 1 : 0;
+        }
+        return held;
+    }
+};
 
 // Call counts and times of one wrapper's host calls.
 class NodeInfo {
@@ -151,6 +176,17 @@ class NodeWrapper {
     // Called once by the run before it waits; only sources act on it.
     virtual void initialize() {}
 
+    // After a run, while the flow graph is idle: how many messages output
+    // port `port` has let go, and how many it still holds. A port that is a
+    // sequencer reads both off it; any other holds nothing.
+    virtual std::size_t released(std::size_t port);
+    virtual std::size_t held(std::size_t port);
+
+    // How many messages the wrapper has taken from each of its input ports,
+    // for one that takes one from every port per call (join, fan-in). The
+    // others drain their inputs as messages come, and have no such count.
+    virtual std::optional<std::size_t> taken_from_each_input() const { return std::nullopt; }
+
     const NodeInfo& info() const { return m_info; }
 
   protected:
@@ -163,11 +199,7 @@ class NodeWrapper {
         return raw;
     }
 
-    // A sequencer that releases messages in the order of their numbers.
-    seq_node* add_sequencer(tbb::flow::graph& graph)
-    {
-        return add_node<seq_node>(graph, [](const msg_t& msg) { return msg.first; });
-    }
+    seq_node* add_sequencer(tbb::flow::graph& graph) { return add_node<seq_node>(graph); }
 
     NodeInfo m_info;
 

@@ -29,6 +29,8 @@ class SourceBody {
         return {m_seqno++, std::move(out)};
     }
 
+    seqno_t emitted() const { return m_seqno; }
+
   private:
     std::shared_ptr<Korvane::ISourceNodeBase> m_kvnode;
     NodeInfo& m_info;
@@ -56,6 +58,12 @@ class SourceNodeWrapper : public NodeWrapper {
         if (m_tbbnode) {
             m_tbbnode->activate();
         }
+    }
+
+    // Every successor takes what the input_node offers, so all it emitted has left.
+    std::size_t released(std::size_t port) override
+    {
+        return m_tbbnode && port == 0 ? tbb::flow::copy_body<SourceBody>(*m_tbbnode).emitted() : 0;
     }
 
   private:

@@ -1,5 +1,13 @@
 // The flow application: builds a data-flow graph from a JSON edge list,
 // looking up every node by class and instance name, and runs it on `execute`.
+//
+// An edge list is read whole before any edge is made, so a malformed one
+// connects nothing. A later `configure` connects only the edges that no
+// earlier one connected: the same list twice makes each edge once, and a
+// list retried after a refused edge makes only what is still missing. The
+// engine cannot change once edges went to it. With the library's own engine,
+// a refused edge's error carries the engine's reason, and an input port left
+// without an edge is refused: nothing could ever arrive there.
 #ifndef KORVANETBB_TBBFLOW_H
 #define KORVANETBB_TBBFLOW_H
 
@@ -7,7 +15,13 @@
 #include "KorvaneIface/IApplication.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneIface/INode.h"
 #include "KorvaneUtil/DfpGraph.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace KorvaneTbb {
 
@@ -21,8 +35,19 @@ class TbbFlow : public Korvane::Aux::Logger, public Korvane::IApplication, publi
     void execute() override;
 
   private:
+    using edge_key_t = std::tuple<std::string, std::string, int, std::string, std::string, int>;
+
+    // Throws naming every input port of the engine's graph that has no edge.
+    void refuse_open_inputs() const;
+
     Korvane::IDataFlowGraph::pointer m_dfp;
+    // The "dfp" that m_dfp came from.
+    std::string m_dfp_desc;
+    // The last edge list read.
     Korvane::DfpGraph m_dfpgraph;
+    // Every edge connected so far, and the "Type:name" of every node looked up.
+    std::set<edge_key_t> m_connected;
+    std::map<const Korvane::INode*, std::string> m_names;
 };
 
 }  // namespace KorvaneTbb

@@ -6,15 +6,15 @@
 //
 // "node" is the node's class, optionally ":" and its instance name; "port"
 // defaults to 0. Nodes are vertices, identified by class and instance name.
-// Any other key, and an edge that would close a cycle, is refused.
+// Any other key, an edge given twice and a cycle are refused.
 #ifndef KORVANEUTIL_DFPGRAPH_H
 #define KORVANEUTIL_DFPGRAPH_H
 
 #include "KorvaneUtil/Configuration.h"
 
-#include <boost/graph/adjacency_list.hpp>
-
+#include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,25 +33,33 @@ class DfpGraph {
     };
     using connection_t = std::tuple<VertexProperty, VertexProperty, EdgeProperty>;
 
-    // Add every edge of the list (null adds none). Throws ValueError naming
-    // the edge and the key of any malformed entry; edges before it stay.
+    // Add every edge of the list (null adds none), or none of them: throws
+    // ValueError naming the edge and the key of a malformed entry, an edge
+    // given before, or an edge of a cycle that the list closes.
     void configure(const Configuration& edges);
 
     // One (tail, head, ports) triple per edge, in the order they were added.
     std::vector<connection_t> connections() const;
 
   private:
-    using graph_t = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, VertexProperty, EdgeProperty>;
-    using vertex_t = graph_t::vertex_descriptor;
-    using edge_t = graph_t::edge_descriptor;
+    using vertex_t = std::size_t;
+    struct Edge {
+        vertex_t from;
+        vertex_t to;
+        EdgeProperty ports;
+        unsigned index;  // in the list that gave it
+    };
 
-    vertex_t vertex(const std::string& type, const std::string& name);
-    // Whether a path of edges leads from `from` to `to` (or they are one).
-    bool reaches(vertex_t from, vertex_t to) const;
+    void add(const Configuration& edges);
+    vertex_t vertex(const VertexProperty& node);
+    // Throws naming an edge of a cycle, if there is one: one depth-first
+    // search over the whole graph.
+    void refuse_cycles() const;
 
-    graph_t m_graph;
+    std::vector<VertexProperty> m_nodes;
     std::map<std::pair<std::string, std::string>, vertex_t> m_vertices;
-    std::vector<edge_t> m_edges;
+    std::vector<Edge> m_edges;
+    std::set<std::tuple<vertex_t, int, vertex_t, int>> m_keys;
 };
 
 }  // namespace Korvane

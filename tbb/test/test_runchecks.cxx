@@ -1,0 +1,272 @@
+// What the engine says around a run that cannot finish as meant: before it,
+// the ports without an edge and the cycles; after it, every port that still
+// holds payloads, counted per node and port. A graph without such faults
+// says nothing.
+#include "ItemNodes.h"
+#include "KorvaneTbb/Leftovers.h"
+#include "KorvaneUtil/Configuration.h"
+#include "KorvaneUtil/Type.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace KorvaneTbb;
+using namespace KorvaneTbb::test;
+
+namespace {
+
+std::string name_of(const INode::pointer& node) { return Korvane::node_name(*node); }
+
+NodeOptions with_id(std::uint64_t id, size_t inputs = 1, size_t outputs = 1)
+{
+    NodeOptions opt;
+    opt.id = id;
+    opt.inputs = inputs;
+    opt.outputs = outputs;
+    return opt;
+}
+
+INode::pointer source(std::uint64_t id, std::uint64_t count)
+{
+    return std::make_shared<ItemSource>(with_id(id), count);
+}
+INode::pointer sink(std::uint64_t id) { return std::make_shared<ItemSink>(with_id(id)); }
+
+// The warnings of the engine's logger while `build` connects and the graph runs.
+std::vector<std::string> warnings_of_run(const std::function<void(DataFlowGraph&)>& build)
+{
+    LogCapture capture;
+    {
+        DataFlowGraph dfg;
+        build(dfg);
+        dfg.run();
+    }
+    std::vector<std::string> out;
+    for (const auto& r : capture.records()) {
+        if (r.logger == "tbb/DataFlowGraph" && r.level == spdlog::level::warn) {
+            out.push_back(r.text);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(RunChecks, AGraphWithoutFaultsSaysNothing)
+{
+    const auto warned = warnings_of_run([](DataFlowGraph& dfg) {
+        auto join = std::make_shared<ItemJoin>(with_id(3, 2));
+        auto fork = std::make_shared<ItemFanout>(with_id(4, 1, 2));
+        ASSERT_TRUE(dfg.connect(source(1, 500), join, 0, 0));
+        ASSERT_TRUE(dfg.connect(source(2, 500), join, 0, 1));
+        ASSERT_TRUE(dfg.connect(join, fork, 0, 0));
+        ASSERT_TRUE(dfg.connect(fork, sink(5), 0, 0));
+        ASSERT_TRUE(dfg.connect(fork, sink(6), 1, 0));
+    });
+    EXPECT_EQ(warned, std::vector<std::string>{});
+}
+
+// A join fed on one port only never fires: the check names the open port,
+// the run goes on, and everything port 0 received is left there.
+TEST(RunChecks, AnOpenJoinPortIsNamedAndWhatWaitsForItIsCounted)
+{
+    auto join = std::make_shared<ItemJoin>(with_id(3, 2));
+    const auto warned = warnings_of_run([&](DataFlowGraph& dfg) {
+        ASSERT_TRUE(dfg.connect(source(1, 1000), join, 0, 0));
+        ASSERT_TRUE(dfg.connect(join, sink(5), 0, 0));
+    });
+    EXPECT_EQ(warned, (std::vector<std::string>{
+                          name_of(join) + ": input port 1 has no edge: nothing can ever arrive there",
+                          name_of(join) + ": 1000 payloads left in input port 0",
+                      }));
+    EXPECT_EQ(join->calls(), 0u);
+}
+
+// Port 0 gets one more than port 1, through two edges into it.
+TEST(RunChecks, ASurplusOnAJoinPortIsCounted)
+{
+    auto join = std::make_shared<ItemJoin>(with_id(3, 2));
+    const auto warned = warnings_of_run([&](DataFlowGraph& dfg) {
+        ASSERT_TRUE(dfg.connect(source(1, 300), join, 0, 0));
+        ASSERT_TRUE(dfg.connect(source(2, 201), join, 0, 0));
+        ASSERT_TRUE(dfg.connect(source(3, 500), join, 0, 1));
+        ASSERT_TRUE(dfg.connect(join, sink(5), 0, 0));
+    });
+    EXPECT_EQ(warned, std::vector<std::string>{name_of(join) + ": 1 payload left in input port 0"});
+}
+
+// A fan-out port without an edge keeps every message in its sequencer.
+TEST(RunChecks, AnOpenOutputPortIsNamedAndWhatPiledUpIsCounted)
+{
+    auto fork = std::make_shared<ItemFanout>(with_id(4, 1, 3));
+    const auto warned = warnings_of_run([&](DataFlowGraph& dfg) {
+        ASSERT_TRUE(dfg.connect(source(1, 700), fork, 0, 0));
+        ASSERT_TRUE(dfg.connect(fork, sink(5), 0, 0));
+        ASSERT_TRUE(dfg.connect(fork, sink(6), 2, 0));
+    });
+    EXPECT_EQ(warned, (std::vector<std::string>{
+                          name_of(fork) + ": output port 1 has no edge, so its messages pile up in the node",
+                          name_of(fork) + ": 700 payloads left in output port 1",
+                      }));
+}
+
+TEST(RunChecks, TheGraphIsCheckedAgainOnlyAfterNewEdges)
+{
+    LogCapture capture;
+    DataFlowGraph dfg;
+    auto fork = std::make_shared<ItemFanout>(with_id(4, 1, 2));
+    ASSERT_TRUE(dfg.connect(fork, sink(5), 0, 0));
+    dfg.run();
+    dfg.run();
+    ASSERT_TRUE(dfg.connect(fork, sink(6), 1, 0));
+    dfg.run();
+    EXPECT_EQ(capture.texts(spdlog::level::warn),
+              (std::vector<std::string>{
+                  name_of(fork) + ": input port 0 has no edge: nothing can ever arrive there",
+                  name_of(fork) + ": output port 1 has no edge, so its messages pile up in the node",
+                  name_of(fork) + ": input port 0 has no edge: nothing can ever arrive there",
+              }));
+}
+
+namespace {
+
+// A function node with an instance name, so that a message tells it apart.
+class NamedFunction : public ItemFunction {
+  public:
+    NamedFunction(std::uint64_t id, std::string name) : ItemFunction(with_id(id)), m_name(std::move(name)) {}
+    std::string get_name() const override { return m_name; }
+
+  private:
+    std::string m_name;
+};
+
+struct CycleCase {
+    const char* label;
+    // Connects the nodes it is given: functions named a, b and c.
+    std::function<void(DataFlowGraph&, const std::vector<INode::pointer>&)> build;
+    std::vector<std::string> cycles;  // F standing for the class of a, b and c
+};
+
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.label; }
+
+class Cycles : public ::testing::TestWithParam<CycleCase> {};
+
+}  // namespace
+
+// Nothing enters these cycles, so the runs end; one warning per cycle, before
+// the run, names its edges in order.
+TEST_P(Cycles, EachIsNamedOnceByItsEdges)
+{
+    const CycleCase& c = GetParam();
+    const std::vector<INode::pointer> nodes{std::make_shared<NamedFunction>(1, "a"),
+                                            std::make_shared<NamedFunction>(2, "b"),
+                                            std::make_shared<NamedFunction>(3, "c")};
+    const auto warned = warnings_of_run([&](DataFlowGraph& dfg) { c.build(dfg, nodes); });
+    std::vector<std::string> cycles;
+    for (const auto& w : warned) {
+        if (w.rfind("cycle: ", 0) == 0) {
+            cycles.push_back(w);
+        }
+    }
+    std::vector<std::string> expected;
+    for (std::string text : c.cycles) {
+        for (auto at = text.find('F'); at != std::string::npos; at = text.find('F', at)) {
+            const std::string cls = Korvane::demangle(nodes[0]->type_name());
+            text.replace(at, 1, cls);
+            at += cls.size();
+        }
+        expected.push_back("cycle: " + text + "; a message that enters it may go round for ever");
+    }
+    EXPECT_EQ(cycles, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Cycles,
+    ::testing::Values(
+        CycleCase{"SelfLoop",
+                  [](DataFlowGraph& dfg, const auto& n) { ASSERT_TRUE(dfg.connect(n[0], n[0], 0, 0)); },
+                  {"F:a[0] -> F:a[0]"}},
+        CycleCase{"ThroughThreeNodes",
+                  [](DataFlowGraph& dfg, const auto& n) {
+                      ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
+                      ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
+                      ASSERT_TRUE(dfg.connect(n[2], n[0], 0, 0));
+                  },
+                  {"F:a[0] -> F:b[0], F:b[0] -> F:c[0], F:c[0] -> F:a[0]"}},
+        CycleCase{"TwoApart",
+                  [](DataFlowGraph& dfg, const auto& n) {
+                      ASSERT_TRUE(dfg.connect(n[0], n[0], 0, 0));
+                      ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
+                      ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
+                      ASSERT_TRUE(dfg.connect(n[2], n[1], 0, 0));
+                  },
+                  {"F:a[0] -> F:a[0]", "F:b[0] -> F:c[0], F:c[0] -> F:b[0]"}},
+        CycleCase{"NoneInAChain",
+                  [](DataFlowGraph& dfg, const auto& n) {
+                      ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
+                      ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
+                  },
+                  {}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A stream that misses a number stops its sequencer there for good; what
+// came after the gap is held, what came before it was released.
+TEST(RunChecks, ASequencerCountsWhatItReleasedAndWhatWaitsBehindAGap)
+{
+    tbb::flow::graph graph;
+    seq_node seq(graph);
+    tbb::flow::queue_node<msg_t> after(graph);
+    tbb::flow::make_edge(seq, after);
+    for (seqno_t n : {0, 1, 3, 4, 5}) {
+        seq.try_put({n, kvt_t(int(n))});
+    }
+    graph.wait_for_all();
+    EXPECT_EQ(seq.released(), 2u);
+    EXPECT_EQ(seq.held(), 3u);
+    seq.try_put({2, kvt_t(2)});
+    graph.wait_for_all();
+    EXPECT_EQ(seq.released(), 6u);
+    EXPECT_EQ(seq.held(), 0u);
+}
+
+TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("korvane-runchecks-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "summary.json").string();
+    auto join = std::make_shared<ItemJoin>(with_id(3, 2));
+    {
+        DataFlowGraph dfg;
+        Korvane::Configuration cfg;
+        cfg["summary_json"] = path;
+        dfg.configure(cfg);
+        ASSERT_TRUE(dfg.connect(source(1, 40), join, 0, 0));
+        ASSERT_TRUE(dfg.connect(source(2, 30), join, 0, 1));
+        ASSERT_TRUE(dfg.connect(join, sink(5), 0, 0));
+        dfg.run();
+    }
+    const Korvane::Configuration json = Korvane::load_json_file(path);
+    std::filesystem::remove_all(dir);
+    size_t listed = 0;
+    for (const auto& node : json["nodes"]) {
+        const auto& left = node["leftovers"];
+        ASSERT_TRUE(left.isArray()) << node["class"].asString();
+        if (node["class"].asString() != Korvane::demangle(join->type_name())) {
+            EXPECT_EQ(left.size(), 0u) << node["class"].asString();
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0]["side"].asString(), "input");
+        EXPECT_EQ(left[0]["port"].asUInt64(), 0u);
+        EXPECT_EQ(left[0]["payloads"].asUInt64(), 10u);
+        ++listed;
+    }
+    EXPECT_EQ(listed, 1u);
+}
