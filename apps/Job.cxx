@@ -73,7 +73,7 @@ std::vector<Entry> Job::read_entries() const
     // file should not cost a half-configured job.
     std::vector<Entry> entries;
     for (const auto& file : m_opts.files) {
-        for (auto& entry : Run::read_entries(file, load_json_file(file))) {
+        for (auto& entry : Run::read_entries(file, load_json_file(file, m_opts.max_config_bytes))) {
             entries.push_back(std::move(entry));
         }
     }

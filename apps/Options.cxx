@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -38,9 +39,25 @@ int parse_threads(const std::string& text)
     return static_cast<int>(n);
 }
 
+// A size in bytes, with an optional binary suffix: 1048576, 1024K, 64M, 2G.
+std::uintmax_t parse_bytes(const std::string& text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+    const std::string suffix(end);
+    const int shift = suffix.empty() ? 0 : suffix == "K" ? 10 : suffix == "M" ? 20 : suffix == "G" ? 30 : -1;
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])) || errno != 0 || shift < 0 || n == 0 ||
+        n > (std::numeric_limits<std::uintmax_t>::max() >> shift)) {
+        throw UsageError("--max-config-bytes takes a size above 0 in bytes, or with K, M or G, not \"" + text +
+                         "\"");
+    }
+    return std::uintmax_t(n) << shift;
+}
+
 // Long options without a short form.
 enum : int { opt_dot = 256, opt_summary_json, opt_render, opt_threads, opt_set, opt_strict, opt_list, opt_describe,
-             opt_version };
+             opt_version, opt_max_config_bytes };
 
 const option long_options[] = {
     {"plugin", required_argument, nullptr, 'p'},
@@ -56,6 +73,7 @@ const option long_options[] = {
     {"list", no_argument, nullptr, opt_list},
     {"describe", required_argument, nullptr, opt_describe},
     {"version", no_argument, nullptr, opt_version},
+    {"max-config-bytes", required_argument, nullptr, opt_max_config_bytes},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -95,6 +113,9 @@ std::string Korvane::Run::usage()
            "                          one's name: g.NAME.dot)\n"
            "      --render svg|png    render each DOT file of the run beside it with Graphviz's dot\n"
            "      --strict            an unknown configuration key is an error, not a warning\n"
+           "      --max-config-bytes N\n"
+           "                          refuse a configuration file larger than N bytes (K, M, G:\n"
+           "                          KiB, MiB, GiB; default 16M)\n"
            "      --list              list every registered type: category, ports, port types\n"
            "      --describe TYPE     print the default configuration of TYPE\n"
            "      --version           print the version\n"
@@ -130,6 +151,7 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
         case opt_summary_json: opts.summary_json = value; break;
         case opt_threads: opts.threads = parse_threads(value); break;
         case opt_strict: opts.strict = true; break;
+        case opt_max_config_bytes: opts.max_config_bytes = parse_bytes(value); break;
         case opt_list: opts.mode = Mode::list; break;
         case opt_version: opts.mode = Mode::version; break;
         case opt_describe:

@@ -5,8 +5,11 @@
 
 #include "Override.h"
 
+#include "KorvaneUtil/Configuration.h"
+
 #include <spdlog/common.h>
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +36,8 @@ struct Options {
     std::vector<Override> overrides;
     // An unknown configuration key is an error rather than a warning.
     bool strict{false};
+    // Configuration files larger than this are refused before they are read.
+    std::uintmax_t max_config_bytes{max_configuration_bytes};
     // "svg" or "png": render every DOT file of the run; empty: none.
     std::string render;
     // The type that --describe names.

@@ -126,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"SinkOutOfOrder", ex + "out-of-order.json", 1,
                 "korvane-run: error: finalizing OrderedSink:out: OrderedSink \"out\": saw 10 items, 9 out of order, "
                 "expected 10 in order (at "},
+        Failure{"ConfigOverTheLimit", "--max-config-bytes 100 nodes.json", 1,
+                "korvane-run: error: configuration file nodes.json is 137 bytes, more than the limit of 100 bytes"},
+        Failure{"BadConfigLimit", "--max-config-bytes=1x nodes.json", 2,
+                "korvane-run: error: --max-config-bytes takes a size above 0 in bytes, or with K, M or G, not \"1x\""},
         Failure{"UnknownPlugin", "-p NoSuchPlugin nodes.json", 1,
                 "korvane-run: error: cannot load plugin NoSuchPlugin (libNoSuchPlugin.so not found"},
         Failure{"UnconfiguredApplication", ex + "nodes.json", 1,
