@@ -55,6 +55,9 @@ void Job::run()
         for (const auto& component : configuration_order(by_component(entries), application_types())) {
             configure(component);
         }
+        if (m_configured_names.count("TbbFlow")) {
+            warn_unnamed(m_configured_names, m_edge_nodes, m_log);
+        }
         run_applications();
         render();
     }
@@ -160,7 +163,9 @@ void Job::configure(const ComponentEntries& c)
     if (configurable) {
         const Configuration cfg = update(component->default_configuration(), update(c.data(), command_line));
         if (c.type == "TbbFlow") {
-            check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log);
+            for (const auto& [type, names] : check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log)) {
+                m_edge_nodes[type].insert(names.begin(), names.end());
+            }
         }
         component->configure(cfg);
         if (c.type == engine_type) {

@@ -55,6 +55,8 @@ class Job {
     // order, and their instance names by type.
     std::vector<std::string> m_configured;
     configured_t m_configured_names;
+    // The node instances that the configured edge lists name, by type.
+    configured_t m_edge_nodes;
     // The instance names of the engines that the entries configure.
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".

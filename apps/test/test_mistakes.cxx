@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"UnconfiguredInstance", ex + "misspelt-instance.json", 0,
              "misspelt-instance.json: entry 3 (TbbFlow): the edges name CpuBurner:heavey, which no entry "
              "configures, so it runs with its defaults (configured CpuBurner instances: \"heavy\", \"light\")"},
+        Slip{"UnusedInstance", ex + "--set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 0,
+             "CpuBurner:wrk is configured, but no edge names it, so it does not run"},
         Slip{"EdgeType", ex + "misspelt-type.json", 1,
              "korvane-run: error: misspelt-type.json: entry 0 (TbbFlow): unknown type \"OrderdSink\" (plugins loaded: "
              "KorvaneTbb, KorvaneExamples; nearest registered node type: OrderedSink)"},
