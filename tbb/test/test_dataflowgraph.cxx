@@ -335,7 +335,8 @@ TEST_P(Summary, OneLinePerNodeAtTheChosenLevelLargestFirst)
     // The run's line ends the summary: its sinks took the 20 messages.
     EXPECT_EQ(lines[3].rfind("run: wall=", 0), 0u) << lines[3];
     EXPECT_NE(lines[3].find(" messages=20 "), std::string::npos) << lines[3];
-    EXPECT_NE(lines[3].find(" busiest=KorvaneTbb::test::ApplyFunction "), std::string::npos) << lines[3];
+    // The busiest node is the one the summary lists first.
+    EXPECT_NE(lines[3].find(" busiest=" + lines[0].substr(0, lines[0].find(' ')) + " "), std::string::npos) << lines[3];
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Summary,
