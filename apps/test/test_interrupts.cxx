@@ -176,3 +176,20 @@ TEST_F(RunnerFiles, SecondSignalEndsTheRunAtOnce)
     EXPECT_EQ(child.wait(), 130) << child.output();
     EXPECT_FALSE(fs::exists(path("summary.json")));
 }
+
+TEST_F(RunnerFiles, ProgressAskedForOffATerminalIsWholeLines)
+{
+    Child child({"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/endless.json",
+                 "--progress"});
+    ASSERT_TRUE(child.read_until(" into the sinks, ")) << child.output();
+    child.signal(SIGINT);
+    EXPECT_EQ(child.wait(), 130) << child.output();
+    const Outcome out{0, child.output()};
+    const auto lines = out.lines_with("korvane-run: ", false);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::regex_match(
+        out.lines_with(" out of the sources, ")[0],
+        std::regex("korvane-run: [0-9]+ s, [0-9]+ out of the sources, [0-9]+ into the sinks, [0-9]+/s")))
+        << out.output;
+    EXPECT_EQ(out.output.find('\r'), std::string::npos) << "a line rewritten in place, off a terminal";
+}
