@@ -8,6 +8,7 @@
 #include "KorvaneIface/IDataFlowGraph.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneUtil/NamedFactory.h"
+#include "KorvaneUtil/RunWatch.h"
 #include "KorvaneUtil/String.h"
 
 #include <algorithm>
@@ -67,7 +68,8 @@ void Job::run()
         m_step = failed_step;
         throw;
     }
-    finish(false);
+    // What an interrupted run leaves unfinished follows from the interrupt.
+    finish(Korvane::interrupt_signal() != 0);
 }
 
 std::vector<Entry> Job::read_entries() const
@@ -115,7 +117,8 @@ Configuration Job::engine_overlay(const std::string& name) const
     // Several engines writing one file would leave only the last one's.
     const bool apart = m_engines.size() > 1 && !name.empty();
     Configuration overlay;
-    for (const auto& [key, path] : {std::pair{"dot", m_opts.dot}, std::pair{"summary_json", m_opts.summary_json}}) {
+    for (const auto& [key, path] : {std::pair{"dot", m_opts.dot}, std::pair{"summary_json", m_opts.summary_json},
+                                    std::pair{"trace", m_opts.trace}}) {
         if (!path.empty()) {
             overlay[key] = apart ? with_name(path, name) : path;
         }

@@ -44,7 +44,8 @@ class Job {
     void finish(bool failed);
 
     // The data that the command line lays over a component's entries: the
-    // engine keys of --dot, --summary-json and --threads, then each --set.
+    // engine keys of --dot, --summary-json, --trace and --threads, then each
+    // --set.
     Configuration command_line_data(const std::string& type, const std::string& name);
     Configuration engine_overlay(const std::string& name) const;
 

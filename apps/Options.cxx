@@ -57,7 +57,7 @@ std::uintmax_t parse_bytes(const std::string& text)
 
 // Long options without a short form.
 enum : int { opt_dot = 256, opt_summary_json, opt_render, opt_threads, opt_set, opt_strict, opt_list, opt_describe,
-             opt_version, opt_max_config_bytes };
+             opt_version, opt_max_config_bytes, opt_trace, opt_progress, opt_no_progress };
 
 const option long_options[] = {
     {"plugin", required_argument, nullptr, 'p'},
@@ -66,6 +66,9 @@ const option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
     {"dot", required_argument, nullptr, opt_dot},
     {"summary-json", required_argument, nullptr, opt_summary_json},
+    {"trace", required_argument, nullptr, opt_trace},
+    {"progress", no_argument, nullptr, opt_progress},
+    {"no-progress", no_argument, nullptr, opt_no_progress},
     {"render", required_argument, nullptr, opt_render},
     {"threads", required_argument, nullptr, opt_threads},
     {"set", required_argument, nullptr, opt_set},
@@ -108,9 +111,14 @@ std::string Korvane::Run::usage()
            "      --threads N         set max_threads of every TbbDataFlowGraph (0: no limit)\n"
            "      --dot FILE          write the graph with its timings in Graphviz DOT to FILE\n"
            "      --summary-json FILE write the per-node summary as JSON to FILE\n"
-           "                          (--threads, --dot and --summary-json set the keys of every\n"
-           "                          TbbDataFlowGraph; with several engines, FILE gets each\n"
-           "                          one's name: g.NAME.dot)\n"
+           "      --trace FILE        write every host call to FILE as a Chrome trace (Perfetto,\n"
+           "                          chrome://tracing)\n"
+           "                          (--threads, --dot, --summary-json and --trace set the keys\n"
+           "                          of every TbbDataFlowGraph; with several engines, FILE gets\n"
+           "                          each one's name: g.NAME.dot)\n"
+           "      --progress          show one line of progress, updated every second (default\n"
+           "                          when standard error is a terminal and the level is info\n"
+           "                          or finer); --no-progress: never\n"
            "      --render svg|png    render each DOT file of the run beside it with Graphviz's dot\n"
            "      --strict            an unknown configuration key is an error, not a warning\n"
            "      --max-config-bytes N\n"
@@ -128,8 +136,11 @@ std::string Korvane::Run::usage()
            "                          the one that holds libKorvaneUtil.so\n"
            "  SPDLOG_LEVEL            log level when -L is not given (\"debug\", \"info,factory=off\")\n"
            "\n"
+           "SIGINT or SIGTERM stops the run, writes the reports of what ran and exits;\n"
+           "a second one ends it at once.\n"
+           "\n"
            "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
-           "why), 2 bad usage.\n";
+           "why), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM.\n";
 }
 
 Options Korvane::Run::parse_options(int argc, char* argv[])
@@ -149,6 +160,9 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
         case 'L': opts.level = parse_level(value); break;
         case opt_dot: opts.dot = value; break;
         case opt_summary_json: opts.summary_json = value; break;
+        case opt_trace: opts.trace = value; break;
+        case opt_progress: opts.progress = true; break;
+        case opt_no_progress: opts.progress = false; break;
         case opt_threads: opts.threads = parse_threads(value); break;
         case opt_strict: opts.strict = true; break;
         case opt_max_config_bytes: opts.max_config_bytes = parse_bytes(value); break;

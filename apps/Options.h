@@ -28,9 +28,11 @@ struct Options {
     // Unset: SPDLOG_LEVEL decides, else info.
     std::optional<spdlog::level::level_enum> level;
     // Laid over the configuration of the TbbDataFlowGraph components as their
-    // "dot", "summary_json" and "max_threads" keys; empty: left as configured.
+    // "dot", "summary_json", "trace" and "max_threads" keys; empty: left as
+    // configured.
     std::string dot;
     std::string summary_json;
+    std::string trace;
     std::optional<int> threads;
     // --set values, in the order given; a later one for the same key wins.
     std::vector<Override> overrides;
@@ -40,6 +42,9 @@ struct Options {
     std::uintmax_t max_config_bytes{max_configuration_bytes};
     // "svg" or "png": render every DOT file of the run; empty: none.
     std::string render;
+    // --progress or --no-progress; unset: shown when standard error is a
+    // terminal and the log level is info or finer.
+    std::optional<bool> progress;
     // The type that --describe names.
     std::string describe;
 };
@@ -58,6 +63,9 @@ std::string usage();
 constexpr int exit_ok = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
+// An interrupted run exits with 128 + the signal's number: 130 for SIGINT,
+// 143 for SIGTERM.
+constexpr int exit_signal_base = 128;
 
 }  // namespace Korvane::Run
 

@@ -1,5 +1,6 @@
 #include "Render.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -34,8 +35,17 @@ void Korvane::Run::render_dot_files(const std::vector<std::string>& files, const
         }
         argv.push_back(nullptr);
 
+        // The runner blocks SIGINT and SIGTERM to take them on a thread;
+        // dot gets them as usual.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
         pid_t pid = 0;
-        const int err = posix_spawnp(&pid, "dot", nullptr, nullptr, argv.data(), environ);
+        const int err = posix_spawnp(&pid, "dot", nullptr, &attr, argv.data(), environ);
+        posix_spawnattr_destroy(&attr);
         if (err == ENOENT) {
             // Said once: the next file would not fare better.
             std::cerr << "korvane-run: not rendering " << file

@@ -5,17 +5,23 @@
 // Any failure ends the run with one line on standard error, "korvane-run:
 // error: " and what failed, where, and the throw site; at level debug or
 // trace the full report with its stack trace follows.
+#include "Interrupts.h"
 #include "Job.h"
 #include "Listing.h"
-#include "KorvaneUtil/Exceptions.h"
 #include "Options.h"
+#include "Progress.h"
 #include "Registry.h"
 #include "Teardown.h"
 
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Logging.h"
+#include "KorvaneUtil/RunWatch.h"
 
 #include <spdlog/cfg/env.h>
+
+#include <fmt/format.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -115,6 +121,18 @@ int main(int argc, char* argv[])
     case Mode::describe: return reporting([&] { tell_about_types(opts); }, [] { return std::string(); });
     case Mode::run: break;
     }
+    // Before the plugins start any thread: they inherit the blocked signals.
+    const bool progress = opts.progress.value_or(progress_by_default(STDERR_FILENO));
+    Interrupts interrupts(progress);
+    if (progress) {
+        set_progress_view(ProgressLine(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1));
+    }
     Job job(opts);
-    return reporting([&] { job.run(); }, [&] { return job.step(); });
+    const int status = reporting([&] { job.run(); }, [&] { return job.step(); });
+    set_progress_view(nullptr);
+    if (const int sig = interrupt_signal()) {
+        std::cerr << fmt::format("korvane-run: interrupted after {:.1f} s\n", interrupts.elapsed_s());
+        return exit_signal_base + sig;
+    }
+    return status;
 }

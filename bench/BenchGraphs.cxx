@@ -97,10 +97,10 @@ HostGraph queued(size_t messages, nanoseconds busy)
     return graph;
 }
 
-double run_engine(const HostGraph& graph, int threads)
+double run_engine(const HostGraph& graph, int threads, const Korvane::Configuration& extra)
 {
     DataFlowGraph dfg;
-    Korvane::Configuration cfg;
+    Korvane::Configuration cfg = extra.isNull() ? Korvane::Configuration() : extra;
     cfg["max_threads"] = threads;
     dfg.configure(cfg);
     for (const auto& edge : graph.edges) {

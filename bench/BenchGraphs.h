@@ -218,7 +218,8 @@ HostGraph queued(size_t messages, nanoseconds busy);
 
 // Seconds that `run` took on a fresh engine limited to `threads`. Returns a
 // negative value when the engine refused an edge (a category it lacks).
-double run_engine(const HostGraph& graph, int threads);
+// `extra` is laid over the engine's configuration.
+double run_engine(const HostGraph& graph, int threads, const Korvane::Configuration& extra = {});
 double run_serial(const HostGraph& graph);
 // The chain as a hand-written oneTBB graph; the sink's count goes to `consumed`.
 double run_raw_chain(const ChainShape& shape, int threads, size_t& consumed);

@@ -106,6 +106,8 @@ Configuration DataFlowGraph::default_configuration() const
     cfg["summary"] = m_summary;
     cfg["dot"] = m_dot;
     cfg["summary_json"] = m_summary_json;
+    cfg["trace"] = m_trace;
+    cfg["trace_max_events"] = Json::UInt64(m_trace_max_events);
     return cfg;
 }
 
@@ -115,6 +117,8 @@ void DataFlowGraph::configure(const Configuration& cfg)
     m_summary = Korvane::get<int>(cfg, "summary", m_summary);
     m_dot = file_key(cfg, "dot", m_dot);
     m_summary_json = file_key(cfg, "summary_json", m_summary_json);
+    m_trace = file_key(cfg, "trace", m_trace);
+    m_trace_max_events = Korvane::get<std::size_t>(cfg, "trace_max_events", m_trace_max_events);
 }
 
 bool DataFlowGraph::refuse(std::string text)
@@ -174,7 +178,8 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     if (!m_edge_set.emplace(mytail.get(), sport, myhead.get(), rport).second) {
         m_log->warn("edge made again: {}; the head gets every message once per edge", edge_label(edge));
     }
-    attach(*s, *r);
+    m_monitor.watch(mytail);
+    attach(*s, m_monitor.tap(*r, myhead));
     m_edges.push_back(edge);
 
     m_nodes.insert(mytail);
@@ -207,7 +212,7 @@ bool DataFlowGraph::run()
     if (m_failure) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"TbbDataFlowGraph: cannot run again after a failed run, "
                                                        "which lost the messages it had in flight"}
-                                    << Korvane::errctx{"the run failed" + *m_failure});
+                                    << Korvane::errctx{*m_failure});
     }
 
     if (m_checked != m_edges.size()) {
@@ -239,18 +244,46 @@ bool DataFlowGraph::run()
     }
     m_started = true;
 
+    m_monitor.begin(!m_trace.empty(), m_trace_max_events);
     for (auto& [kvnode, wrapper] : m_factory.seen()) {
         wrapper->initialize();
     }
 
+    std::exception_ptr failure;
+    std::string failed_in;
     try {
         m_graph.wait_for_all();
     }
     catch (...) {
-        record_failure();
-        throw;
+        failed_in = record_failure();
+        failure = std::current_exception();
     }
+    const auto outcome = failure                 ? RunFigures::Outcome::failed
+                         : m_monitor.cancelled() ? RunFigures::Outcome::interrupted
+                                                 : RunFigures::Outcome::completed;
+    const RunFigures figures = m_monitor.end(by_runtime(), outcome, failed_in);
+    if (outcome == RunFigures::Outcome::interrupted) {
+        // The cancelled graph dropped the messages it had in flight.
+        m_failure = "the run was interrupted";
+    }
+    try {
+        report(figures);
+    }
+    catch (...) {
+        if (!failure) {
+            throw;
+        }
+        // The node's exception is the one that leaves; the report's is told.
+        m_log->error("{}", Korvane::what_of(std::current_exception()));
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return true;
+}
 
+void DataFlowGraph::report(const RunFigures& figures)
+{
     const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
     // The lines are built only for a logger that will write them: each one
     // demangles a name and asks the node for its instance name.
@@ -260,26 +293,36 @@ bool DataFlowGraph::run()
             ss << node->info();
             m_log->log(level, spdlog::string_view_t(ss.str()));
         }
+        m_log->log(level, "{}", run_line(figures));
     }
     const std::vector<Leftover> left = leftovers(m_edges);
-    for (const auto& l : left) {
-        m_log->warn("{}", describe(l));
+    // What a stopped run left follows from the stop.
+    if (figures.outcome == RunFigures::Outcome::completed) {
+        for (const auto& l : left) {
+            m_log->warn("{}", describe(l));
+        }
     }
     if (!m_dot.empty()) {
         const std::string name = get_name();
         const std::string title = name.empty() ? "TbbDataFlowGraph" : "TbbDataFlowGraph:" + name;
-        write_file("dot", m_dot, [&](std::ostream& out) { write_dot(out, title, m_edges); });
+        write_file("dot", m_dot, [&](std::ostream& out) { write_dot(out, title, m_edges, run_caption(figures)); });
     }
     if (!m_summary_json.empty()) {
         write_file("summary_json", m_summary_json, [&](std::ostream& out) {
-            Json::StreamWriterBuilder builder;
-            builder["indentation"] = "  ";
-            // 17 digits would show every double's binary tail (0.20100000000000001).
-            builder["precision"] = 15;
-            out << Json::writeString(builder, summary_json(by_runtime(), left)) << "\n";
+            Korvane::Configuration summary = summary_json(by_runtime(), left, [this](const NodeWrapper& node) {
+                return m_monitor.watch_of(node).queue_high();
+            });
+            summary["run"] = run_json(figures);
+            out << readable_json(summary) << "\n";
         });
     }
-    return true;
+    if (const Trace* trace = m_monitor.trace()) {
+        if (trace->dropped()) {
+            m_log->warn("trace {}: kept the first {} calls, dropped {} more (trace_max_events)", m_trace,
+                        trace->kept(), trace->dropped());
+        }
+        write_file("trace", m_trace, [&](std::ostream& out) { m_monitor.write_trace(out); });
+    }
 }
 
 std::vector<Node> DataFlowGraph::by_runtime() const
@@ -290,7 +333,7 @@ std::vector<Node> DataFlowGraph::by_runtime() const
     return nodes;
 }
 
-void DataFlowGraph::record_failure()
+std::string DataFlowGraph::record_failure()
 {
     const std::exception_ptr e = std::current_exception();
     std::set<const INode*> ours;
@@ -299,6 +342,8 @@ void DataFlowGraph::record_failure()
     }
     const std::string origin = claim_failure(e, [&ours](const INode* node) { return ours.count(node) > 0; });
     Korvane::note_origin(e, origin);
-    m_failure = (origin.empty() ? "" : " in " + origin) + ": " + Korvane::what_of(e);
-    m_log->critical("run failed{}", *m_failure);
+    const std::string failed = (origin.empty() ? "" : " in " + origin) + ": " + Korvane::what_of(e);
+    m_failure = "the run failed" + failed;
+    m_log->critical("run failed{}", failed);
+    return origin.empty() ? Korvane::what_of(e) : origin + ": " + Korvane::what_of(e);
 }

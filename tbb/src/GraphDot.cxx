@@ -55,7 +55,8 @@ std::string KorvaneTbb::dot_escape(const std::string& text)
     return out;
 }
 
-void KorvaneTbb::write_dot(std::ostream& os, const std::string& title, const graph_edges_t& edges)
+void KorvaneTbb::write_dot(std::ostream& os, const std::string& title, const graph_edges_t& edges,
+                           const std::string& run)
 {
     const std::vector<Node> nodes = nodes_of(edges);
     std::unordered_map<const NodeWrapper*, size_t> ids;
@@ -69,7 +70,7 @@ void KorvaneTbb::write_dot(std::ostream& os, const std::string& title, const gra
 
     std::ostringstream summary;
     summary << title << ": " << nodes.size() << " nodes, " << edges.size() << " edges, "
-            << std::trunc(total * 1000) << " ms in nodes";
+            << std::trunc(total * 1000) << " ms in nodes" << (run.empty() ? "" : ", " + run);
     os << "digraph " << quoted({title}) << " {\n"
        << "  graph [rankdir=LR, fontname=\"Helvetica\", label=" << quoted({summary.str()}) << "];\n"
        << "  node [shape=box, style=\"rounded,filled\", fontname=\"Helvetica\"];\n"

@@ -5,7 +5,8 @@
 
 using namespace KorvaneTbb;
 
-Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, const std::vector<Leftover>& leftovers)
+Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, const std::vector<Leftover>& leftovers,
+                                                const queue_high_t& queue_high)
 {
     std::map<const NodeWrapper*, Korvane::Configuration> left;
     for (const auto& l : leftovers) {
@@ -30,6 +31,7 @@ Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, 
         one["total_ms"] = ms.total_ms;
         one["mean_ms"] = ms.mean_ms;
         one["max_ms"] = ms.max_ms;
+        one["queue_high"] = Json::Int64(queue_high(*node));
         const auto at = left.find(node.get());
         one["leftovers"] = at == left.end() ? Korvane::Configuration(Json::arrayValue) : at->second;
         list.append(one);
@@ -37,4 +39,13 @@ Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, 
     Korvane::Configuration out;
     out["nodes"] = list;
     return out;
+}
+
+std::string KorvaneTbb::readable_json(const Korvane::Configuration& json)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "  ";
+    builder["precision"] = 9;
+    builder["precisionType"] = "decimal";
+    return Json::writeString(builder, json);
 }

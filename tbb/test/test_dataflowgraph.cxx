@@ -332,11 +332,16 @@ TEST_P(Summary, OneLinePerNodeAtTheChosenLevelLargestFirst)
     EXPECT_EQ(lines[1].rfind("KorvaneTbb::test::RecordingSink \"(unknown)\" calls=20 time=", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("KorvaneTbb::test::CountingSource \"first\" calls=21 time=", 0), 0u) << lines[2];
     EXPECT_NE(lines[2].find(" [ms]"), std::string::npos);
+    // The run's line ends the summary: its sinks took the 20 messages.
+    EXPECT_EQ(lines[3].rfind("run: wall=", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find(" messages=20 "), std::string::npos) << lines[3];
+    // The busiest node is the one the summary lists first.
+    EXPECT_NE(lines[3].find(" busiest=" + lines[0].substr(0, lines[0].find(' ')) + " "), std::string::npos) << lines[3];
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Summary,
-                         ::testing::Values(SummaryCase{0, 0, 0}, SummaryCase{1, 3, 0}, SummaryCase{-1, 3, 0},
-                                           SummaryCase{2, 0, 3}, SummaryCase{7, 0, 3}),
+                         ::testing::Values(SummaryCase{0, 0, 0}, SummaryCase{1, 4, 0}, SummaryCase{-1, 4, 0},
+                                           SummaryCase{2, 0, 4}, SummaryCase{7, 0, 4}),
                          [](const auto& info) {
                              const int v = info.param.summary;
                              return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v);

@@ -166,7 +166,8 @@ TEST_F(Report, SummaryJsonMatchesTheSummaryLinesInTheirOrder)
     const auto summary = run(cfg);
     const Korvane::Configuration json = Korvane::load_json_file((m_dir / "summary.json").string());
     const Korvane::Configuration& nodes = json["nodes"];
-    ASSERT_EQ(nodes.size(), summary.size());
+    // The node lines, then the run's.
+    ASSERT_EQ(nodes.size() + 1, summary.size());
 
     const std::map<std::string, Json::UInt64> calls{{"KorvaneTbb::test::CountingSource", n + 1},
                                                     {"KorvaneTbb::test::ApplyFunction", n},
@@ -181,11 +182,11 @@ TEST_F(Report, SummaryJsonMatchesTheSummaryLinesInTheirOrder)
              << " time=" << node["total_ms"].asDouble() << " mean=" << node["mean_ms"].asDouble()
              << " max=" << node["max_ms"].asDouble() << " [ms]";
         EXPECT_EQ(line.str(), summary[i]);
-        // Seconds as measured (to 15 digits): the milliseconds are cut from them.
+        // Seconds as measured, to the nanosecond: the milliseconds are cut from them.
         const double total_s = node["total_s"].asDouble();
-        EXPECT_EQ(std::trunc(total_s * 1000), node["total_ms"].asDouble());
-        EXPECT_EQ(std::trunc(node["max_s"].asDouble() * 1000), node["max_ms"].asDouble());
-        EXPECT_NEAR(node["mean_s"].asDouble() * node["calls"].asDouble(), total_s, total_s * 1e-12);
+        EXPECT_NEAR(std::trunc(total_s * 1000), node["total_ms"].asDouble(), 1);
+        EXPECT_NEAR(std::trunc(node["max_s"].asDouble() * 1000), node["max_ms"].asDouble(), 1);
+        EXPECT_NEAR(node["mean_s"].asDouble() * node["calls"].asDouble(), total_s, 1e-9 * node["calls"].asDouble());
         EXPECT_LE(node["max_s"].asDouble(), total_s);
         if (i > 0) {
             EXPECT_GE(nodes[i - 1]["total_s"].asDouble(), total_s) << "largest total first";

@@ -1,8 +1,10 @@
 // The engine as the host sees it: `connect` joins a port of one host node to
 // a port of another through their wrappers, `run` starts the sources, waits
 // until the flow graph is idle and logs one statistics line per node. When
-// configured to, it then writes the graph in DOT ("dot") and the summary as
-// JSON ("summary_json").
+// configured to, it then writes the graph in DOT ("dot"), the summary as
+// JSON ("summary_json") and a timeline of every host call ("trace", Trace.h).
+// A run that a node's exception ends, or that is interrupted, still writes
+// all of them, about what ran.
 //
 // Every head of an output port gets every message. A port's first head is
 // joined to it directly; from the second on, a broadcast_node behind the
@@ -19,6 +21,7 @@
 #include "KorvaneIface/IDataFlowGraph.h"
 #include "KorvaneTbb/GraphCheck.h"
 #include "KorvaneTbb/GraphDot.h"
+#include "KorvaneTbb/RunMonitor.h"
 #include "KorvaneTbb/WrapperFactory.h"
 
 #include <map>
@@ -66,8 +69,13 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     std::vector<Node> by_runtime() const;
 
     // Inside the catch of a failed wait: log the failure, naming the node
-    // that threw, note it for the caller and remember it.
-    void record_failure();
+    // that threw, note it for the caller and remember it. Returns what
+    // failed: "PFunc:culprit (message 2): what it threw".
+    std::string record_failure();
+
+    // After a run, completed or not: the summary lines, the leftovers and
+    // the files asked for (DOT, JSON, trace).
+    void report(const RunFigures& figures);
 
     // Members are destroyed in reverse: the wrappers (and the flow-graph
     // nodes they own) go before the flow graph that holds them.
@@ -85,10 +93,16 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     std::string m_refusal;
     std::string m_dot;
     std::string m_summary_json;
+    std::string m_trace;
+    std::size_t m_trace_max_events{1000000};
     bool m_started{false};
-    // Set by a failed run (" in PFunc:culprit (message 2): what it threw"):
-    // the flow graph dropped the messages in flight then, so it runs no more.
+    // Set by a failed or interrupted run ("the run failed in PFunc:culprit
+    // (message 2): what it threw"): the flow graph dropped the messages in
+    // flight then, so it runs no more.
     std::optional<std::string> m_failure;
+    // Watches the wrappers' calls and holds the taps in front of their
+    // inputs; goes first, with the broadcast nodes, while the flow graph is idle.
+    RunMonitor m_monitor{m_graph};
 };
 
 }  // namespace KorvaneTbb

@@ -18,8 +18,10 @@ namespace KorvaneTbb {
 std::string dot_escape(const std::string& text);
 
 // The graph named `title`. Nodes are numbered n0, n1, ... in the order their
-// first edge was made, so the drawing follows the configuration.
-void write_dot(std::ostream& os, const std::string& title, const graph_edges_t& edges);
+// first edge was made, so the drawing follows the configuration. `run`
+// ("wall 0.213 s on 4 threads") ends the graph's label, so that the shading
+// can be read against the run.
+void write_dot(std::ostream& os, const std::string& title, const graph_edges_t& edges, const std::string& run = "");
 
 }  // namespace KorvaneTbb
 

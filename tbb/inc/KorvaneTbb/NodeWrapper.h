@@ -11,6 +11,7 @@
 #define KORVANETBB_NODEWRAPPER_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneTbb/CallWatch.h"
 #include "KorvaneTbb/NodeFailure.h"
 #include "KorvaneUtil/Assertion.h"
 
@@ -104,12 +105,17 @@ class NodeInfo {
     duration_t max_runtime() const { return m_maxrt; }
     std::size_t calls() const { return m_calls; }
 
+    // What the run watches of the calls (CallWatch.h); null: nothing.
+    void set_watch(CallWatch* watch) { m_watch = watch; }
+    CallWatch* watch() const { return m_watch; }
+
   private:
     INode::pointer m_inode;
     duration_t m_runtime{0};
     duration_t m_maxrt{0};
     time_point_t m_clock{};
     std::size_t m_calls{0};
+    CallWatch* m_watch{nullptr};
 };
 
 // The figures of the summary line: total and longest call in whole
@@ -130,7 +136,8 @@ template <class Call>
 bool host_call(const NodeInfo& info, seqno_t seqno, Call&& call)
 {
     try {
-        return call();
+        CallWatch* watch = info.watch();
+        return watch ? watch->watched<NodeInfo::clock_t>(seqno, call) : call();
     }
     catch (...) {
         mark_failure(*info.inode(), seqno);
@@ -188,6 +195,7 @@ class NodeWrapper {
     virtual std::optional<std::size_t> taken_from_each_input() const { return std::nullopt; }
 
     const NodeInfo& info() const { return m_info; }
+    void set_watch(CallWatch* watch) { m_info.set_watch(watch); }
 
   protected:
     template <class FlowNode, class... Args>

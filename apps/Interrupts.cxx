@@ -1,0 +1,81 @@
+#include "Interrupts.h"
+#include "Options.h"
+
+#include "KorvaneUtil/RunWatch.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+using namespace Korvane::Run;
+
+namespace {
+
+// Wakes the waiting thread when the runner ends.
+int wake_signal() { return SIGRTMIN; }
+
+sigset_t watched_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, wake_signal());
+    return set;
+}
+
+timespec as_timespec(std::chrono::nanoseconds d)
+{
+    if (d.count() < 0) {
+        d = std::chrono::nanoseconds(0);
+    }
+    const auto s = std::chrono::duration_cast<std::chrono::seconds>(d);
+    return {static_cast<time_t>(s.count()), static_cast<long>((d - s).count())};
+}
+
+}  // namespace
+
+Interrupts::Interrupts(bool progress) : m_progress(progress), m_began(std::chrono::steady_clock::now())
+{
+    const sigset_t set = watched_signals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    m_thread = std::thread([this] { wait(); });
+}
+
+Interrupts::~Interrupts()
+{
+    m_stop = true;
+    pthread_kill(m_thread.native_handle(), wake_signal());
+    m_thread.join();
+}
+
+double Interrupts::elapsed_s() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_began).count();
+}
+
+void Interrupts::wait()
+{
+    using namespace std::chrono;
+    const sigset_t set = watched_signals();
+    // Without progress, the wait is only for signals.
+    auto next = steady_clock::now() + seconds(1);
+    while (!m_stop) {
+        const timespec timeout = as_timespec(m_progress ? next - steady_clock::now() : hours(24));
+        const int sig = sigtimedwait(&set, nullptr, &timeout);
+        if (sig == SIGINT || sig == SIGTERM) {
+            if (Korvane::interrupt_signal() != 0) {
+                _exit(exit_signal_base + sig);
+            }
+            const char said[] = "korvane-run: interrupted: stopping the run (a second signal ends it at once)\n";
+            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+            Korvane::interrupt(sig);
+        }
+        else if (sig < 0 && errno == EAGAIN && m_progress) {
+            Korvane::show_progress();
+            next += seconds(1);
+        }
+    }
+}

@@ -1,0 +1,41 @@
+// SIGINT and SIGTERM, taken on a thread of their own. The first one
+// interrupts the runs (RunWatch.h): the engine cancels its graph, lets the
+// calls in progress end and writes its reports, and the runner exits with
+// 128 + the signal's number. A second one ends the process at once.
+//
+// The signals are blocked in every thread, the threads that oneTBB starts
+// later included, and only this thread waits for them, so that nothing runs
+// in a signal handler. The same thread updates the progress line once a
+// second while it waits.
+#ifndef KORVANEAPPS_INTERRUPTS_H
+#define KORVANEAPPS_INTERRUPTS_H
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace Korvane::Run {
+
+class Interrupts {
+  public:
+    // Before any other thread starts; with `progress`, shows it.
+    explicit Interrupts(bool progress);
+    ~Interrupts();
+    Interrupts(const Interrupts&) = delete;
+    Interrupts& operator=(const Interrupts&) = delete;
+
+    // Seconds since construction.
+    double elapsed_s() const;
+
+  private:
+    void wait();
+
+    bool m_progress;
+    std::chrono::steady_clock::time_point m_began;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+}  // namespace Korvane::Run
+
+#endif

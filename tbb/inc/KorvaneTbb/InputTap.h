@@ -1,0 +1,59 @@
+// A receiver in front of an input port of a wrapper that counts what arrives
+// there and passes it on untouched. Edges into the port end at the tap, and
+// the tap hands every message to the port within the same call, returning
+// the port's own task: the scheduling is the port's, and the only cost is one
+// virtual call and one atomic per message.
+#ifndef KORVANETBB_INPUTTAP_H
+#define KORVANETBB_INPUTTAP_H
+
+#include "KorvaneTbb/NodeWrapper.h"
+
+namespace KorvaneTbb {
+
+// The port's hooks are protected: named through a class derived from the
+// receiver that does not override them, they dispatch to the port's own.
+struct ReceiverHooks : receiver_type {
+    static constexpr auto put() { return &ReceiverHooks::try_put_task; }
+    static constexpr auto priority_of() { return &ReceiverHooks::priority; }
+    static constexpr auto add() { return &ReceiverHooks::register_predecessor; }
+    static constexpr auto remove() { return &ReceiverHooks::remove_predecessor; }
+};
+
+class InputTap : public receiver_type {
+  public:
+    InputTap(tbb::flow::graph& graph, receiver_type& port, CallWatch& watch)
+      : m_graph(graph), m_port(port), m_watch(watch)
+    {
+    }
+
+  protected:
+    using task_type = tbb::detail::d1::graph_task;
+
+    task_type* try_put_task(const msg_t& msg) override
+    {
+        // Counted before the port sees it, so no call can take it first.
+        m_watch.arrived();
+        task_type* task = (m_port.*ReceiverHooks::put())(msg);
+        if (!task) {
+            m_watch.refused();
+        }
+        return task;
+    }
+
+    tbb::flow::graph& graph_reference() const override { return m_graph; }
+
+    tbb::detail::d1::node_priority_t priority() const override { return (m_port.*ReceiverHooks::priority_of())(); }
+
+    bool register_predecessor(sender_type& s) override { return (m_port.*ReceiverHooks::add())(s); }
+
+    bool remove_predecessor(sender_type& s) override { return (m_port.*ReceiverHooks::remove())(s); }
+
+  private:
+    tbb::flow::graph& m_graph;
+    receiver_type& m_port;
+    CallWatch& m_watch;
+};
+
+}  // namespace KorvaneTbb
+
+#endif

@@ -1,0 +1,75 @@
+// A timeline of the host calls of a run, written as a Chrome trace (the
+// "traceEvents" JSON that Perfetto and chrome://tracing open): one complete
+// event per call, named by the node, on the thread that made it, with the
+// number of its message.
+//
+// Bounded: it keeps the first `max_events` calls and counts the rest. Calls
+// on many threads add events at once without a lock: each takes the next
+// slot from one atomic counter, and the slots are allocated a chunk at a
+// time as the counter reaches them, so a short run does not pay for a long
+// one's room.
+#ifndef KORVANETBB_TRACE_H
+#define KORVANETBB_TRACE_H
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace KorvaneTbb {
+
+struct TraceEvent {
+    std::int64_t start_ns;
+    std::int64_t duration_ns;
+    std::uint64_t seqno;
+    std::uint32_t node;
+    std::uint32_t tid;
+    bool threw;
+};
+
+// What the events name: one entry per node number.
+struct TraceNode {
+    std::string name;      // "KorvaneExamples::CpuBurner:work"
+    std::string category;  // "function"
+};
+
+class Trace {
+  public:
+    explicit Trace(std::size_t max_events);
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    // One call of node `node` on message `seqno`, on the calling thread;
+    // times in nanoseconds of the engine's clock.
+    void add(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno, bool threw);
+
+    // Only once the calls have ended.
+    std::size_t kept() const;
+    std::uint64_t dropped() const;
+    const TraceEvent& operator[](std::size_t i) const;
+
+    // The trace as JSON, times from `origin_ns` on. `run_tid` is the thread
+    // that waited for the run, named as such.
+    void write(std::ostream& out, std::int64_t origin_ns, const std::vector<TraceNode>& nodes,
+               std::uint32_t run_tid) const;
+
+  private:
+    static constexpr std::size_t chunk_events = 4096;
+    TraceEvent* chunk(std::size_t index);
+
+    std::size_t m_max;
+    std::unique_ptr<std::atomic<TraceEvent*>[]> m_chunks;
+    std::size_t m_chunk_count;
+    std::atomic<std::uint64_t> m_next{0};
+};
+
+// The operating system's number of the calling thread, as traces show it.
+std::uint32_t this_thread_id();
+
+}  // namespace KorvaneTbb
+
+#endif

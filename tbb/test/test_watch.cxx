@@ -1,0 +1,207 @@
+// What a run shows of itself: the timeline of its calls (trace), its
+// figures as a whole (the run line and the JSON "run" object), the most
+// inputs that waited for each node, and that a run a node's exception ends
+// still writes all of it. Each file is read back and held against what the
+// nodes counted themselves.
+#include "ItemNodes.h"
+
+#include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneUtil/Configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+using namespace KorvaneTbb;
+using namespace KorvaneTbb::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string name_of(const INode::pointer& node) { return Korvane::node_name(*node); }
+
+// source -> queued-output (calls overlap) -> sink, every call spinning a
+// little, with its reports in a scratch directory.
+class Watch : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                ("korvane-watch-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        cfg["trace"] = path("trace.json");
+        cfg["summary_json"] = path("summary.json");
+        cfg["dot"] = path("graph.dot");
+        cfg["summary"] = 2;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+    void connect()
+    {
+        dfg.configure(cfg);
+        ASSERT_TRUE(dfg.connect(source, middle, 0, 0));
+        ASSERT_TRUE(dfg.connect(middle, sink, 0, 0));
+    }
+
+    Korvane::Configuration json(const std::string& name) const { return Korvane::load_json_file(path(name)); }
+
+    // The trace's complete events by node name.
+    std::map<std::string, std::vector<Korvane::Configuration>> events() const
+    {
+        std::map<std::string, std::vector<Korvane::Configuration>> by_node;
+        const auto trace = json("trace.json");
+        for (const auto& e : trace["traceEvents"]) {
+            if (e["ph"].asString() == "X") {
+                by_node[e["name"].asString()].push_back(e);
+            }
+        }
+        return by_node;
+    }
+
+    static constexpr std::uint64_t n = 600;
+    fs::path m_dir;
+    Korvane::Configuration cfg;
+    DataFlowGraph dfg;
+    std::shared_ptr<ItemSource> source = std::make_shared<ItemSource>(NodeOptions{1, 0, 1, 5}, n);
+    std::shared_ptr<ItemNode<Korvane::IQueuedoutNodeBase>> middle =
+        std::make_shared<ItemQueuedout>(NodeOptions{2, 1, 1, 40, 0, 4});
+    std::shared_ptr<ItemSink> sink = std::make_shared<ItemSink>(NodeOptions{3, 1, 0, 5});
+};
+
+TEST_F(Watch, TraceHasEveryCallOnceWithItsThreadTimesAndMessage)
+{
+    connect();
+    ASSERT_TRUE(dfg.run());
+    const auto trace = json("trace.json");
+    EXPECT_EQ(trace["otherData"]["dropped_events"].asUInt64(), 0u);
+
+    const auto by_node = events();
+    ASSERT_EQ(by_node.size(), 3u);
+    // Overlapping calls of the queued-output node each leave their own event.
+    EXPECT_GT(middle->overlap.most(), 1) << "the calls never overlapped; the test shows nothing";
+    const std::map<std::string, size_t> calls{
+        {name_of(source), source->calls()}, {name_of(middle), middle->calls()}, {name_of(sink), sink->calls()}};
+    std::set<std::uint64_t> tids;
+    for (const auto& [name, list] : by_node) {
+        ASSERT_EQ(list.size(), calls.at(name)) << name;
+        std::multiset<std::uint64_t> messages;
+        for (const auto& e : list) {
+            EXPECT_GE(e["ts"].asDouble(), 0) << name;
+            EXPECT_GE(e["dur"].asDouble(), 0) << name;
+            tids.insert(e["tid"].asUInt64());
+            messages.insert(e["args"]["message"].asUInt64());
+        }
+        if (name == name_of(middle)) {
+            // The queued-output node took every message of the source once.
+            std::multiset<std::uint64_t> expected;
+            for (std::uint64_t i = 0; i < n; ++i) {
+                expected.insert(i);
+            }
+            EXPECT_EQ(messages, expected);
+        }
+    }
+    // The run object counts the same threads as the trace shows.
+    EXPECT_EQ(json("summary.json")["run"]["threads"].asUInt64(), tids.size());
+}
+
+TEST_F(Watch, TraceKeepsTheFirstEventsAndSaysHowManyItDropped)
+{
+    cfg["trace_max_events"] = 10;
+    connect();
+    LogCapture capture;
+    ASSERT_TRUE(dfg.run());
+    const auto trace = json("trace.json");
+    const size_t calls = source->calls() + middle->calls() + sink->calls();
+    EXPECT_EQ(trace["traceEvents"].size(), 10u + 1u) << "ten calls and the run thread's name";
+    EXPECT_EQ(trace["otherData"]["events"].asUInt64(), 10u);
+    EXPECT_EQ(trace["otherData"]["dropped_events"].asUInt64(), calls - 10);
+    std::string warnings;
+    for (const auto& line : capture.texts(spdlog::level::warn)) {
+        warnings += line + "\n";
+    }
+    EXPECT_EQ(count_of(warnings, "kept the first 10 calls, dropped " + std::to_string(calls - 10) + " more"), 1u);
+}
+
+TEST_F(Watch, RunFiguresAreTheRunsAndReadable)
+{
+    connect();
+    LogCapture capture;
+    ASSERT_TRUE(dfg.run());
+    const std::string text = read_file(m_dir / "summary.json");
+    // Nanoseconds at most, never an exponent: no float noise to read past.
+    EXPECT_FALSE(std::regex_search(text, std::regex(R"([0-9][eE][-+]?[0-9])"))) << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex(R"(\.[0-9]{10})"))) << text;
+
+    const auto run = json("summary.json")["run"];
+    EXPECT_EQ(run["messages"].asUInt64(), sink->calls());
+    EXPECT_GE(run["threads"].asUInt64(), 1u);
+    EXPECT_GT(run["wall_s"].asDouble(), 0);
+    EXPECT_GE(run["cpu_s"].asDouble(), 0);
+    EXPECT_NEAR(run["rate"].asDouble(), run["messages"].asDouble() / run["wall_s"].asDouble(), 1e-3 * run["rate"].asDouble());
+    EXPECT_FALSE(run["failed"].asBool());
+    EXPECT_FALSE(run["interrupted"].asBool());
+
+    const auto lines = capture.texts(spdlog::level::info);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("run: wall=", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find(" messages=" + std::to_string(sink->calls()) + " "), std::string::npos);
+    EXPECT_NE(lines.back().find(" threads=" + std::to_string(run["threads"].asUInt64()) + " "), std::string::npos);
+    EXPECT_TRUE(std::regex_search(read_file(m_dir / "graph.dot"), std::regex(R"(, wall [0-9.]+ s on [0-9]+ threads?\")")));
+}
+
+TEST_F(Watch, QueueHighWaterMarkCountsWhatWaitedAtOnce)
+{
+    // A join whose second port never gets anything: every message of the
+    // first waits there, and nothing takes one.
+    auto join = make_item_node(INode::joinNode, NodeOptions{4}, 0);
+    auto silent = std::make_shared<ItemSource>(NodeOptions{5}, 0);
+    dfg.configure(cfg);
+    ASSERT_TRUE(dfg.connect(source, join, 0, 0));
+    ASSERT_TRUE(dfg.connect(silent, join, 0, 1));
+    ASSERT_TRUE(dfg.connect(join, sink, 0, 0));
+    ASSERT_TRUE(dfg.run());
+    std::map<std::string, std::int64_t> high;
+    const auto summary = json("summary.json");
+    for (const auto& node : summary["nodes"]) {
+        high[node["class"].asString() + ":" + node["name"].asString()] = node["queue_high"].asInt64();
+    }
+    EXPECT_EQ(high.at(name_of(join)), std::int64_t(n));
+    EXPECT_EQ(high.at(name_of(source)), 0);
+    EXPECT_EQ(high.at(name_of(sink)), 0);
+}
+
+TEST_F(Watch, FailedRunWritesItsReportsThenLeavesAsBefore)
+{
+    middle = std::make_shared<ItemQueuedout>(NodeOptions{2, 1, 1, 0, 7, 1});
+    connect();
+    EXPECT_THROW(dfg.run(), NodeFault);
+    const auto run = json("summary.json")["run"];
+    EXPECT_TRUE(run["failed"].asBool());
+    EXPECT_NE(run["failure"].asString().find(name_of(middle) + " (message 6): node 2 fault at call 7"),
+              std::string::npos)
+        << run["failure"].asString();
+    const auto by_node = events();
+    ASSERT_EQ(by_node.at(name_of(middle)).size(), 7u);
+    EXPECT_TRUE(by_node.at(name_of(middle)).back()["args"]["threw"].asBool());
+    EXPECT_NE(read_file(m_dir / "graph.dot").find("(failed)"), std::string::npos);
+}
+
+}  // namespace

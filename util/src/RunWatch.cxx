@@ -1,0 +1,88 @@
+#include "KorvaneUtil/RunWatch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+using namespace Korvane;
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+struct Runs {
+    std::mutex lock;
+    std::vector<WatchedRun*> active;
+    clock_type::time_point first_started;
+    progress_view_t view;
+};
+
+Runs& runs()
+{
+    static Runs all;
+    return all;
+}
+
+std::atomic<int> interrupted{0};
+
+}  // namespace
+
+RunScope::RunScope(WatchedRun& run) : m_run(run)
+{
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    if (all.active.empty()) {
+        all.first_started = clock_type::now();
+    }
+    all.active.push_back(&run);
+    if (interrupted.load() != 0) {
+        run.cancel();
+    }
+}
+
+RunScope::~RunScope()
+{
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    all.active.erase(std::remove(all.active.begin(), all.active.end(), &m_run), all.active.end());
+    if (all.active.empty() && all.view) {
+        all.view(std::nullopt);
+    }
+}
+
+void Korvane::interrupt(int signal)
+{
+    int none = 0;
+    interrupted.compare_exchange_strong(none, signal);
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    for (WatchedRun* run : all.active) {
+        run->cancel();
+    }
+}
+
+int Korvane::interrupt_signal() { return interrupted.load(); }
+
+void Korvane::set_progress_view(progress_view_t view)
+{
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    all.view = std::move(view);
+}
+
+void Korvane::show_progress()
+{
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    if (all.active.empty() || !all.view) {
+        return;
+    }
+    RunProgress progress{std::chrono::duration<double>(clock_type::now() - all.first_started).count(), 0, 0};
+    for (const WatchedRun* run : all.active) {
+        progress.produced += run->produced();
+        progress.consumed += run->consumed();
+    }
+    all.view(progress);
+}
