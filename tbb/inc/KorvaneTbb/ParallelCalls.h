@@ -9,10 +9,11 @@
 // any thread may take any of them first, so the order in which calls start is
 // not the order their inputs arrived, and a number drawn inside the call would
 // put the outputs in a random order. A light serial stamp therefore numbers
-// each input where it arrives (it is noexcept, so oneTBB runs it in the thread
-// that delivers the input instead of spawning a task for it); the calls then
-// run side by side and give their outputs their input's number, and the
-// sequencer behind the stage puts them back in that order.
+// each input where it arrives; the calls then run side by side and give
+// their outputs their input's number, and the sequencer behind the stage
+// puts them back in that order. (oneTBB's lightweight policy, which would
+// run the stamp in the thread that delivers the input, measured no faster
+// and wants a body that cannot throw.)
 //
 // Overlapping calls cannot share NodeInfo's one start time: each keeps its
 // own and records itself under a lock of the wrapper, so the count, the total
@@ -90,7 +91,7 @@ class CountedCalls {
 template <class In>
 class Stamp {
   public:
-    stamped_t<In> operator()(const In& in) noexcept { return {m_seqno++, in}; }
+    stamped_t<In> operator()(const In& in) { return {m_seqno++, in}; }
 
   private:
     seqno_t m_seqno{0};
@@ -133,7 +134,7 @@ class CallingWrapper : public PortedWrapper {
                 graph, tbb::flow::serial, detail::CountedCalls<In, Call>(std::move(call)));
             return {fn, fn};
         }
-        auto* stamp = add_node<function_node<In, stamped_t<In>, tbb::flow::queueing_lightweight>>(
+        auto* stamp = add_node<function_node<In, stamped_t<In>, tbb::flow::queueing>>(
             graph, tbb::flow::serial, detail::Stamp<In>());
         auto* fn = add_node<function_node<stamped_t<In>, Out, tbb::flow::queueing>>(
             graph, limit, detail::StampedCalls<In, Call>(std::move(call)));
