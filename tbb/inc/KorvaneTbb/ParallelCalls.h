@@ -8,12 +8,12 @@
 // Parallel: a function_node of higher concurrency spawns a task per input, and
 // any thread may take any of them first, so the order in which calls start is
 // not the order their inputs arrived, and a number drawn inside the call would
-// put the outputs in a random order. A light serial stamp therefore numbers
-// each input where it arrives; the calls then run side by side and give
-// their outputs their input's number, and the sequencer behind the stage
-// puts them back in that order. (oneTBB's lightweight policy, which would
-// run the stamp in the thread that delivers the input, measured no faster
-// and wants a body that cannot throw.)
+// put the outputs in a random order. A serial stamp, cheap beside the calls,
+// therefore numbers each input where it arrives; the calls then run side by
+// side and give their outputs their input's number, and the sequencer
+// behind the stage puts them back in that order. (oneTBB's lightweight
+// policy, which would run the stamp in the thread that delivers the input,
+// measured no faster and wants a body that cannot throw.)
 //
 // Overlapping calls cannot share NodeInfo's one start time: each keeps its
 // own and records itself under a lock of the wrapper, so the count, the total
