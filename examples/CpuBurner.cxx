@@ -1,7 +1,10 @@
 // A function node: out = in * factor + offset, after keeping a core busy for
 // burn_us microseconds, so that a graph has real work to spread over threads.
+// It keeps no state, so it may take `concurrency` calls at once (0: as many
+// as there are threads); the engine still hands on its results in the order
+// of their inputs.
 //
-//     {"type": "CpuBurner", "name": "work", "data": {"factor": 2, "offset": 1, "burn_us": 100}}
+//     {"type": "CpuBurner", "name": "work", "data": {"factor": 2, "offset": 1, "burn_us": 100, "concurrency": 0}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IFunctionNode.h"
@@ -23,6 +26,7 @@ class CpuBurner : public Korvane::IFunctionNode<int, int>,
         cfg["factor"] = m_factor;
         cfg["offset"] = m_offset;
         cfg["burn_us"] = m_burn_us;
+        cfg["concurrency"] = m_concurrency;
         return cfg;
     }
 
@@ -31,12 +35,16 @@ class CpuBurner : public Korvane::IFunctionNode<int, int>,
         m_factor = Korvane::get<int>(cfg, "factor", m_factor);
         m_offset = Korvane::get<int>(cfg, "offset", m_offset);
         m_burn_us = Korvane::get<int>(cfg, "burn_us", m_burn_us);
-        if (m_burn_us < 0) {
-            THROW(Korvane::ValueError() << Korvane::errmsg{"CpuBurner \"" + get_name() +
-                                                           "\": \"burn_us\" must be >= 0, got " +
-                                                           std::to_string(m_burn_us)});
+        m_concurrency = Korvane::get<int>(cfg, "concurrency", m_concurrency);
+        for (const auto& [key, value] : {std::pair{"burn_us", m_burn_us}, std::pair{"concurrency", m_concurrency}}) {
+            if (value < 0) {
+                THROW(Korvane::ValueError() << Korvane::errmsg{"CpuBurner \"" + get_name() + "\": \"" + key +
+                                                               "\" must be >= 0, got " + std::to_string(value)});
+            }
         }
     }
+
+    int parallel_calls() override { return m_concurrency; }
 
     bool operator()(const int& in, int& out) override
     {
@@ -53,6 +61,7 @@ class CpuBurner : public Korvane::IFunctionNode<int, int>,
     int m_factor{1};
     int m_offset{0};
     int m_burn_us{0};
+    int m_concurrency{1};
 };
 
 }  // namespace KorvaneExamples

@@ -3,9 +3,10 @@
 // burn_us microseconds. The engine numbers the parts as they leave, so a
 // rising input stays a rising output. The node keeps no state and may allow
 // `concurrency` calls at once (0: no limit); the parts of one call still
-// leave together and in order, but the calls leave in the order they finish.
+// leave together and in order, but the calls leave in the order they finish,
+// unless `ordered` is true: then they leave in the order of their inputs.
 //
-//     {"type": "Splitter", "name": "split", "data": {"parts": 3, "burn_us": 100}}
+//     {"type": "Splitter", "name": "split", "data": {"parts": 3, "burn_us": 100, "concurrency": 0, "ordered": true}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IQueuedoutNode.h"
@@ -25,6 +26,7 @@ class Splitter : public Korvane::IQueuedoutNode<int, int>, public Korvane::IConf
         cfg["parts"] = m_parts;
         cfg["concurrency"] = m_concurrency;
         cfg["burn_us"] = m_burn_us;
+        cfg["ordered"] = m_ordered;
         return cfg;
     }
 
@@ -33,6 +35,7 @@ class Splitter : public Korvane::IQueuedoutNode<int, int>, public Korvane::IConf
         m_parts = Korvane::get<int>(cfg, "parts", m_parts);
         m_concurrency = Korvane::get<int>(cfg, "concurrency", m_concurrency);
         m_burn_us = Korvane::get<int>(cfg, "burn_us", m_burn_us);
+        m_ordered = Korvane::get<bool>(cfg, "ordered", m_ordered);
         if (m_parts < 0 || m_concurrency < 0 || m_burn_us < 0) {
             THROW(Korvane::ValueError() << Korvane::errmsg{"Splitter \"" + get_name() +
                                                            "\": \"parts\", \"concurrency\" and \"burn_us\" must "
@@ -41,6 +44,7 @@ class Splitter : public Korvane::IQueuedoutNode<int, int>, public Korvane::IConf
     }
 
     int concurrency() override { return m_concurrency; }
+    bool ordered() override { return m_ordered; }
 
     bool operator()(const int& in, output_queue& outq) override
     {
@@ -57,6 +61,7 @@ class Splitter : public Korvane::IQueuedoutNode<int, int>, public Korvane::IConf
     int m_parts{2};
     int m_concurrency{1};
     int m_burn_us{0};
+    bool m_ordered{false};
 };
 
 }  // namespace KorvaneExamples

@@ -116,6 +116,9 @@ struct NodeOptions {
     int max_spin_us = 0;  // each call spins 0 .. max_spin_us microseconds
     size_t throw_on = 0;  // throw on this call (1 is the first); 0 never
     int concurrency = 1;
+    int parallel_calls = 1;
+    bool ordered = false;  // queued-output only
+    bool meet = false;     // the first call waits, 10 s at most, until a second one is inside
 };
 
 // What every test node shares: port lists of Items, an instance name
@@ -137,6 +140,7 @@ class ItemNode : public IBase, public Korvane::INamed {
         return std::vector<std::string>(m_opt.outputs, item_type());
     }
     int concurrency() override { return m_opt.concurrency; }
+    int parallel_calls() override { return m_opt.parallel_calls; }
 
     size_t calls() const { return m_calls.load(); }
     Overlap overlap;
@@ -156,12 +160,16 @@ class ItemNode : public IBase, public Korvane::INamed {
         if (k == m_opt.throw_on) {
             throw NodeFault("node " + std::to_string(m_opt.id) + " fault at call " + std::to_string(k), on);
         }
+        if (k == 1 && m_opt.meet) {
+            overlap.await_company(std::chrono::seconds(10));
+        }
         if (m_opt.max_spin_us > 0) {
             busy_wait_us(static_cast<int>(mix(m_opt.id, k) % static_cast<std::uint64_t>(m_opt.max_spin_us + 1)));
         }
         return body();
     }
 
+    const Options& options() const { return m_opt; }
     std::uint64_t id() const { return m_opt.id; }
     size_t inputs() const { return m_opt.inputs; }
     size_t outputs() const { return m_opt.outputs; }
@@ -207,6 +215,7 @@ class ItemFunction : public ItemNode<Korvane::IFunctionNodeBase> {
 class ItemQueuedout : public ItemNode<Korvane::IQueuedoutNodeBase> {
   public:
     using ItemNode::ItemNode;
+    bool ordered() override { return options().ordered; }
     bool process(const boost::any& in, queuedany& outq) override
     {
         const auto& item = boost::any_cast<const Item&>(in);

@@ -96,6 +96,15 @@ class Overlap {
     void leave() { --m_inside; }
     int most() const { return m_most.load(); }
 
+    // From inside a call: spin until another call is inside too, or `limit`
+    // has passed (then most() shows that none came).
+    void await_company(std::chrono::steady_clock::duration limit) const
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (m_inside.load() < 2 && std::chrono::steady_clock::now() < until) {
+        }
+    }
+
   private:
     std::atomic<int> m_inside{0};
     std::atomic<int> m_most{0};

@@ -31,6 +31,8 @@ struct Fault {
     const char* name;
     INode::NodeCategory category;
     int concurrency;
+    int parallel_calls = 1;
+    bool ordered = false;
 };
 
 // The faulty node; the others feed its inputs and drain its outputs.
@@ -40,6 +42,8 @@ INode::pointer make_faulty(const Fault& fault, size_t throw_on)
     opt.id = faulty_id;
     opt.throw_on = throw_on;
     opt.concurrency = fault.concurrency;
+    opt.parallel_calls = fault.parallel_calls;
+    opt.ordered = fault.ordered;
     opt.max_spin_us = 2;
     return make_item_node(fault.category, opt, items);
 }
@@ -122,8 +126,12 @@ const Fault faults[] = {
     {"Source", INode::sourceNode, 1},       {"Sink", INode::sinkNode, 1},
     {"Function", INode::functionNode, 1},   {"Queuedout", INode::queuedoutNode, 1},
     {"QueuedoutUnlimited", INode::queuedoutNode, 0},
+    {"QueuedoutOrdered", INode::queuedoutNode, 0, 1, true},
     {"Join", INode::joinNode, 1},           {"Fanin", INode::faninNode, 1},
     {"Fanout", INode::fanoutNode, 1},       {"Hydra", INode::hydraNode, 1},
+    {"FunctionParallel", INode::functionNode, 1, 0},
+    {"JoinParallel", INode::joinNode, 1, 0},
+    {"FanoutParallel", INode::fanoutNode, 1, 0},
 };
 
 // The fault, the call it strikes on, and max_threads.

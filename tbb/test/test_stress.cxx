@@ -121,10 +121,16 @@ class RandomGraph {
         opt.inputs = inputs;
         opt.outputs = outputs;
         opt.max_spin_us = static_cast<int>(pick(6));
+        // Function, join, fan-in and fan-out nodes take 1, 2 or any number
+        // of calls at once; their streams keep their order all the same.
+        static constexpr int parallel_calls[] = {1, 1, 2, 0};
+        opt.parallel_calls = parallel_calls[pick(4)];
         return opt;
     }
 
     void note(const std::string& what) { m_shape += (m_shape.empty() ? "" : " ") + what; }
+    // How many calls at once a node takes, for the shape: "" for one.
+    static std::string at_once(int calls) { return calls == 1 ? "" : calls ? "|" + std::to_string(calls) : "|any"; }
 
     // Up to `n` random open ports; with `single_lane` only ports of one lane,
     // whose order a join can pair by.
@@ -214,18 +220,21 @@ class RandomGraph {
     {
         auto opt = options<ItemFunction>(1, 1);
         auto node = std::make_shared<ItemFunction>(opt);
-        note("function");
+        note("function" + at_once(opt.parallel_calls));
         lanes_t out;
         apply(feed(take_some(), node, 0), opt.id, 0, [&](Item i) { return std::vector<Item>{rules::function(opt.id, i)}; }, out);
         m_open.push_back({node, 0, std::move(out)});
     }
 
-    // Serial, so that each lane keeps its order; wider limits have a test of their own.
+    // Serial or ordered, so that each lane keeps its order; wider limits
+    // without order have a test of their own.
     void add_queuedout()
     {
         auto opt = options<ItemQueuedout>(1, 1);
+        opt.concurrency = opt.parallel_calls;
+        opt.ordered = true;
         auto node = std::make_shared<ItemQueuedout>(opt);
-        note("queuedout");
+        note("queuedout" + at_once(opt.concurrency));
         lanes_t out;
         apply(feed(take_some(), node, 0), opt.id, 0, [&](Item i) { return rules::queuedout(opt.id, i); }, out);
         m_open.push_back({node, 0, std::move(out)});
@@ -241,7 +250,7 @@ class RandomGraph {
         }
         auto opt = options<Node>(inputs.size(), 1);
         auto node = std::make_shared<Node>(opt);
-        note(std::string(label) + "(" + std::to_string(inputs.size()) + ")");
+        note(std::string(label) + "(" + std::to_string(inputs.size()) + ")" + at_once(opt.parallel_calls));
         std::vector<std::pair<std::uint64_t, std::vector<std::uint64_t>>> ins;
         for (size_t port = 0; port < inputs.size(); ++port) {
             lanes_t lanes = feed({std::move(inputs[port])}, node, port);
@@ -267,7 +276,7 @@ class RandomGraph {
     {
         auto opt = options<ItemFanout>(1, pick(5) == 0 ? outputs(10) : outputs(3));
         auto node = std::make_shared<ItemFanout>(opt);
-        note("fanout(" + std::to_string(opt.outputs) + ")");
+        note("fanout(" + std::to_string(opt.outputs) + ")" + at_once(opt.parallel_calls));
         const lanes_t in = feed(take_some(), node, 0);
         for (size_t port = 0; port < opt.outputs; ++port) {
             lanes_t out;

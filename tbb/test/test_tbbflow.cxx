@@ -93,6 +93,31 @@ TEST_F(Flow, RunsThePipelineFromConfigurationAlone)
     EXPECT_EQ(summaries, 3);
 }
 
+// The example function node takes its calls-at-once from its "concurrency"
+// key; with any number at once its stream still arrives in order.
+TEST_F(Flow, CpuBurnerConcurrencyKeySetsItsParallelCalls)
+{
+    const auto parallel_calls = [](const IConfigurable::pointer& node) {
+        return std::dynamic_pointer_cast<INode>(node)->parallel_calls();
+    };
+    EXPECT_EQ(parallel_calls(configured("CpuBurner", "serial", "{}")), 1);
+    EXPECT_EQ(parallel_calls(configured("CpuBurner", "par", R"({"concurrency": 0, "burn_us": 5})")), 0);
+    source_and_sink("par", 2000);
+    configured("TbbFlow", "par",
+               R"({"dfp": "TbbDataFlowGraph:par", "edges": [)" + edge("CountingSource:par", 0, "CpuBurner:par", 0) +
+                   "," + edge("CpuBurner:par", 0, "OrderedSink:par", 0) + "]}");
+    execute("par");
+    EXPECT_NO_THROW(finalize_sink("par"));
+
+    try {
+        configured("CpuBurner", "negative", R"({"concurrency": -2})");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const ValueError& e) {
+        EXPECT_EQ(message_of(e), "CpuBurner \"negative\": \"concurrency\" must be >= 0, got -2");
+    }
+}
+
 struct DfpChoice {
     const char* label;
     const char* dfp;  // the "dfp" member of the configuration, or "" for none

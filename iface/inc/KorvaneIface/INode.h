@@ -37,8 +37,15 @@ class INode : public IComponent<INode> {
     // The compiler's name of the concrete node type, for messages.
     virtual std::string type_name() const { return typeid(*this).name(); }
 
-    // How many calls the node accepts at once; 0 means no limit.
+    // How many calls a queued-output node accepts at once; 0 means no limit.
     virtual int concurrency() { return 1; }
+
+    // How many calls of a function, join, fan-in or fan-out node may run at
+    // once: 1, the default, one at a time; N at most N; 0 (or less) as many
+    // as the engine has threads. A node that allows more than one must be
+    // safe to call from several threads at once; its outputs still leave in
+    // the order its inputs arrived. Other categories ignore it.
+    virtual int parallel_calls() { return 1; }
 
     // One type name per port; nodes without ports on a side keep the default.
     virtual std::vector<std::string> input_types() { return {}; }

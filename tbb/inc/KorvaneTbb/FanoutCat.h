@@ -1,7 +1,9 @@
-// Fan-out wrapper: a serial function_node calls the host node and turns its
-// payloads into a tuple of messages that all carry the call's number, a
-// split_node sends element i to port i, and a sequencer behind each port
-// releases that port's stream in number order.
+// Fan-out wrapper: a function_node calls the host node and turns its payloads
+// into a tuple of messages that all carry the call's number, a split_node
+// sends element i to port i, and a sequencer behind each port releases that
+// port's stream in number order. A node whose parallel_calls() allows several
+// calls at once has them numbered by the arrival of their inputs
+// (ParallelCalls.h), so every port keeps that order.
 //
 // Every port gets exactly one message from every call, so that no port's
 // numbering has a gap: a node that fills fewer payloads than it has ports, or
@@ -12,7 +14,7 @@
 
 #include "KorvaneIface/IFanoutNode.h"
 #include "KorvaneIface/NodeName.h"
-#include "KorvaneTbb/PortedWrapper.h"
+#include "KorvaneTbb/ParallelCalls.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
 #include <string>
@@ -25,17 +27,17 @@ class FanoutBody {
     using TupleType = typename Korvane::type_repeater<N, msg_t>::type;
     using any_vector = Korvane::IFanoutNodeBase::any_vector;
 
-    FanoutBody(std::shared_ptr<Korvane::IFanoutNodeBase> node, NodeInfo& info) : m_kvnode(std::move(node)), m_info(info)
+    FanoutBody(std::shared_ptr<Korvane::IFanoutNodeBase> node, CallTimer timer)
+      : m_kvnode(std::move(node)), m_timer(timer)
     {
     }
 
-    TupleType operator()(const msg_t& in)
+    TupleType operator()(seqno_t seqno, const msg_t& in) const
     {
         any_vector anyvec;
-        if (!timed_call(m_info, in.first, [&] { return m_kvnode->process(in.second, anyvec); })) {
+        if (!m_timer(in.first, [&] { return m_kvnode->process(in.second, anyvec); })) {
             report("TbbFlow: fanout call fails\n");
         }
-        const seqno_t seqno = m_seqno++;
         if (anyvec.size() != N) {
             report("TbbFlow: fanout node " + Korvane::node_name(*m_kvnode) + " gave " + std::to_string(anyvec.size()) +
                    " of " + std::to_string(N) + " payloads, " +
@@ -55,31 +57,30 @@ class FanoutBody {
     }
 
     std::shared_ptr<Korvane::IFanoutNodeBase> m_kvnode;
-    NodeInfo& m_info;
-    seqno_t m_seqno{0};
+    CallTimer m_timer;
 };
 
-class FanoutWrapper : public PortedWrapper {
+class FanoutWrapper : public CallingWrapper {
   public:
     // Built in FanoutCat.cxx, once for each supported output count.
     FanoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode);
 
   private:
-    // function_node -> split_node -> one sequencer per output port.
+    // calls -> split_node -> one sequencer per output port.
     template <std::size_t N>
     void build_fanouter(tbb::flow::graph& graph, const INode::pointer& kvnode)
     {
         using TupleType = typename FanoutBody<N>::TupleType;
-        using fanning_node = tbb::flow::function_node<msg_t, TupleType, tbb::flow::queueing>;
 
         auto node = category_cast<Korvane::IFanoutNodeBase>(kvnode);
         if (!node) {
             return;
         }
-        auto* fn = add_node<fanning_node>(graph, 1, FanoutBody<N>(std::move(node), m_info));
+        const std::size_t limit = call_limit(node->parallel_calls());
+        const auto calls = add_calls<msg_t>(graph, limit, FanoutBody<N>(std::move(node), timer(limit)));
         auto* split = add_node<tbb::flow::split_node<TupleType>>(graph);
-        tbb::flow::make_edge(*fn, *split);
-        m_receiver_ports = {fn};
+        tbb::flow::make_edge(*calls.output, *split);
+        m_receiver_ports = {calls.input};
         m_sender_ports = add_sequencers(graph, KorvaneTbb::sender_ports(*split));
     }
 };

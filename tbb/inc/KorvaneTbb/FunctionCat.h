@@ -1,61 +1,52 @@
-// Function wrapper: a serial function_node that calls the host node and
-// numbers each result, then a sequencer that releases the results in number
-// order. Successors attach behind the sequencer.
+// Function wrapper: a function_node that calls the host node and numbers each
+// result, then a sequencer that releases the results in number order.
+// Successors attach behind the sequencer. A node whose parallel_calls()
+// allows it is called several times at once, and its results are numbered by
+// the arrival of their inputs (ParallelCalls.h), so they leave in that order.
 #ifndef KORVANETBB_FUNCTIONCAT_H
 #define KORVANETBB_FUNCTIONCAT_H
 
 #include "KorvaneIface/IFunctionNode.h"
-#include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/ParallelCalls.h"
 
 namespace KorvaneTbb {
 
 class FunctionBody {
   public:
-    FunctionBody(std::shared_ptr<Korvane::IFunctionNodeBase> node, NodeInfo& info)
-      : m_kvnode(std::move(node)), m_info(info)
+    FunctionBody(std::shared_ptr<Korvane::IFunctionNodeBase> node, CallTimer timer)
+      : m_kvnode(std::move(node)), m_timer(timer)
     {
     }
 
-    // Every input makes one output, numbered afresh, even when the call fails.
-    msg_t operator()(const msg_t& in)
+    // Every input makes one output, with the call's number, even when the call fails.
+    msg_t operator()(seqno_t seqno, const msg_t& in) const
     {
         kvt_t out;
-        if (!timed_call(m_info, in.first, [&] { return m_kvnode->process(in.second, out); })) {
+        if (!m_timer(in.first, [&] { return m_kvnode->process(in.second, out); })) {
             report("TbbFlow: function node return false ignored\n");
         }
-        return {m_seqno++, std::move(out)};
+        return {seqno, std::move(out)};
     }
 
   private:
     std::shared_ptr<Korvane::IFunctionNodeBase> m_kvnode;
-    NodeInfo& m_info;
-    seqno_t m_seqno{0};
+    CallTimer m_timer;
 };
 
-class FunctionWrapper : public NodeWrapper {
+class FunctionWrapper : public CallingWrapper {
   public:
-    using func_node = tbb::flow::function_node<msg_t, msg_t, tbb::flow::queueing>;
-
     FunctionWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
         m_info.set(kvnode);
         if (auto node = category_cast<Korvane::IFunctionNodeBase>(kvnode)) {
-            m_fn = add_node<func_node>(graph, 1, FunctionBody(std::move(node), m_info));
-            m_sn = add_sequencer(graph);
-            tbb::flow::make_edge(*m_fn, *m_sn);
+            const std::size_t limit = call_limit(node->parallel_calls());
+            const auto calls = add_calls<msg_t>(graph, limit, FunctionBody(std::move(node), timer(limit)));
+            seq_node* seq = add_sequencer(graph);
+            tbb::flow::make_edge(*calls.output, *seq);
+            m_receiver_ports = {calls.input};
+            m_sender_ports = {seq};
         }
     }
-
-    receiver_port_vector receiver_ports() override
-    {
-        return m_fn ? receiver_port_vector{m_fn} : receiver_port_vector{};
-    }
-
-    sender_port_vector sender_ports() override { return m_sn ? sender_port_vector{m_sn} : sender_port_vector{}; }
-
-  private:
-    func_node* m_fn{nullptr};
-    seq_node* m_sn{nullptr};
 };
 
 }  // namespace KorvaneTbb

@@ -1,7 +1,10 @@
 // Join wrapper: a queueing join_node gathers one message from every input
-// port (paired by arrival order on each port, not by number), a serial
-// function_node calls the host node with their payloads and numbers the
-// result, and a sequencer releases the results in number order.
+// port (paired by arrival order on each port, not by number), a function_node
+// calls the host node with their payloads and numbers the result, and a
+// sequencer releases the results in number order. The join hands on its
+// tuples in the order it made them, so a node whose parallel_calls() allows
+// several calls at once still has its results numbered in that order
+// (ParallelCalls.h).
 //
 // The fan-in wrapper is the same chain over more ports and another host
 // interface, so the body and the builder here are shared with it.
@@ -9,24 +12,25 @@
 #define KORVANETBB_JOINCAT_H
 
 #include "KorvaneIface/IJoinNode.h"
-#include "KorvaneTbb/PortedWrapper.h"
+#include "KorvaneTbb/ParallelCalls.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
 namespace KorvaneTbb {
 
-// One call per gathered tuple, one numbered output per call, even when the
-// call fails; IBase is the host interface, `false_line` what a failure reports.
+// One call per gathered tuple, one output per call with the call's number,
+// even when the call fails; IBase is the host interface, `false_line` what a
+// failure reports.
 template <class IBase, class TupleType>
 class GatherBody {
   public:
     using any_vector = typename IBase::any_vector;
 
-    GatherBody(std::shared_ptr<IBase> node, NodeInfo& info, const char* false_line)
-      : m_kvnode(std::move(node)), m_info(info), m_false_line(false_line)
+    GatherBody(std::shared_ptr<IBase> node, CallTimer timer, const char* false_line)
+      : m_kvnode(std::move(node)), m_timer(timer), m_false_line(false_line)
     {
     }
 
-    msg_t operator()(const TupleType& tup)
+    msg_t operator()(seqno_t seqno, const TupleType& tup) const
     {
         // The payloads are copied straight from the tuple, which oneTBB
         // hands over as const: one copy each, and one vector.
@@ -36,45 +40,45 @@ class GatherBody {
         kvt_t out;
         // Ports pair by arrival, so their numbers may differ: a failure
         // names the message of port 0.
-        if (!timed_call(m_info, std::get<0>(tup).first, [&] { return m_kvnode->process(in, out); })) {
+        if (!m_timer(std::get<0>(tup).first, [&] { return m_kvnode->process(in, out); })) {
             report(m_false_line);
         }
-        return {m_seqno++, std::move(out)};
+        return {seqno, std::move(out)};
     }
 
   private:
     std::shared_ptr<IBase> m_kvnode;
-    NodeInfo& m_info;
+    CallTimer m_timer;
     const char* m_false_line;
-    seqno_t m_seqno{0};
 };
 
 template <class TupleType>
 using JoinBody = GatherBody<Korvane::IJoinNodeBase, TupleType>;
 
-class GatherWrapper : public PortedWrapper {
+class GatherWrapper : public CallingWrapper {
   public:
     // Each call takes one message from every port.
     std::optional<std::size_t> taken_from_each_input() const override { return m_info.calls(); }
 
   protected:
-    // join_node -> function_node -> sequencer for N input ports.
+    // join_node -> calls -> sequencer for N input ports.
     template <class IBase, std::size_t N>
     void build_gatherer(tbb::flow::graph& graph, const INode::pointer& kvnode, const char* false_line)
     {
         using TupleType = typename Korvane::type_repeater<N, msg_t>::type;
         using tbb_join_node_type = tbb::flow::join_node<TupleType, tbb::flow::queueing>;
-        using joining_node = tbb::flow::function_node<TupleType, msg_t, tbb::flow::queueing>;
 
         auto node = category_cast<IBase>(kvnode);
         if (!node) {
             return;
         }
+        const std::size_t limit = call_limit(node->parallel_calls());
         auto* join = add_node<tbb_join_node_type>(graph);
-        auto* fn = add_node<joining_node>(graph, 1, GatherBody<IBase, TupleType>(std::move(node), m_info, false_line));
+        const auto calls = add_calls<TupleType>(
+            graph, limit, GatherBody<IBase, TupleType>(std::move(node), timer(limit), false_line));
         seq_node* seq = add_sequencer(graph);
-        tbb::flow::make_edge(*join, *fn);
-        tbb::flow::make_edge(*fn, *seq);
+        tbb::flow::make_edge(*join, *calls.input);
+        tbb::flow::make_edge(*calls.output, *seq);
         m_receiver_ports = KorvaneTbb::receiver_ports(*join);
         m_sender_ports = {seq};
     }

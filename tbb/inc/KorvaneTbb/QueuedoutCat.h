@@ -2,73 +2,121 @@
 // puts each payload of the returned queue out as its own numbered message,
 // then a sequencer that releases them in number order.
 //
-// It is the one wrapper that runs its node as often at once as the node's
-// `concurrency` allows. Overlapping calls therefore share their numbering
-// and their statistics: numbers are drawn from one atomic counter, one block
-// per call so that each call's outputs stay contiguous, and each call keeps
-// its own start time and records itself under a lock. A serial node needs
-// neither the lock nor per-call start times.
+// It runs its node as often at once as the node's `concurrency` allows.
+// Overlapping calls then share their numbering and their statistics: numbers
+// are drawn from one atomic counter, one block per call so that each call's
+// outputs stay contiguous, and each call keeps its own start time
+// (CallTimer). The calls' outputs leave in the order the calls finish.
+//
+// A node that is also `ordered()` keeps the order of its inputs instead: its
+// calls run in a stage that numbers them by the arrival of their inputs
+// (ParallelCalls.h), each call's queue leaves as one batch with that number,
+// a sequencer puts the batches in order, and a serial step numbers their
+// payloads one by one as they come.
 #ifndef KORVANETBB_QUEUEDOUTCAT_H
 #define KORVANETBB_QUEUEDOUTCAT_H
 
 #include "KorvaneIface/IQueuedoutNode.h"
-#include "KorvaneTbb/PortedWrapper.h"
+#include "KorvaneTbb/ParallelCalls.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace KorvaneTbb {
+
+using queuedany = Korvane::IQueuedoutNodeBase::queuedany;
+
+// The timed host call; false is reported and the call's outputs dropped.
+inline bool call_queuedout(Korvane::IQueuedoutNodeBase& node, const CallTimer& timer, const msg_t& in,
+                           queuedany& outq)
+{
+    if (timer(in.first, [&] { return node.process(in.second, outq); })) {
+        return true;
+    }
+    report("TbbFlow: queuedout node return false ignored\n");
+    outq.clear();
+    return false;
+}
+
+// Put each payload out with the next number from `seqno`; returns the number
+// after the last. A refused put loses only that message.
+template <class Port>
+seqno_t put_numbered(seqno_t seqno, queuedany& outq, Port& port, const INode& node)
+{
+    for (auto& payload : outq) {
+        if (!port.try_put(msg_t{seqno++, std::move(payload)})) {
+            report("TbbFlow: unaccepted try_put " + node.type_name() + "\n");
+        }
+    }
+    return seqno;
+}
 
 class QueuedoutBody {
   public:
     using mfunc_node = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
     using mfunc_port = mfunc_node::output_ports_type;
 
-    QueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, NodeInfo& info, bool overlapping)
-      : m_kvnode(std::move(node)),
-        m_info(info),
-        m_seqno(std::make_shared<std::atomic<seqno_t>>(0)),
-        m_lock(overlapping ? std::make_shared<std::mutex>() : nullptr)
+    QueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, CallTimer timer)
+      : m_kvnode(std::move(node)), m_timer(timer), m_seqno(std::make_shared<std::atomic<seqno_t>>(0))
     {
     }
 
     void operator()(const msg_t& in, mfunc_port& out)
     {
-        Korvane::IQueuedoutNodeBase::queuedany outq;
-        if (!timed_process(in, outq)) {
-            report("TbbFlow: queuedout node return false ignored\n");
-            return;
-        }
-        seqno_t seqno = m_seqno->fetch_add(outq.size());
-        for (auto& payload : outq) {
-            if (!std::get<0>(out).try_put(msg_t{seqno++, std::move(payload)})) {
-                report("TbbFlow: unaccepted try_put " + m_kvnode->type_name() + "\n");
-            }
+        queuedany outq;
+        if (call_queuedout(*m_kvnode, m_timer, in, outq)) {
+            put_numbered(m_seqno->fetch_add(outq.size()), outq, std::get<0>(out), *m_kvnode);
         }
     }
 
   private:
-    bool timed_process(const msg_t& in, Korvane::IQueuedoutNodeBase::queuedany& outq)
-    {
-        const auto process = [&] { return m_kvnode->process(in.second, outq); };
-        if (!m_lock) {
-            return timed_call(m_info, in.first, process);
-        }
-        const auto began = NodeInfo::clock_t::now();
-        const bool ok = host_call(m_info, in.first, process);
-        std::lock_guard<std::mutex> guard(*m_lock);
-        m_info.stop(began);
-        return ok;
-    }
-
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
-    NodeInfo& m_info;
+    CallTimer m_timer;
     // Shared by the copies oneTBB makes of the body.
     std::shared_ptr<std::atomic<seqno_t>> m_seqno;
-    std::shared_ptr<std::mutex> m_lock;
 };
 
-class QueuedoutWrapper : public PortedWrapper {
+// The outputs of one ordered call, numbered as a whole by its input's arrival.
+// Shared, not copied, by the nodes it passes; only the last step reads it.
+using batch_t = std::pair<seqno_t, std::shared_ptr<queuedany>>;
+
+// The call of an ordered node, side by side with others.
+class OrderedQueuedoutBody {
+  public:
+    OrderedQueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, CallTimer timer)
+      : m_kvnode(std::move(node)), m_timer(timer)
+    {
+    }
+
+    batch_t operator()(seqno_t seqno, const msg_t& in) const
+    {
+        auto outq = std::make_shared<queuedany>();
+        call_queuedout(*m_kvnode, m_timer, in, *outq);
+        return {seqno, std::move(outq)};
+    }
+
+  private:
+    std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
+    CallTimer m_timer;
+};
+
+// The serial step behind the batches' sequencer: it numbers their payloads.
+class BatchNumbering {
+  public:
+    using mfunc_node = tbb::flow::multifunction_node<batch_t, std::tuple<msg_t>, tbb::flow::queueing>;
+
+    explicit BatchNumbering(std::shared_ptr<Korvane::IQueuedoutNodeBase> node) : m_kvnode(std::move(node)) {}
+
+    void operator()(const batch_t& batch, mfunc_node::output_ports_type& out)
+    {
+        m_seqno = put_numbered(m_seqno, *batch.second, std::get<0>(out), *m_kvnode);
+    }
+
+  private:
+    std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
+    seqno_t m_seqno{0};
+};
+
+class QueuedoutWrapper : public CallingWrapper {
   public:
     QueuedoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
@@ -80,12 +128,31 @@ class QueuedoutWrapper : public PortedWrapper {
         if (!node) {
             return;
         }
-        auto* fn = add_node<QueuedoutBody::mfunc_node>(graph, concurrency,
-                                                       QueuedoutBody(std::move(node), m_info, concurrency != 1));
         seq_node* seq = add_sequencer(graph);
+        m_sender_ports = {seq};
+        if (concurrency != 1 && node->ordered()) {
+            build_ordered(graph, std::move(node), concurrency, *seq);
+            return;
+        }
+        auto* fn = add_node<QueuedoutBody::mfunc_node>(graph, concurrency,
+                                                       QueuedoutBody(std::move(node), timer(concurrency)));
         tbb::flow::make_edge(tbb::flow::output_port<0>(*fn), *seq);
         m_receiver_ports = {fn};
-        m_sender_ports = {seq};
+    }
+
+  private:
+    // calls -> sequencer of batches -> serial numbering -> `seq`.
+    void build_ordered(tbb::flow::graph& graph, std::shared_ptr<Korvane::IQueuedoutNodeBase> node,
+                       std::size_t concurrency, seq_node& seq)
+    {
+        const auto calls = add_calls<msg_t>(graph, concurrency, OrderedQueuedoutBody(node, timer(concurrency)));
+        auto* batches = add_node<tbb::flow::sequencer_node<batch_t>>(graph, [](const batch_t& b) { return b.first; });
+        auto* numbering =
+            add_node<BatchNumbering::mfunc_node>(graph, tbb::flow::serial, BatchNumbering(std::move(node)));
+        tbb::flow::make_edge(*calls.output, *batches);
+        tbb::flow::make_edge(*batches, *numbering);
+        tbb::flow::make_edge(tbb::flow::output_port<0>(*numbering), seq);
+        m_receiver_ports = {calls.input};
     }
 };
 
