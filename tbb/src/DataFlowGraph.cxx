@@ -3,8 +3,6 @@
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
-#include <oneapi/tbb/global_control.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 KORVANE_FACTORY(TbbDataFlowGraph, KorvaneTbb::DataFlowGraph, Korvane::IDataFlowGraph, Korvane::IConfigurable)
@@ -66,7 +63,7 @@ void write_file(const std::string& key, const std::string& path, Write&& write)
 
 }  // namespace
 
-DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_factory(m_graph) {}
+DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_limit(m_graph), m_factory(m_graph) {}
 
 DataFlowGraph::~DataFlowGraph() = default;
 
@@ -152,33 +149,12 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
 
 bool DataFlowGraph::run()
 {
-    // The limit goes in before any source starts: workers that joined an
-    // unlimited arena would leave it only gradually.
-    std::optional<tbb::global_control> limit;
-    if (m_thread_limit != 0) {
-        limit.emplace(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(m_thread_limit));
-        if (!m_started) {
-            // Work put into the graph's arena from a thread outside it is
-            // enqueued, and oneTBB lends enqueued work one worker even under a
-            // limit of 1. The reset (harmless while nothing has flowed yet)
-            // attaches the graph to this thread's own arena, so the sources
-            // start as local spawns, taken only by this thread and the workers
-            // the limit allows. Resetting it into an arena of the limit's size
-            // instead hangs or crashes oneTBB 2021.8 once this thread has an
-            // arena of its own, which it has from the graph's construction on.
-            // The wait first lets the forwarding tasks that connect's edges
-            // left behind finish, so the reset does not race with them.
-            m_graph.wait_for_all();
-            m_graph.reset();
+    m_limit.run(m_thread_limit, [this] {
+        for (auto& [kvnode, wrapper] : m_factory.seen()) {
+            wrapper->initialize();
         }
-    }
-    m_started = true;
-
-    for (auto& [kvnode, wrapper] : m_factory.seen()) {
-        wrapper->initialize();
-    }
-
-    m_graph.wait_for_all();
+        m_graph.wait_for_all();
+    });
 
     const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
     // The lines are built only for a logger that will write them: each one

@@ -10,6 +10,7 @@
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
 #include "KorvaneTbb/GraphDot.h"
+#include "KorvaneTbb/ThreadLimit.h"
 #include "KorvaneTbb/WrapperFactory.h"
 
 #include <unordered_set>
@@ -32,8 +33,10 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     std::vector<Node> by_runtime() const;
 
     // Members are destroyed in reverse: the wrappers (and the flow-graph
-    // nodes they own) go before the flow graph that holds them.
+    // nodes they own) go before the flow graph that holds them. The limit
+    // moves the graph into its arena before the factory adds any node.
     tbb::flow::graph m_graph;
+    ThreadLimit m_limit;
     WrapperFactory m_factory;
     int m_thread_limit{0};
     int m_summary{1};
@@ -41,7 +44,6 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     graph_edges_t m_edges;
     std::string m_dot;
     std::string m_summary_json;
-    bool m_started{false};
 };
 
 }  // namespace KorvaneTbb
