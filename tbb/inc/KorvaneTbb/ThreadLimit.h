@@ -3,19 +3,21 @@
 // process, also after unlimited runs and when only a later run is limited.
 //
 // oneTBB 2021.8 keeps neither promise through a global_control alone:
-//  - a worker that joined the graph's arena before the limit was installed
-//    goes on taking tasks until its own pool runs dry, so at the start of a
-//    run more threads than the limit can run bodies;
-//  - work submitted into the arena from a thread outside it is enqueued, and
-//    enqueued work gets one worker even under a limit of 1;
-//  - an arena that was lent such a worker and is then destroyed leaves the
-//    worker awake, spinning in sched_yield until the limit is released.
+//  - a worker that is already in the graph's arena when the limit goes in
+//    leaves only at its next look for work, and one that finds a task of
+//    the new run first goes on until its own task pool runs dry, so more
+//    threads than the limit can run bodies at the start of a run;
+//  - an arena that still queues work from outside (the tasks that connect's
+//    edges leave) when a limit of 1 goes in is lent one worker anyway, and
+//    keeps it until new work is spawned in it;
+//  - an arena destroyed while it holds that loan leaves the lent worker
+//    awake, spinning in sched_yield until the limit is released.
 // So the graph lives in an arena of its own, made with the graph, for its
-// whole life. A limited run first lets the tasks that connect's edges left
-// finish, installs the limit, waits until no more workers are in the arena
-// than the limit leaves room for, and then starts and waits for the graph
-// from inside the arena: every task is spawned by a thread of the arena,
-// none is enqueued, and no arena is destroyed while the limit holds.
+// whole life. A limited run first lets the queued tasks finish, installs
+// the limit, waits until the arena holds no more workers than the limit
+// leaves room for, and then starts and waits for the graph from inside the
+// arena, where every task is spawned locally. No arena is destroyed while
+// the limit holds.
 #ifndef KORVANETBB_THREADLIMIT_H
 #define KORVANETBB_THREADLIMIT_H
 
