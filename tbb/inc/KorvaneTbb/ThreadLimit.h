@@ -26,6 +26,7 @@
 #include <oneapi/tbb/task_scheduler_observer.h>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 
 namespace KorvaneTbb {
@@ -39,7 +40,8 @@ class ArenaWorkers : public tbb::task_scheduler_observer {
     void on_scheduler_entry(bool is_worker) override;
     void on_scheduler_exit(bool is_worker) override;
 
-    int count() const { return m_count.load(); }
+    // Returns once no more than `workers` workers are inside.
+    void wait_for_at_most(size_t workers) const;
 
   private:
     // Workers enter and leave from their own threads.
