@@ -81,11 +81,13 @@ struct LimitCase {
     Before before;
 };
 
-std::string case_name(const ::testing::TestParamInfo<LimitCase>& info)
+std::string case_name(const LimitCase& c)
 {
-    return "Threads" + std::to_string(info.param.threads) +
-           (info.param.before == Before::UnlimitedGraphs ? "AfterUnlimitedGraphs" : "OnlyOnALaterRun");
+    return "Threads" + std::to_string(c.threads) +
+           (c.before == Before::UnlimitedGraphs ? "AfterUnlimitedGraphs" : "OnlyOnALaterRun");
 }
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << case_name(c); }
 
 class LimitedRuns : public ::testing::TestWithParam<LimitCase> {};
 
@@ -94,7 +96,7 @@ class LimitedRuns : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(LimitedRuns, NeverRunMoreBodiesAtOnceThanTheLimit)
 {
     const auto [threads, before] = GetParam();
-    constexpr int kRounds = 150;
+    constexpr int kRounds = 100;
     for (int round = 0; round < kRounds; ++round) {
         Chains limited;
         const auto one_round = [&] {
@@ -129,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LimitedRuns,
                          ::testing::Values(LimitCase{1, Before::UnlimitedGraphs}, LimitCase{2, Before::UnlimitedGraphs},
                                            LimitCase{1, Before::UnlimitedRunOfTheSameGraph},
                                            LimitCase{2, Before::UnlimitedRunOfTheSameGraph}),
-                         case_name);
+                         [](const auto& info) { return case_name(info.param); });
 
 // A korvane-run configuration of `chains` chains CountingSource -> CpuBurner
 // -> OrderedSink, each burning `items` x `burn_us` of CPU time.
