@@ -3,8 +3,6 @@
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
-#include <oneapi/tbb/global_control.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <sstream>
 
@@ -87,7 +84,7 @@ void write_file(const std::string& key, const std::string& path, Write&& write)
 
 }  // namespace
 
-DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_factory(m_graph) {}
+DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_limit(m_graph), m_factory(m_graph) {}
 
 // Edges made from a buffering node (a sequencer) leave a forwarding task in
 // the flow graph; it runs at the latest in the graph's own destructor, after
@@ -222,37 +219,17 @@ bool DataFlowGraph::run()
         m_checked = m_edges.size();
     }
 
-    // The limit goes in before any source starts: workers that joined an
-    // unlimited arena would leave it only gradually.
-    std::optional<tbb::global_control> limit;
-    if (m_thread_limit != 0) {
-        limit.emplace(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(m_thread_limit));
-        if (!m_started) {
-            // Work put into the graph's arena from a thread outside it is
-            // enqueued, and oneTBB lends enqueued work one worker even under a
-            // limit of 1. The reset (harmless while nothing has flowed yet)
-            // attaches the graph to this thread's own arena, so the sources
-            // start as local spawns, taken only by this thread and the workers
-            // the limit allows. Resetting it into an arena of the limit's size
-            // instead hangs or crashes oneTBB 2021.8 once this thread has an
-            // arena of its own, which it has from the graph's construction on.
-            // The wait first lets the forwarding tasks that connect's edges
-            // left behind finish, so the reset does not race with them.
-            m_graph.wait_for_all();
-            m_graph.reset();
-        }
-    }
-    m_started = true;
-
     m_monitor.begin(!m_trace.empty(), m_trace_max_events);
-    for (auto& [kvnode, wrapper] : m_factory.seen()) {
-        wrapper->initialize();
-    }
 
     std::exception_ptr failure;
     std::string failed_in;
     try {
-        m_graph.wait_for_all();
+        m_limit.run(m_thread_limit, [this] {
+            for (auto& [kvnode, wrapper] : m_factory.seen()) {
+                wrapper->initialize();
+            }
+            m_graph.wait_for_all();
+        });
     }
     catch (...) {
         failed_in = record_failure();

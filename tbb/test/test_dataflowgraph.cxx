@@ -379,37 +379,3 @@ TEST(DataFlowGraph, ConfigurationKeepsWhatIsAbsentAndDefaultsThreadsToZero)
         }
     }
 }
-
-// Many independent CPU-bound chains: with a thread limit, no more bodies run
-// at once than the limit allows.
-class ThreadLimit : public ::testing::TestWithParam<int> {};
-
-TEST_P(ThreadLimit, BoundsBodiesRunningAtOnce)
-{
-    const int limit = GetParam();
-    DataFlowGraph dfg;
-    Korvane::Configuration cfg;
-    cfg["max_threads"] = limit;
-    dfg.configure(cfg);
-    Overlap overlap;
-    std::vector<std::shared_ptr<RecordingSink>> sinks;
-    for (int chain = 0; chain < 8; ++chain) {
-        auto fn = std::make_shared<ApplyFunction>([&overlap](int in, int& out) {
-            overlap.enter();
-            busy_wait_us(100);
-            overlap.leave();
-            out = in;
-            return true;
-        });
-        sinks.push_back(std::make_shared<RecordingSink>());
-        dfg.connect(std::make_shared<CountingSource>(200), fn, 0, 0);
-        dfg.connect(fn, sinks.back(), 0, 0);
-    }
-    dfg.run();
-    EXPECT_LE(overlap.most(), limit);
-    for (const auto& sink : sinks) {
-        EXPECT_EQ(sink->seen, iota(200));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Limits, ThreadLimit, ::testing::Values(1, 2), ::testing::PrintToStringParamName());

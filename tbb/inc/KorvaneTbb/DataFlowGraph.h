@@ -22,6 +22,7 @@
 #include "KorvaneTbb/GraphCheck.h"
 #include "KorvaneTbb/GraphDot.h"
 #include "KorvaneTbb/RunMonitor.h"
+#include "KorvaneTbb/ThreadLimit.h"
 #include "KorvaneTbb/WrapperFactory.h"
 
 #include <map>
@@ -78,8 +79,10 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     void report(const RunFigures& figures);
 
     // Members are destroyed in reverse: the wrappers (and the flow-graph
-    // nodes they own) go before the flow graph that holds them.
+    // nodes they own) go before the flow graph that holds them. The limit
+    // moves the graph into its arena before the factory adds any node.
     tbb::flow::graph m_graph;
+    ThreadLimit m_limit;
     WrapperFactory m_factory;
     int m_thread_limit{0};
     int m_summary{1};
@@ -95,7 +98,6 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     std::string m_summary_json;
     std::string m_trace;
     std::size_t m_trace_max_events{1000000};
-    bool m_started{false};
     // Set by a failed or interrupted run ("the run failed in PFunc:culprit
     // (message 2): what it threw"): the flow graph dropped the messages in
     // flight then, so it runs no more.

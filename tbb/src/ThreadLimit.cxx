@@ -1,0 +1,71 @@
+#include "KorvaneTbb/ThreadLimit.h"
+
+#include <oneapi/tbb/global_control.h>
+
+#include <optional>
+#include <thread>
+
+using namespace KorvaneTbb;
+
+ArenaWorkers::ArenaWorkers(tbb::task_arena& arena) : tbb::task_scheduler_observer(arena)
+{
+    observe(true);
+}
+
+// A worker inside the arena holds the observer's record, which oneTBB keeps
+// in memory that LeakSanitizer does not scan; once the workers are out, the
+// record goes with the observer, and no exit finds it seemingly leaked.
+ArenaWorkers::~ArenaWorkers()
+{
+    wait_for_at_most(0);
+    observe(false);
+}
+
+// Workers leave an arena at their next look for work once it has none, or
+// once a limit recalls them; they need the core to get there.
+void ArenaWorkers::wait_for_at_most(size_t workers) const
+{
+    while (static_cast<size_t>(m_count.load()) > workers) {
+        std::this_thread::yield();
+    }
+}
+
+void ArenaWorkers::on_scheduler_entry(bool is_worker)
+{
+    if (is_worker) {
+        ++m_count;
+    }
+}
+
+void ArenaWorkers::on_scheduler_exit(bool is_worker)
+{
+    if (is_worker) {
+        --m_count;
+    }
+}
+
+// The observer (which initializes the arena) is made before anything runs in
+// the arena, so it sees every worker that ever enters it.
+ThreadLimit::ThreadLimit(tbb::flow::graph& graph) : m_graph(graph), m_workers(m_arena)
+{
+    // A reset attaches the graph to the arena of the thread that calls it.
+    m_arena.execute([this] { m_graph.reset(); });
+}
+
+void ThreadLimit::run(int limit, const std::function<void()>& work)
+{
+    std::optional<tbb::global_control> cap;
+    if (limit != 0) {
+        // The tasks that connect's edges left wait in the arena's queue;
+        // still there when the limit goes in, they would be lent a worker.
+        m_graph.wait_for_all();
+        const auto threads = static_cast<size_t>(limit);
+        cap.emplace(tbb::global_control::max_allowed_parallelism, threads);
+        // The limit recalls the workers inside beyond its share; the sources
+        // start only once those have gone, so none can take a task of this
+        // run. The calling thread is the one thread the limit counts beyond
+        // the workers.
+        m_workers.wait_for_at_most(threads - 1);
+    }
+    m_arena.execute(work);
+}

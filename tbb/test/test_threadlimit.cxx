@@ -1,0 +1,216 @@
+// The thread limit: at most N bodies at once in every run of a long-lived
+// process, and at most N busy cores in a fresh one.
+#include "Support.h"
+#include "KorvaneTbb/DataFlowGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace KorvaneTbb;
+using namespace KorvaneTbb::test;
+
+extern char** environ;
+
+namespace {
+
+Korvane::Configuration limit(int max_threads)
+{
+    Korvane::Configuration cfg;
+    cfg["max_threads"] = max_threads;
+    cfg["summary"] = 0;
+    return cfg;
+}
+
+// Independent chains source -> function -> sink whose function bodies spin
+// long enough to overlap whenever two threads run them.
+class Chains {
+  public:
+    static constexpr int kChains = 8;
+    static constexpr int kItems = 5;
+
+    void connect(DataFlowGraph& dfg)
+    {
+        for (int chain = 0; chain < kChains; ++chain) {
+            auto fn = std::make_shared<ApplyFunction>([this](int in, int& out) {
+                m_overlap.enter();
+                busy_wait_us(50);
+                m_overlap.leave();
+                out = in;
+                return true;
+            });
+            m_sinks.push_back(std::make_shared<RecordingSink>());
+            dfg.connect(std::make_shared<CountingSource>(kItems), fn, 0, 0);
+            dfg.connect(fn, m_sinks.back(), 0, 0);
+        }
+    }
+
+    int most_at_once() const { return m_overlap.most(); }
+
+    bool all_delivered() const
+    {
+        for (const auto& sink : m_sinks) {
+            if (sink->seen != std::vector<int>{0, 1, 2, 3, 4}) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    Overlap m_overlap;
+    std::vector<std::shared_ptr<RecordingSink>> m_sinks;
+};
+
+enum class Before { UnlimitedGraphs, UnlimitedRunOfTheSameGraph };
+
+struct LimitCase {
+    int threads;
+    Before before;
+};
+
+std::string case_name(const LimitCase& c)
+{
+    return "Threads" + std::to_string(c.threads) +
+           (c.before == Before::UnlimitedGraphs ? "AfterUnlimitedGraphs" : "OnlyOnALaterRun");
+}
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << case_name(c); }
+
+class LimitedRuns : public ::testing::TestWithParam<LimitCase> {};
+
+// Workers that an unlimited run leaves spinning must not take the tasks of
+// the limited run that follows: the limit holds from a run's first body on.
+TEST_P(LimitedRuns, NeverRunMoreBodiesAtOnceThanTheLimit)
+{
+    const auto [threads, before] = GetParam();
+    constexpr int kRounds = 100;
+    for (int round = 0; round < kRounds; ++round) {
+        Chains limited;
+        const auto one_round = [&] {
+            DataFlowGraph dfg;
+            if (before == Before::UnlimitedGraphs) {
+                DataFlowGraph unlimited;
+                Chains warm;
+                warm.connect(unlimited);
+                unlimited.run();
+            } else {
+                Chains first;
+                first.connect(dfg);
+                dfg.run();
+            }
+            limited.connect(dfg);
+            dfg.configure(limit(threads));
+            dfg.run();
+        };
+        if (before == Before::UnlimitedGraphs) {
+            one_round();
+        } else {
+            // On a thread with no arena of its own yet, as a host's worker
+            // thread would be.
+            std::thread(one_round).join();
+        }
+        ASSERT_LE(limited.most_at_once(), threads) << "round " << round;
+        ASSERT_TRUE(limited.all_delivered()) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LimitedRuns,
+                         ::testing::Values(LimitCase{1, Before::UnlimitedGraphs}, LimitCase{2, Before::UnlimitedGraphs},
+                                           LimitCase{1, Before::UnlimitedRunOfTheSameGraph},
+                                           LimitCase{2, Before::UnlimitedRunOfTheSameGraph}),
+                         [](const auto& info) { return case_name(info.param); });
+
+// A korvane-run configuration of `chains` chains CountingSource -> CpuBurner
+// -> OrderedSink, each burning `items` x `burn_us` of CPU time.
+std::string burner_chains(int max_threads, int chains, int items, int burn_us)
+{
+    std::ostringstream nodes, edges;
+    for (int c = 0; c < chains; ++c) {
+        const std::string n = std::to_string(c);
+        nodes << R"({"type": "CountingSource", "name": "s)" << n << R"(", "data": {"count": )" << items << "}},\n"
+              << R"({"type": "CpuBurner", "name": "w)" << n << R"(", "data": {"burn_us": )" << burn_us << "}},\n"
+              << R"({"type": "OrderedSink", "name": "o)" << n << R"(", "data": {"expect": )" << items << "}},\n";
+        edges << (c ? ",\n" : "") << R"({"tail": {"node": "CountingSource:s)" << n
+              << R"("}, "head": {"node": "CpuBurner:w)" << n << R"("}},)" << '\n'
+              << R"({"tail": {"node": "CpuBurner:w)" << n << R"("}, "head": {"node": "OrderedSink:o)" << n
+              << R"("}})";
+    }
+    return R"([{"type": "TbbDataFlowGraph", "data": {"max_threads": )" + std::to_string(max_threads) + "}},\n" +
+           nodes.str() + R"({"type": "TbbFlow", "data": {"edges": [)" + "\n" + edges.str() + "]}}]\n";
+}
+
+struct ChildRun {
+    int status;  // as wait4 reports it
+    double wall_s;
+    double cpu_s;  // user and system time of the child and its children
+    std::string output;
+};
+
+// Runs `args` in a fresh process (under `timeout`, so that nothing hangs),
+// its output in `log`.
+ChildRun run_child(std::vector<std::string> args, const std::string& log)
+{
+    const std::string program = args.front();
+    args.insert(args.begin(), {"timeout", "-k", "5", "120"});
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    ChildRun run{-1, 0, 0, ""};
+    rusage usage{};
+    if (err != 0 || ::wait4(pid, &run.status, 0, &usage) != pid) {
+        run.output = "could not run " + program;
+        return run;
+    }
+    run.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    run.cpu_s = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    std::ifstream in(log);
+    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+class FreshProcess : public ::testing::TestWithParam<int> {};
+
+// A limit of N keeps at most N cores busy: no worker spins beside the
+// threads that run the graph. The process's start and exit run on one
+// thread; the constant covers the runtime's own short-lived threads.
+TEST_P(FreshProcess, UsesAtMostTheLimitsCores)
+{
+    const int threads = GetParam();
+    const std::string base = ::testing::TempDir() + "threadlimit-" + std::to_string(threads);
+    std::ofstream(base + ".json") << burner_chains(threads, 4, 100, 1000);
+
+    const ChildRun run = run_child({KORVANE_RUN, "-L", "warn", "-p", "KorvaneExamples", base + ".json"}, base + ".log");
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    EXPECT_LE(run.cpu_s, threads * run.wall_s + 0.1)
+        << "cpu " << run.cpu_s << " s over " << run.wall_s << " s of wall time\n"
+        << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FreshProcess, ::testing::Values(1, 2), ::testing::PrintToStringParamName());
+
+}  // namespace
