@@ -10,6 +10,7 @@
 #define KORVANETBB_NODEWRAPPER_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneTbb/CallClock.h"
 #include "KorvaneUtil/Assertion.h"
 
 #include <oneapi/tbb/flow_graph.h>
@@ -47,9 +48,10 @@ using seq_node = tbb::flow::sequencer_node<msg_t>;
 class NodeInfo {
   public:
     using duration_t = std::chrono::duration<double>;
-    // Durations are measured on the monotonic clock: a wall-clock step during
-    // a run must not make a call look negative or huge.
-    using clock_t = std::chrono::steady_clock;
+    // A cheap monotonic clock (CallClock.h): a wall-clock step during a run
+    // must not make a call look negative or huge, and two reads per host call
+    // must cost little beside a trivial call.
+    using clock_t = CallClock;
     using time_point_t = clock_t::time_point;
 
     void set(INode::pointer node) { m_inode = std::move(node); }
@@ -65,7 +67,7 @@ class NodeInfo {
     // call's start themselves and serialise these calls.
     void stop(time_point_t began)
     {
-        const duration_t d = clock_t::now() - began;
+        const clock_t::duration d = clock_t::now() - began;
         m_runtime += d;
         if (d > m_maxrt) {
             m_maxrt = d;
@@ -79,8 +81,10 @@ class NodeInfo {
 
   private:
     INode::pointer m_inode;
-    duration_t m_runtime{0};
-    duration_t m_maxrt{0};
+    // Whole nanoseconds, the clock's own unit: the sum stays exact and a
+    // call's end converts nothing.
+    clock_t::duration m_runtime{0};
+    clock_t::duration m_maxrt{0};
     time_point_t m_clock{};
     std::size_t m_calls{0};
 };
