@@ -1,12 +1,15 @@
 #include "KorvaneTbb/CallClock.h"
 
 #include <fstream>
+#include <mutex>
 
 #ifdef KORVANETBB_CALLCLOCK_TSC
 #include <cpuid.h>
 #endif
 
 using namespace KorvaneTbb;
+
+CallClock::Calibration CallClock::s_calibration;
 
 bool CallClock::counter_usable(bool invariant, const std::string& kernel_clocksource)
 {
@@ -71,10 +74,13 @@ Point point()
 
 }  // namespace
 
-CallClock::Calibration CallClock::calibrate() noexcept
+namespace {
+
+// The counter's factors into `cal`, or false where it may not time calls.
+bool calibrate(CallClock::Calibration& cal)
 {
-    if (!counter_usable(invariant_counter(), kernel_clocksource())) {
-        return {};
+    if (!CallClock::counter_usable(invariant_counter(), kernel_clocksource())) {
+        return false;
     }
     // Each point is good to about 10 ns, so 2 ms between them put the rate
     // within about 10 ppm, far below the summary's whole milliseconds.
@@ -85,20 +91,44 @@ CallClock::Calibration CallClock::calibrate() noexcept
         last = point();
     }
     if (last.ticks <= first.ticks) {
-        return {};
+        return false;
     }
     const auto ticks = last.ticks - first.ticks;
     const auto ns = static_cast<std::uint64_t>(last.ns - first.ns);
     // A rate outside 100 MHz to 100 GHz is no working counter.
     if (ticks < ns / 10 || ticks > ns * 100) {
-        return {};
+        return false;
     }
-    const auto scale = static_cast<std::uint64_t>((static_cast<unsigned __int128>(ns) << 32) / ticks);
-    return {Source::counter, first.ticks, first.ns, scale};
+    cal.base_ticks = first.ticks;
+    cal.base_ns = first.ns;
+    cal.scale = static_cast<std::uint64_t>((static_cast<unsigned __int128>(ns) << 32) / ticks);
+    return true;
 }
+
+}  // namespace
 
 #else
 
-CallClock::Calibration CallClock::calibrate() noexcept { return {}; }
+namespace {
+bool calibrate(CallClock::Calibration&) { return false; }
+}  // namespace
 
 #endif
+
+CallClock::Source CallClock::source() noexcept
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const bool counter = calibrate(s_calibration);
+        s_calibration.source.store(counter ? Source::counter : Source::steady, std::memory_order_release);
+    });
+    return s_calibration.source.load(std::memory_order_acquire);
+}
+
+CallClock::time_point CallClock::uncalibrated_or_steady_now() noexcept
+{
+    if (source() == Source::counter) {
+        return now();
+    }
+    return time_point(std::chrono::duration_cast<duration>(std::chrono::steady_clock::now().time_since_epoch()));
+}

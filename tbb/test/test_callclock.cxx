@@ -19,7 +19,7 @@ constexpr double tolerance = 0.002;
 // that no bracket below may contain.
 class CallClockTimes : public ::testing::Test {
   protected:
-    void SetUp() override { CallClock::calibration(); }
+    void SetUp() override { CallClock::source(); }
 };
 
 }  // namespace

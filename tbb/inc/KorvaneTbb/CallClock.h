@@ -11,6 +11,7 @@
 #ifndef KORVANETBB_CALLCLOCK_H
 #define KORVANETBB_CALLCLOCK_H
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -30,36 +31,33 @@ class CallClock {
     using time_point = std::chrono::time_point<CallClock>;
     static constexpr bool is_steady = true;
 
-    enum class Source { counter, steady };
+    enum class Source { unknown, counter, steady };
 
     // Ticks of the counter as nanoseconds: ns = base_ns + (ticks - base_ticks)
-    // * scale / 2^32. `source` says which clock `now` reads.
+    // * scale / 2^32. `source` is unknown until the first read calibrates,
+    // and is set last, so a read that sees `counter` sees the factors too.
     struct Calibration {
-        Source source{Source::steady};
+        std::atomic<Source> source{Source::unknown};
         std::uint64_t base_ticks{0};
         std::int64_t base_ns{0};
         std::uint64_t scale{0};
     };
 
-    static time_point now() noexcept
+    // Inlined everywhere: a call through the PLT would cost as much as the read.
+    [[gnu::always_inline]] static time_point now() noexcept
     {
 #ifdef KORVANETBB_CALLCLOCK_TSC
-        const Calibration& cal = calibration();
-        if (cal.source == Source::counter) {
-            const auto ticks = static_cast<std::int64_t>(__rdtsc() - cal.base_ticks);
-            const auto ns = static_cast<__int128>(ticks) * static_cast<__int128>(cal.scale) >> 32;
-            return time_point(duration(cal.base_ns + static_cast<std::int64_t>(ns)));
+        if (s_calibration.source.load(std::memory_order_acquire) == Source::counter) {
+            const auto ticks = static_cast<std::int64_t>(__rdtsc() - s_calibration.base_ticks);
+            const auto ns = static_cast<__int128>(ticks) * static_cast<__int128>(s_calibration.scale) >> 32;
+            return time_point(duration(s_calibration.base_ns + static_cast<std::int64_t>(ns)));
         }
 #endif
-        return time_point(std::chrono::duration_cast<duration>(std::chrono::steady_clock::now().time_since_epoch()));
+        return uncalibrated_or_steady_now();
     }
 
-    // Measured on first use, once per process.
-    static const Calibration& calibration() noexcept
-    {
-        static const Calibration cal = calibrate();
-        return cal;
-    }
+    // The clock `now` reads, calibrating it on first use.
+    static Source source() noexcept;
 
     // Whether the counter may time calls: it must be invariant, and the
     // kernel's clock source (empty when it cannot be read) must be the
@@ -67,7 +65,11 @@ class CallClock {
     static bool counter_usable(bool invariant, const std::string& kernel_clocksource);
 
   private:
-    static Calibration calibrate() noexcept;
+    // The first read calibrates, once per process; reads after it find
+    // steady_clock here when the counter is not usable.
+    static time_point uncalibrated_or_steady_now() noexcept;
+
+    static Calibration s_calibration;
 };
 
 }  // namespace KorvaneTbb
