@@ -218,6 +218,7 @@ HostGraph queued(size_t messages, nanoseconds busy);
 
 // Seconds that `run` took on a fresh engine limited to `threads`. Returns a
 // negative value when the engine refused an edge (a category it lacks).
+// Every run below is timed by `timed_run`, which also counts its CPU time.
 double run_engine(const HostGraph& graph, int threads);
 double run_serial(const HostGraph& graph);
 // The chain as a hand-written oneTBB graph; the sink's count goes to `consumed`.
@@ -225,6 +226,29 @@ double run_raw_chain(const ChainShape& shape, int threads, size_t& consumed);
 // The queued graph as a hand-written oneTBB graph (multifunction_node of
 // unlimited concurrency and a sequencer between source and sink).
 double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& consumed);
+
+// The wall seconds of `run`, whose CPU seconds (of every thread of the
+// process: the oneTBB workers too) are added to `timed_cpu_seconds`.
+double timed_run(const std::function<void()>& run);
+// The CPU seconds of all timed runs so far. A case reads it before and after
+// the runs it times; the difference over their wall time is the number of
+// cores they kept busy (1 for a run held to one thread, if the limit holds).
+double timed_cpu_seconds();
+
+struct Seconds {
+    double wall;
+    double cpu;
+};
+
+// A timed run (one of those above: it returns its wall seconds) and the CPU
+// seconds it took.
+template <class Run>
+Seconds with_cpu(Run&& run)
+{
+    const double before = timed_cpu_seconds();
+    const double wall = run();
+    return {wall, timed_cpu_seconds() - before};
+}
 
 // Every case's message count is multiplied by this (--scale=X on the
 // command line), so a smoke run can pass tiny counts through the same cases.
