@@ -60,12 +60,14 @@ class NodeInfo {
     // The node's instance name, or "(unknown)" when it has none.
     std::string instance_name() const;
 
-    void start() { m_clock = clock_t::now(); }
-    void stop() { stop(m_clock); }
+    // Inlined into every body: out of line, through the PLT, the call costs
+    // as much as the clock read.
+    [[gnu::always_inline]] void start() { m_clock = clock_t::now(); }
+    [[gnu::always_inline]] void stop() { stop(m_clock); }
 
     // End a call that began at `began`. Wrappers whose calls overlap keep each
     // call's start themselves and serialise these calls.
-    void stop(time_point_t began)
+    [[gnu::always_inline]] void stop(time_point_t began)
     {
         const clock_t::duration d = clock_t::now() - began;
         m_runtime += d;
