@@ -49,7 +49,7 @@ class CallClock {
 #ifdef KORVANETBB_CALLCLOCK_TSC
         if (s_calibration.source.load(std::memory_order_acquire) == Source::counter) {
             const auto ticks = static_cast<std::int64_t>(__rdtsc() - s_calibration.base_ticks);
-            const auto ns = static_cast<__int128>(ticks) * static_cast<__int128>(s_calibration.scale) >> 32;
+            const auto ns = static_cast<wide_t>(ticks) * static_cast<wide_t>(s_calibration.scale) >> 32;
             return time_point(duration(s_calibration.base_ns + static_cast<std::int64_t>(ns)));
         }
 #endif
@@ -65,6 +65,12 @@ class CallClock {
     static bool counter_usable(bool invariant, const std::string& kernel_clocksource);
 
   private:
+#ifdef KORVANETBB_CALLCLOCK_TSC
+    // The product of ticks and scale needs 128 bits; the marker keeps
+    // -pedantic builds of code that includes this header quiet.
+    __extension__ typedef __int128 wide_t;
+#endif
+
     // The first read calibrates, once per process; reads after it find
     // steady_clock here when the counter is not usable.
     static time_point uncalibrated_or_steady_now() noexcept;
