@@ -1,6 +1,6 @@
 // What the output port of a function wrapper promises: its results leave in
-// the order of the inputs at any thread count, and every head of the port
-// gets every result.
+// the order of the inputs at any thread count, every head of the port gets
+// every result, and a port without a head keeps its results.
 #include "Support.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,37 @@ TEST_P(FunctionPort, EveryHeadGetsEveryResultInOrder)
         EXPECT_EQ(sink->seen, all);
     }
     EXPECT_EQ(step->overlap.most(), 1);
+}
+
+// Every result is one more owner of a shared token, so the token's count
+// shows how many results are alive.
+class HandOutToken : public Korvane::IFunctionNode<int, std::shared_ptr<int>> {
+  public:
+    explicit HandOutToken(std::shared_ptr<int> token) : m_token(std::move(token)) {}
+    bool operator()(const int&, std::shared_ptr<int>& out) override
+    {
+        out = m_token;
+        return true;
+    }
+
+  private:
+    std::shared_ptr<int> m_token;
+};
+
+// Results that no head takes are held, not dropped, until the graph goes.
+TEST(FunctionPortWithoutHead, KeepsEveryResultUntilTheGraphGoes)
+{
+    const int n = 1000;
+    auto token = std::make_shared<int>(0);
+    {
+        DataFlowGraph dfg;
+        auto source = std::make_shared<CountingSource>(n);
+        auto step = std::make_shared<HandOutToken>(token);
+        ASSERT_TRUE(dfg.connect(source, step, 0, 0));
+        dfg.run();
+        EXPECT_EQ(token.use_count(), 2 + n);  // ours, the node's, one per result
+    }
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, FunctionPort, ::testing::Values(1, 2, 0),
