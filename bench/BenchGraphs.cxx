@@ -111,7 +111,8 @@ HostGraph queued(size_t messages, nanoseconds busy)
     auto source = source_of({messages});
     auto burn = std::make_shared<Burn>(busy);
     auto sink = std::make_shared<Sink>(nanoseconds{}, nullptr);
-    HostGraph graph{{{source, burn}, {burn, sink}}, sink, {}};
+    // Any number of calls at once, numbered as they finish.
+    HostGraph graph{{{source, burn}, {burn, sink}}, sink, {}, false};
     graph.serial = [source, burn, sink] {
         for (boost::any msg; source->produce(msg); msg = boost::any()) {
             Burn::queuedany outq;

@@ -123,24 +123,34 @@ class Step : public Korvane::IFunctionNode<Packet, Packet> {
     nanoseconds m_busy;
 };
 
+// Every shape's values grow with the source's number (a chain adds one per
+// stage, a fan sums its branches), so in a shape that keeps its order a
+// value that does not grow arrived out of order.
 class Sink : public Korvane::ISinkNode<Packet> {
   public:
     Sink(nanoseconds busy, InFlight* inflight) : m_busy(busy), m_inflight(inflight) {}
-    bool operator()(const Packet&) override
+    bool operator()(const Packet& in) override
     {
         busy_for(m_busy);
         if (m_inflight) {
             m_inflight->taken();
         }
+        if (m_count != 0 && in.value <= m_last) {
+            m_in_order = false;
+        }
+        m_last = in.value;
         ++m_count;
         return true;
     }
     size_t count() const { return m_count; }
+    bool in_order() const { return m_in_order; }
 
   private:
     nanoseconds m_busy;
     InFlight* m_inflight;
     size_t m_count{0};
+    size_t m_last{0};
+    bool m_in_order{true};
 };
 
 // One copy of the input for each of `width` output ports.
@@ -202,11 +212,14 @@ struct Edge {
     size_t rport{0};
 };
 
-// A host graph and the same nodes run serially. `sink` counts what arrived.
+// A host graph and the same nodes run serially. `sink` counts what arrived
+// and sees whether it arrived in order, which the shape promises unless it
+// has a node that emits in the order its calls finish.
 struct HostGraph {
     std::vector<Edge> edges;
     std::shared_ptr<Sink> sink;
     std::function<void()> serial;
+    bool keeps_order{true};
 };
 
 // source -> stages x Step -> sink

@@ -36,6 +36,10 @@ void Overhead(benchmark::State& state)
             state.SkipWithError("a message was lost");
             return;
         }
+        if (!graph.sink->in_order()) {
+            state.SkipWithError("a message arrived out of order");
+            return;
+        }
         engine += t;
         state.SetIterationTime(t);
     }

@@ -34,6 +34,10 @@ bool check(benchmark::State& state, const HostGraph& graph, double seconds, size
         state.SkipWithError("a message was lost");
         return false;
     }
+    if (graph.keeps_order && !graph.sink->in_order()) {
+        state.SkipWithError("a message arrived out of order");
+        return false;
+    }
     return true;
 }
 
