@@ -2,6 +2,8 @@
 
 #include <oneapi/tbb/info.h>
 
+#include <ctime>
+
 namespace KorvaneTbb::bench {
 
 namespace {
@@ -22,7 +24,32 @@ std::shared_ptr<Source> source_of(const ChainShape& shape)
     return std::make_shared<Source>(shape.messages, shape.ballast, shape.inflight);
 }
 
+double process_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double& cpu_seconds_total()
+{
+    static double total = 0;
+    return total;
+}
+
 }  // namespace
+
+double timed_run(const std::function<void()>& run)
+{
+    const double cpu = process_cpu_seconds();
+    const auto began = bench_clock::now();
+    run();
+    const double wall = seconds_since(began);
+    cpu_seconds_total() += process_cpu_seconds() - cpu;
+    return wall;
+}
+
+double timed_cpu_seconds() { return cpu_seconds_total(); }
 
 HostGraph chain(const ChainShape& shape, nanoseconds step_busy)
 {
@@ -84,7 +111,8 @@ HostGraph queued(size_t messages, nanoseconds busy)
     auto source = source_of({messages});
     auto burn = std::make_shared<Burn>(busy);
     auto sink = std::make_shared<Sink>(nanoseconds{}, nullptr);
-    HostGraph graph{{{source, burn}, {burn, sink}}, sink, {}};
+    // Any number of calls at once, numbered as they finish.
+    HostGraph graph{{{source, burn}, {burn, sink}}, sink, {}, false};
     graph.serial = [source, burn, sink] {
         for (boost::any msg; source->produce(msg); msg = boost::any()) {
             Burn::queuedany outq;
@@ -108,17 +136,10 @@ double run_engine(const HostGraph& graph, int threads, const Korvane::Configurat
             return -1;
         }
     }
-    const auto began = bench_clock::now();
-    dfg.run();
-    return seconds_since(began);
+    return timed_run([&] { dfg.run(); });
 }
 
-double run_serial(const HostGraph& graph)
-{
-    const auto began = bench_clock::now();
-    graph.serial();
-    return seconds_since(began);
-}
+double run_serial(const HostGraph& graph) { return timed_run(graph.serial); }
 
 namespace {
 
@@ -162,10 +183,10 @@ double run_raw(graph& g, input_node<msg_t>& source, int threads)
     // run 1.2 to 1.5 times faster. The reference gets that start too.
     g.wait_for_all();
     const auto limit = limit_threads(threads);
-    const auto began = bench_clock::now();
-    source.activate();
-    g.wait_for_all();
-    return seconds_since(began);
+    return timed_run([&] {
+        source.activate();
+        g.wait_for_all();
+    });
 }
 
 }  // namespace

@@ -123,24 +123,34 @@ class Step : public Korvane::IFunctionNode<Packet, Packet> {
     nanoseconds m_busy;
 };
 
+// Every shape's values grow with the source's number (a chain adds one per
+// stage, a fan sums its branches), so in a shape that keeps its order a
+// value that does not grow arrived out of order.
 class Sink : public Korvane::ISinkNode<Packet> {
   public:
     Sink(nanoseconds busy, InFlight* inflight) : m_busy(busy), m_inflight(inflight) {}
-    bool operator()(const Packet&) override
+    bool operator()(const Packet& in) override
     {
         busy_for(m_busy);
         if (m_inflight) {
             m_inflight->taken();
         }
+        if (m_count != 0 && in.value <= m_last) {
+            m_in_order = false;
+        }
+        m_last = in.value;
         ++m_count;
         return true;
     }
     size_t count() const { return m_count; }
+    bool in_order() const { return m_in_order; }
 
   private:
     nanoseconds m_busy;
     InFlight* m_inflight;
     size_t m_count{0};
+    size_t m_last{0};
+    bool m_in_order{true};
 };
 
 // One copy of the input for each of `width` output ports.
@@ -202,11 +212,14 @@ struct Edge {
     size_t rport{0};
 };
 
-// A host graph and the same nodes run serially. `sink` counts what arrived.
+// A host graph and the same nodes run serially. `sink` counts what arrived
+// and sees whether it arrived in order, which the shape promises unless it
+// has a node that emits in the order its calls finish.
 struct HostGraph {
     std::vector<Edge> edges;
     std::shared_ptr<Sink> sink;
     std::function<void()> serial;
+    bool keeps_order{true};
 };
 
 // source -> stages x Step -> sink
@@ -218,6 +231,7 @@ HostGraph queued(size_t messages, nanoseconds busy);
 
 // Seconds that `run` took on a fresh engine limited to `threads`. Returns a
 // negative value when the engine refused an edge (a category it lacks).
+// Every run below is timed by `timed_run`, which also counts its CPU time.
 // `extra` is laid over the engine's configuration.
 double run_engine(const HostGraph& graph, int threads, const Korvane::Configuration& extra = {});
 double run_serial(const HostGraph& graph);
@@ -226,6 +240,29 @@ double run_raw_chain(const ChainShape& shape, int threads, size_t& consumed);
 // The queued graph as a hand-written oneTBB graph (multifunction_node of
 // unlimited concurrency and a sequencer between source and sink).
 double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& consumed);
+
+// The wall seconds of `run`, whose CPU seconds (of every thread of the
+// process: the oneTBB workers too) are added to `timed_cpu_seconds`.
+double timed_run(const std::function<void()>& run);
+// The CPU seconds of all timed runs so far. A case reads it before and after
+// the runs it times; the difference over their wall time is the number of
+// cores they kept busy (1 for a run held to one thread, if the limit holds).
+double timed_cpu_seconds();
+
+struct Seconds {
+    double wall;
+    double cpu;
+};
+
+// A timed run (one of those above: it returns its wall seconds) and the CPU
+// seconds it took.
+template <class Run>
+Seconds with_cpu(Run&& run)
+{
+    const double before = timed_cpu_seconds();
+    const double wall = run();
+    return {wall, timed_cpu_seconds() - before};
+}
 
 // Every case's message count is multiplied by this (--scale=X on the
 // command line), so a smoke run can pass tiny counts through the same cases.

@@ -2,6 +2,7 @@
 //   --scale=X            multiply every case's message count by X
 //   --memory-child=...   one run of the memory case (started by that case)
 #include "BenchGraphs.h"
+#include "KorvaneTbb/CallClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 
 using namespace KorvaneTbb::bench;
+using KorvaneTbb::CallClock;
 
 double& KorvaneTbb::bench::scale()
 {
@@ -46,6 +48,9 @@ int main(int argc, char** argv)
 
     benchmark::AddCustomContext("cores (oneTBB default concurrency)", std::to_string(cores()));
     benchmark::AddCustomContext("hardware threads", std::to_string(std::thread::hardware_concurrency()));
+    benchmark::AddCustomContext("call clock", CallClock::source() == CallClock::Source::counter
+                                                  ? "invariant time-stamp counter"
+                                                  : "steady_clock");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -37,6 +37,7 @@ std::string self_path()
 // One run of `kind` ("engine" or "raw") in a child; false when it failed.
 struct ChildRun {
     double seconds{0};
+    double cpu_seconds{0};
     long grown_kib{0};
     size_t held{0};
 };
@@ -54,8 +55,8 @@ bool run_child(const std::string& kind, size_t messages, ChildRun& run)
         long base = 0;
         long peak = 0;
         size_t consumed = 0;
-        if (std::sscanf(line, "memory-child: %lf %ld %ld %zu %zu", &run.seconds, &base, &peak, &run.held,
-                        &consumed) == 5) {
+        if (std::sscanf(line, "memory-child: %lf %lf %ld %ld %zu %zu", &run.seconds, &run.cpu_seconds, &base, &peak,
+                        &run.held, &consumed) == 6) {
             run.grown_kib = peak - base;
             found = consumed == messages;
         }
@@ -74,6 +75,7 @@ void Memory(benchmark::State& state, const char* kind)
         }
         state.SetIterationTime(run.seconds);
         state.counters["msg/s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
+        state.counters["cpu/wall"] = run.cpu_seconds / run.seconds;
         state.counters["peak_growth_MiB"] = static_cast<double>(run.grown_kib) / 1024;
         state.counters["held_msgs"] = static_cast<double>(run.held);
         state.counters["held/msgs"] = static_cast<double>(run.held) / static_cast<double>(messages);
@@ -102,7 +104,8 @@ int KorvaneTbb::bench::memory_child(const std::string& args)
         seconds = run_engine(graph, cores());
         consumed = graph.sink->count();
     }
-    std::printf("memory-child: %g %ld %ld %zu %zu\n", seconds, base, peak_kib(), inflight.most(), consumed);
+    std::printf("memory-child: %g %g %ld %ld %zu %zu\n", seconds, timed_cpu_seconds(), base, peak_kib(), inflight.most(),
+                consumed);
     return seconds >= 0 && consumed == messages ? 0 : 1;
 }
 

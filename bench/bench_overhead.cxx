@@ -22,13 +22,22 @@ void Overhead(benchmark::State& state)
 
     double engine = 0;
     double raw = 0;
+    double engine_cpu = 0;
+    double raw_cpu = 0;
     for (auto _ : state) {
         size_t consumed = 0;
-        raw += run_raw_chain(shape, threads, consumed);
+        const Seconds r = with_cpu([&] { return run_raw_chain(shape, threads, consumed); });
+        raw += r.wall;
+        raw_cpu += r.cpu;
         const HostGraph graph = chain(shape);
-        const double t = run_engine(graph, threads);
+        const auto [t, cpu] = with_cpu([&] { return run_engine(graph, threads); });
+        engine_cpu += cpu;
         if (t < 0 || consumed != shape.messages || graph.sink->count() != shape.messages) {
             state.SkipWithError("a message was lost");
+            return;
+        }
+        if (!graph.sink->in_order()) {
+            state.SkipWithError("a message arrived out of order");
             return;
         }
         engine += t;
@@ -38,6 +47,8 @@ void Overhead(benchmark::State& state)
     state.counters["msg/s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["raw_msg/s"] = n * static_cast<double>(state.iterations()) / raw;
     state.counters["engine/raw"] = raw / engine;
+    state.counters["cpu/wall"] = engine_cpu / engine;
+    state.counters["raw_cpu/wall"] = raw_cpu / raw;
 }
 
 void stages_and_threads(benchmark::internal::Benchmark* b)

@@ -34,6 +34,10 @@ bool check(benchmark::State& state, const HostGraph& graph, double seconds, size
         state.SkipWithError("a message was lost");
         return false;
     }
+    if (graph.keeps_order && !graph.sink->in_order()) {
+        state.SkipWithError("a message arrived out of order");
+        return false;
+    }
     return true;
 }
 
@@ -47,9 +51,12 @@ void efficiency(benchmark::State& state, int threads, double ideal_per_message, 
     const size_t messages = messages_for(ideal_per_message);
     double wall = 0;
     double raw_wall = 0;
+    double cpu = 0;
+    double raw_cpu = 0;
     for (auto _ : state) {
         const HostGraph graph = make(messages);
-        const double t = run_engine(graph, threads);
+        const auto [t, run_cpu] = with_cpu([&] { return run_engine(graph, threads); });
+        cpu += run_cpu;
         if (!check(state, graph, t, messages)) {
             return;
         }
@@ -57,7 +64,9 @@ void efficiency(benchmark::State& state, int threads, double ideal_per_message, 
         state.SetIterationTime(t);
         size_t consumed = 0;
         if (raw) {
-            raw_wall += raw(messages, consumed);
+            const Seconds r = with_cpu([&] { return raw(messages, consumed); });
+            raw_wall += r.wall;
+            raw_cpu += r.cpu;
             if (consumed != messages) {
                 state.SkipWithError("the hand-written graph lost a message");
                 return;
@@ -68,8 +77,10 @@ void efficiency(benchmark::State& state, int threads, double ideal_per_message, 
     state.counters["msg/s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["ideal_ms"] = ideal_per_message * static_cast<double>(messages) * 1e3;
     state.counters["efficiency"] = ideal / wall;
+    state.counters["cpu/wall"] = cpu / wall;
     if (raw) {
         state.counters["raw_efficiency"] = ideal / raw_wall;
+        state.counters["raw_cpu/wall"] = raw_cpu / raw_wall;
     }
 }
 
@@ -99,11 +110,13 @@ void speedup(benchmark::State& state, size_t messages, Make make)
 {
     double serial = 0;
     double engine = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const HostGraph once = make(messages);
         serial += run_serial(once);
         const HostGraph graph = make(messages);
-        const double t = run_engine(graph, cores());
+        const auto [t, run_cpu] = with_cpu([&] { return run_engine(graph, cores()); });
+        cpu += run_cpu;
         if (!check(state, graph, t, messages) || once.sink->count() != messages) {
             return;
         }
@@ -114,6 +127,7 @@ void speedup(benchmark::State& state, size_t messages, Make make)
     state.counters["msg/s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["serial_msg/s"] = n * static_cast<double>(state.iterations()) / serial;
     state.counters["speedup"] = serial / engine;
+    state.counters["cpu/wall"] = cpu / engine;
 }
 
 void SerialFan(benchmark::State& state)

@@ -11,6 +11,7 @@
 #define KORVANETBB_NODEWRAPPER_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneTbb/CallClock.h"
 #include "KorvaneTbb/CallWatch.h"
 #include "KorvaneTbb/NodeFailure.h"
 #include "KorvaneUtil/Assertion.h"
@@ -75,9 +76,10 @@ class seq_node : public tbb::flow::sequencer_node<msg_t> {
 class NodeInfo {
   public:
     using duration_t = std::chrono::duration<double>;
-    // Durations are measured on the monotonic clock: a wall-clock step during
-    // a run must not make a call look negative or huge.
-    using clock_t = std::chrono::steady_clock;
+    // A cheap monotonic clock (CallClock.h): a wall-clock step during a run
+    // must not make a call look negative or huge, and two reads per host call
+    // must cost little beside a trivial call.
+    using clock_t = CallClock;
     using time_point_t = clock_t::time_point;
 
     void set(INode::pointer node) { m_inode = std::move(node); }
@@ -86,14 +88,16 @@ class NodeInfo {
     // The node's instance name, or "(unknown)" when it has none.
     std::string instance_name() const;
 
-    void start() { m_clock = clock_t::now(); }
-    void stop() { stop(m_clock); }
+    // Inlined into every body: out of line, through the PLT, the call costs
+    // as much as the clock read.
+    [[gnu::always_inline]] void start() { m_clock = clock_t::now(); }
+    [[gnu::always_inline]] void stop() { stop(m_clock); }
 
     // End a call that began at `began`. Wrappers whose calls overlap keep each
     // call's start themselves and serialise these calls.
-    void stop(time_point_t began)
+    [[gnu::always_inline]] void stop(time_point_t began)
     {
-        const duration_t d = clock_t::now() - began;
+        const clock_t::duration d = clock_t::now() - began;
         m_runtime += d;
         if (d > m_maxrt) {
             m_maxrt = d;
@@ -111,8 +115,10 @@ class NodeInfo {
 
   private:
     INode::pointer m_inode;
-    duration_t m_runtime{0};
-    duration_t m_maxrt{0};
+    // Whole nanoseconds, the clock's own unit: the sum stays exact and a
+    // call's end converts nothing.
+    clock_t::duration m_runtime{0};
+    clock_t::duration m_maxrt{0};
     time_point_t m_clock{};
     std::size_t m_calls{0};
     CallWatch* m_watch{nullptr};
