@@ -47,19 +47,13 @@ using receiver_port_vector = std::vector<receiver_type*>;
 using src_node = tbb::flow::input_node<msg_t>;
 using sink_node = tbb::flow::function_node<msg_t, tbb::flow::continue_msg, tbb::flow::queueing>;
 
-// A sequencer that releases messages in the order of their numbers, and says
-// after a run what it let go and what it still holds. Both are read off its
-// buffer, which is indexed by number from the next one to release: counting
-// costs nothing per message. Only while the flow graph is idle.
-class seq_node : public tbb::flow::sequencer_node<msg_t> {
+// A oneTBB buffer that says after a run how many messages it still holds,
+// read off its slots: counting costs nothing per message. Only while the flow
+// graph is idle.
+template <class Buffer>
+class counting_buffer : public Buffer {
   public:
-    explicit seq_node(tbb::flow::graph& graph)
-      : sequencer_node(graph, [](const msg_t& msg) { return msg.first; })
-    {
-    }
-
-    // Messages released so far: a stream numbered from 0 leaves without gaps.
-    std::size_t released() const { return this->my_head; }
+    using Buffer::Buffer;
 
     // Messages waiting: for a successor, or behind a number that never came.
     std::size_t held() const
@@ -71,6 +65,24 @@ class seq_node : public tbb::flow::sequencer_node<msg_t> {
         return held;
     }
 };
+
+// A sequencer that releases messages in the order of their numbers, and says
+// after a run what it let go and what it still holds. Its buffer is indexed by
+// number from the next one to release.
+class seq_node : public counting_buffer<tbb::flow::sequencer_node<msg_t>> {
+  public:
+    explicit seq_node(tbb::flow::graph& graph)
+      : counting_buffer(graph, [](const msg_t& msg) { return msg.first; })
+    {
+    }
+
+    // Messages released so far: a stream numbered from 0 leaves without gaps.
+    std::size_t released() const { return this->my_head; }
+};
+
+// Where a port that broadcasts parks what no head takes, as a sequencer would
+// hold it.
+using park_node = counting_buffer<tbb::flow::buffer_node<msg_t>>;
 
 // Call counts and times of one wrapper's host calls.
 class NodeInfo {

@@ -1,0 +1,87 @@
+// What the output port of a function wrapper promises: its results leave in
+// the order of the inputs at any thread count, every head of the port gets
+// every result, and a port without a head keeps its results.
+#include "Support.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace KorvaneTbb;
+using namespace KorvaneTbb::test;
+
+namespace {
+
+class FunctionPort : public ::testing::TestWithParam<int> {};
+
+// A port with three heads: two sinks, and a function with a sink behind it.
+// Calls of varying length make the function and its heads overlap
+// differently in every run.
+TEST_P(FunctionPort, EveryHeadGetsEveryResultInOrder)
+{
+    const int n = 20000;
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["max_threads"] = GetParam();
+    dfg.configure(cfg);
+    auto source = std::make_shared<CountingSource>(n);
+    auto step = std::make_shared<ApplyFunction>([](int in, int& out) {
+        busy_wait_us(in % 7 == 0 ? 3 : 0);
+        out = in;
+        return true;
+    });
+    auto again = std::make_shared<ApplyFunction>();
+    std::vector<std::shared_ptr<RecordingSink>> sinks;
+    for (int i = 0; i < 3; ++i) {
+        sinks.push_back(std::make_shared<RecordingSink>());
+    }
+    ASSERT_TRUE(dfg.connect(source, step, 0, 0));
+    ASSERT_TRUE(dfg.connect(step, sinks[0], 0, 0));
+    ASSERT_TRUE(dfg.connect(step, sinks[1], 0, 0));
+    ASSERT_TRUE(dfg.connect(step, again, 0, 0));
+    ASSERT_TRUE(dfg.connect(again, sinks[2], 0, 0));
+    dfg.run();
+
+    std::vector<int> all(n);
+    std::iota(all.begin(), all.end(), 0);
+    for (const auto& sink : sinks) {
+        EXPECT_EQ(sink->seen, all);
+    }
+    EXPECT_EQ(step->overlap.most(), 1);
+}
+
+// Every result is one more owner of a shared token, so the token's count
+// shows how many results are alive.
+class HandOutToken : public Korvane::IFunctionNode<int, std::shared_ptr<int>> {
+  public:
+    explicit HandOutToken(std::shared_ptr<int> token) : m_token(std::move(token)) {}
+    bool operator()(const int&, std::shared_ptr<int>& out) override
+    {
+        out = m_token;
+        return true;
+    }
+
+  private:
+    std::shared_ptr<int> m_token;
+};
+
+// Results that no head takes are held, not dropped, until the graph goes.
+TEST(FunctionPortWithoutHead, KeepsEveryResultUntilTheGraphGoes)
+{
+    const int n = 1000;
+    auto token = std::make_shared<int>(0);
+    {
+        DataFlowGraph dfg;
+        auto source = std::make_shared<CountingSource>(n);
+        auto step = std::make_shared<HandOutToken>(token);
+        ASSERT_TRUE(dfg.connect(source, step, 0, 0));
+        dfg.run();
+        EXPECT_EQ(token.use_count(), 2 + n);  // ours, the node's, one per result
+    }
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FunctionPort, ::testing::Values(1, 2, 0),
+                         [](const auto& info) { return info.param ? std::to_string(info.param) + "Threads" : "EveryCore"; });
+
+}  // namespace
