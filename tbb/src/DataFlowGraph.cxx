@@ -1,4 +1,6 @@
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneTbb/AllocationGuard.h"
+#include "KorvaneTbb/InFlightBudget.h"
 #include "KorvaneTbb/SummaryJson.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
@@ -75,6 +77,7 @@ Configuration DataFlowGraph::default_configuration() const
     Configuration cfg;
     cfg["max_threads"] = 0;
     cfg["summary"] = m_summary;
+    cfg["max_in_flight"] = static_cast<Json::Int64>(m_max_in_flight);
     cfg["dot"] = m_dot;
     cfg["summary_json"] = m_summary_json;
     return cfg;
@@ -86,6 +89,7 @@ void DataFlowGraph::configure(const Configuration& cfg)
         m_thread_limit = cfg["max_threads"].asInt();
     }
     m_summary = Korvane::get<int>(cfg, "summary", m_summary);
+    m_max_in_flight = max_in_flight_key(cfg, m_max_in_flight);
     m_dot = file_key(cfg, "dot", m_dot);
     m_summary_json = file_key(cfg, "summary_json", m_summary_json);
 }
@@ -174,11 +178,19 @@ bool DataFlowGraph::run()
     }
     m_started = true;
 
+    InFlightBudget budget(m_max_in_flight, m_factory.seen(), m_edges);
+    const AllocationGuard guard;
     for (auto& [kvnode, wrapper] : m_factory.seen()) {
         wrapper->initialize();
     }
 
     m_graph.wait_for_all();
+    // Idle with a source held back means the budget alone stops the run.
+    while (budget.lift_stuck(*m_log)) {
+        AllocationGuard::check();
+        m_graph.wait_for_all();
+    }
+    AllocationGuard::check();
 
     const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
     // The lines are built only for a logger that will write them: each one

@@ -1,8 +1,9 @@
 // The engine as the host sees it: `connect` joins a port of one host node to
 // a port of another through their wrappers, `run` starts the sources, waits
 // until the flow graph is idle and logs one statistics line per node. When
-// configured to, it then writes the graph in DOT ("dot") and the summary as
-// JSON ("summary_json").
+// configured to, it bounds the messages in flight ("max_in_flight",
+// InFlightBudget.h), and after the run writes the graph in DOT ("dot") and
+// the summary as JSON ("summary_json").
 #ifndef KORVANETBB_DATAFLOWGRAPH_H
 #define KORVANETBB_DATAFLOWGRAPH_H
 
@@ -37,6 +38,7 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     WrapperFactory m_factory;
     int m_thread_limit{0};
     int m_summary{1};
+    long m_max_in_flight{0};
     std::unordered_set<Node> m_nodes;
     graph_edges_t m_edges;
     std::string m_dot;

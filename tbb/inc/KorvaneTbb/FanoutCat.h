@@ -23,7 +23,8 @@ class FanoutBody {
     using TupleType = typename Korvane::type_repeater<N, msg_t>::type;
     using any_vector = Korvane::IFanoutNodeBase::any_vector;
 
-    FanoutBody(std::shared_ptr<Korvane::IFanoutNodeBase> node, NodeInfo& info) : m_kvnode(std::move(node)), m_info(info)
+    FanoutBody(std::shared_ptr<Korvane::IFanoutNodeBase> node, NodeInfo& info, Ledger& ledger)
+      : m_kvnode(std::move(node)), m_info(info), m_ledger(ledger)
     {
     }
 
@@ -39,6 +40,7 @@ class FanoutBody {
                    " payloads, sent empty ones for the rest\n");
             anyvec.resize(N);
         }
+        m_ledger.relay(0);
         return as_tuple(seqno, anyvec, std::make_index_sequence<N>{});
     }
 
@@ -53,6 +55,7 @@ class FanoutBody {
 
     std::shared_ptr<Korvane::IFanoutNodeBase> m_kvnode;
     NodeInfo& m_info;
+    Ledger& m_ledger;
     seqno_t m_seqno{0};
 };
 
@@ -73,7 +76,7 @@ class FanoutWrapper : public PortedWrapper {
         if (!node) {
             return;
         }
-        auto* fn = add_node<fanning_node>(graph, 1, FanoutBody<N>(std::move(node), m_info));
+        auto* fn = add_node<fanning_node>(graph, 1, FanoutBody<N>(std::move(node), m_info, m_ledger));
         auto* split = add_node<tbb::flow::split_node<TupleType>>(graph);
         tbb::flow::make_edge(*fn, *split);
         m_receiver_ports = {fn};

@@ -11,8 +11,8 @@ namespace KorvaneTbb {
 
 class FunctionBody {
   public:
-    FunctionBody(std::shared_ptr<Korvane::IFunctionNodeBase> node, NodeInfo& info)
-      : m_kvnode(std::move(node)), m_info(info)
+    FunctionBody(std::shared_ptr<Korvane::IFunctionNodeBase> node, NodeInfo& info, Ledger& ledger)
+      : m_kvnode(std::move(node)), m_info(info), m_ledger(ledger)
     {
     }
 
@@ -23,12 +23,14 @@ class FunctionBody {
         if (!timed_call(m_info, [&] { return m_kvnode->process(in.second, out); })) {
             report("TbbFlow: function node return false ignored\n");
         }
+        m_ledger.relay(0);
         return {m_seqno++, std::move(out)};
     }
 
   private:
     std::shared_ptr<Korvane::IFunctionNodeBase> m_kvnode;
     NodeInfo& m_info;
+    Ledger& m_ledger;
     seqno_t m_seqno{0};
 };
 
@@ -40,7 +42,7 @@ class FunctionWrapper : public NodeWrapper {
     {
         m_info.set(kvnode);
         if (auto node = category_cast<Korvane::IFunctionNodeBase>(kvnode)) {
-            m_fn = add_node<func_node>(graph, 1, FunctionBody(std::move(node), m_info));
+            m_fn = add_node<func_node>(graph, 1, FunctionBody(std::move(node), m_info, m_ledger));
             m_sn = add_sequencer(graph);
             tbb::flow::make_edge(*m_fn, *m_sn);
         }

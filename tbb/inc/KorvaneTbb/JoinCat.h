@@ -21,8 +21,8 @@ class GatherBody {
   public:
     using any_vector = typename IBase::any_vector;
 
-    GatherBody(std::shared_ptr<IBase> node, NodeInfo& info, const char* false_line)
-      : m_kvnode(std::move(node)), m_info(info), m_false_line(false_line)
+    GatherBody(std::shared_ptr<IBase> node, NodeInfo& info, Ledger& ledger, const char* false_line)
+      : m_kvnode(std::move(node)), m_info(info), m_ledger(ledger), m_false_line(false_line)
     {
     }
 
@@ -37,12 +37,14 @@ class GatherBody {
         if (!timed_call(m_info, [&] { return m_kvnode->process(in, out); })) {
             report(m_false_line);
         }
+        m_ledger.gather();
         return {m_seqno++, std::move(out)};
     }
 
   private:
     std::shared_ptr<IBase> m_kvnode;
     NodeInfo& m_info;
+    Ledger& m_ledger;
     const char* m_false_line;
     seqno_t m_seqno{0};
 };
@@ -65,7 +67,7 @@ class GatherWrapper : public PortedWrapper {
             return;
         }
         auto* join = add_node<tbb_join_node_type>(graph);
-        auto* fn = add_node<joining_node>(graph, 1, GatherBody<IBase, TupleType>(std::move(node), m_info, false_line));
+        auto* fn = add_node<joining_node>(graph, 1, GatherBody<IBase, TupleType>(std::move(node), m_info, m_ledger, false_line));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*join, *fn);
         tbb::flow::make_edge(*fn, *seq);

@@ -10,6 +10,8 @@
 #define KORVANETBB_NODEWRAPPER_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneTbb/AllocationGuard.h"
+#include "KorvaneTbb/Ledger.h"
 #include "KorvaneUtil/Assertion.h"
 
 #include <oneapi/tbb/flow_graph.h>
@@ -101,6 +103,7 @@ std::ostream& operator<<(std::ostream& os, const NodeInfo& info);
 template <class Call>
 bool timed_call(NodeInfo& info, Call&& call)
 {
+    const HostCall host;
     info.start();
     const bool ok = call();
     info.stop();
@@ -136,6 +139,11 @@ class NodeWrapper {
 
     const NodeInfo& info() const { return m_info; }
 
+    // What the in-flight budget sees of the wrapper: the ledger its bodies
+    // settle each call in, and for a source the gate that admits its messages.
+    Ledger& ledger() { return m_ledger; }
+    virtual SourceGate* gate() { return nullptr; }
+
   protected:
     template <class FlowNode, class... Args>
     FlowNode* add_node(Args&&... args)
@@ -153,6 +161,7 @@ class NodeWrapper {
     }
 
     NodeInfo m_info;
+    Ledger m_ledger;
 
   private:
     std::vector<std::unique_ptr<tbb::flow::graph_node>> m_owned;

@@ -24,9 +24,10 @@ class QueuedoutBody {
     using mfunc_node = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
     using mfunc_port = mfunc_node::output_ports_type;
 
-    QueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, NodeInfo& info, bool overlapping)
+    QueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, NodeInfo& info, Ledger& ledger, bool overlapping)
       : m_kvnode(std::move(node)),
         m_info(info),
+        m_ledger(ledger),
         m_seqno(std::make_shared<std::atomic<seqno_t>>(0)),
         m_lock(overlapping ? std::make_shared<std::mutex>() : nullptr)
     {
@@ -37,8 +38,12 @@ class QueuedoutBody {
         Korvane::IQueuedoutNodeBase::queuedany outq;
         if (!timed_process(in.second, outq)) {
             report("TbbFlow: queuedout node return false ignored\n");
+            m_ledger.spread(0, nullptr, 0);
             return;
         }
+        // Charged before they go: a successor may consume them at once.
+        const std::size_t made = outq.size();
+        m_ledger.spread(0, &made, 1);
         seqno_t seqno = m_seqno->fetch_add(outq.size());
         for (auto& payload : outq) {
             if (!std::get<0>(out).try_put(msg_t{seqno++, std::move(payload)})) {
@@ -54,7 +59,10 @@ class QueuedoutBody {
             return timed_call(m_info, [&] { return m_kvnode->process(in, outq); });
         }
         const auto began = NodeInfo::clock_t::now();
-        const bool ok = m_kvnode->process(in, outq);
+        const bool ok = [&] {
+            const HostCall host;
+            return m_kvnode->process(in, outq);
+        }();
         std::lock_guard<std::mutex> guard(*m_lock);
         m_info.stop(began);
         return ok;
@@ -62,6 +70,7 @@ class QueuedoutBody {
 
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
     NodeInfo& m_info;
+    Ledger& m_ledger;
     // Shared by the copies oneTBB makes of the body.
     std::shared_ptr<std::atomic<seqno_t>> m_seqno;
     std::shared_ptr<std::mutex> m_lock;
@@ -80,7 +89,7 @@ class QueuedoutWrapper : public PortedWrapper {
             return;
         }
         auto* fn = add_node<QueuedoutBody::mfunc_node>(graph, concurrency,
-                                                       QueuedoutBody(std::move(node), m_info, concurrency != 1));
+                                                       QueuedoutBody(std::move(node), m_info, m_ledger, concurrency != 1));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(tbb::flow::output_port<0>(*fn), *seq);
         m_receiver_ports = {fn};
