@@ -91,6 +91,15 @@ Configuration limits(int max_threads, int max_in_flight)
     return cfg;
 }
 
+// "ChainBudget2Threads1" for a shape, max_in_flight and max_threads.
+template <class Shape>
+std::string case_name(const ::testing::TestParamInfo<std::tuple<Shape, int, int>>& info)
+{
+    const auto& [shape, budget, threads] = info.param;
+    return std::string(shape.name) + "Budget" + std::to_string(budget) +
+           (threads ? "Threads" + std::to_string(threads) : std::string("EveryCore"));
+}
+
 // A graph under test: its sources, its one sink, and how many values the
 // sink gets for each value of a source.
 struct Built {
@@ -197,16 +206,146 @@ const BoundCase bound_cases[] = {
     {"QueuedOutputOfFifty", multiplied<50>, 600, 0},
 };
 
-std::string bound_name(const ::testing::TestParamInfo<BoundParam>& info)
-{
-    const auto& [shape, budget, threads] = info.param;
-    return std::string(shape.name) + "Budget" + std::to_string(budget) +
-           (threads ? "Threads" + std::to_string(threads) : std::string("EveryCore"));
-}
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InFlightBound,
                          ::testing::Combine(::testing::ValuesIn(bound_cases), ::testing::Values(1, 2, 16),
                                             ::testing::Values(1, 2, 0)),
-                         bound_name);
+                         case_name<BoundCase>);
+
+// The shapes where a budget could hold a source back for ever, and must not.
+struct EndCase {
+    const char* name;
+    build_t build;
+    int count;              // for the shapes that take one
+    std::vector<int> owed;  // what the sink must get, in this order
+    bool lifted;            // whether one source's budget must be lifted
+};
+
+std::vector<int> iota(int n, int times = 1)
+{
+    std::vector<int> v;
+    for (int i = 0; i < n * times; ++i) {
+        v.push_back(i);
+    }
+    return v;
+}
+
+// One source named `name` emitting 0 .. count-1.
+std::shared_ptr<CountingSource> source(int count, const std::string& name)
+{
+    auto s = std::make_shared<CountingSource>(count);
+    s->set_name(name);
+    return s;
+}
+
+// A join of a long and a short stream: what the long one has beyond the
+// short one's length waits in the join for good.
+Built uneven_streams(DataFlowGraph& dfg, int)
+{
+    Built b{{source(300, "long"), source(30, "short")}, std::make_shared<RecordingSink>()};
+    auto join = std::make_shared<Join>(2);
+    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], join, 0, 0}, {b.sources[1], join, 0, 1}, {join, b.sink, 0, 0}}));
+    return b;
+}
+
+// Equal streams at different rates: the fast one waits for the slow one.
+Built uneven_rates(DataFlowGraph& dfg, int)
+{
+    Built b{{source(200, "fast"), source(200, "slow")}, std::make_shared<RecordingSink>()};
+    auto slow = std::make_shared<ApplyFunction>([](int in, int& out) {
+        busy_wait_us(20);
+        out = in;
+        return true;
+    });
+    auto join = std::make_shared<Join>(2);
+    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], join, 0, 0},
+                                 {b.sources[1], slow, 0, 0},
+                                 {slow, join, 0, 1},
+                                 {join, b.sink, 0, 0}}));
+    return b;
+}
+
+// One source into both ports of a join, along paths of one and four nodes.
+Built two_paths(DataFlowGraph& dfg, int)
+{
+    Built b{{source(300, "one")}, std::make_shared<RecordingSink>()};
+    auto copies = std::make_shared<Copies>(2);
+    auto join = std::make_shared<Join>(2);
+    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], copies, 0, 0}, {copies, join, 0, 0}, {join, b.sink, 0, 0}}));
+    INode::pointer tail = copies;
+    size_t sport = 1;
+    for (int i = 0; i < 3; ++i) {
+        auto step = std::make_shared<ApplyFunction>();
+        EXPECT_TRUE(dfg.connect(tail, step, sport, 0));
+        tail = step;
+        sport = 0;
+    }
+    EXPECT_TRUE(dfg.connect(tail, join, 0, 1));
+    return b;
+}
+
+// Holds what arrives and sends on seven at a time, far more than a budget of 1 or 2.
+Built holding(DataFlowGraph& dfg, int)
+{
+    Built b{{source(294, "one")}, std::make_shared<RecordingSink>()};
+    auto hydra = std::make_shared<Holding>(7);
+    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], hydra, 0, 0}, {hydra, b.sink, 0, 0}}));
+    return b;
+}
+
+// A join whose second port nothing feeds keeps all it gets.
+Built unfed_port(DataFlowGraph& dfg, int)
+{
+    Built b{{source(100, "one")}, std::make_shared<RecordingSink>()};
+    auto join = std::make_shared<Join>(2);
+    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], join, 0, 0}, {join, b.sink, 0, 0}}));
+    return b;
+}
+
+using EndParam = std::tuple<EndCase, int, int>;  // shape, max_in_flight, max_threads
+
+class BudgetNeverStops : public ::testing::TestWithParam<EndParam> {};
+
+TEST_P(BudgetNeverStops, EverySourceEndsItsStreamAndTheSinkGetsWhatItIsOwed)
+{
+    const auto& [shape, budget, threads] = GetParam();
+    LogCapture capture;
+    DataFlowGraph dfg;
+    dfg.configure(limits(threads, budget));
+    const Built b = shape.build(dfg, shape.count);
+    ASSERT_TRUE(dfg.run());
+
+    for (const auto& s : b.sources) {
+        EXPECT_EQ(s->calls.load(), s->count() + 1) << s->get_name() << " did not end its stream";
+    }
+    EXPECT_EQ(b.sink->seen, shape.owed);
+    const auto warnings = capture.texts(spdlog::level::warn);
+    if (!shape.lifted) {
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        return;
+    }
+    ASSERT_EQ(warnings.size(), 1U);
+    const std::string expected = "max_in_flight " + std::to_string(budget) + " lifted for KorvaneTbb::test::CountingSource \"" +
+                                 b.sources[0]->get_name() + "\": its messages wait at KorvaneTbb::test::GatherRecorder<" +
+                                 "Korvane::IJoinNodeBase> \"(unknown)\", which cannot pass them on";
+    EXPECT_EQ(warnings.front(), expected);
+}
+
+const EndCase end_cases[] = {
+    {"JoinOfUnevenStreams", uneven_streams, 0, iota(30), true},
+    {"JoinOfUnevenRates", uneven_rates, 0, iota(200), false},
+    {"OneSourceTwoPathsIntoAJoin", two_paths, 0, iota(300), false},
+    {"QueuedOutputOfTen", multiplied<10>, 100, iota(100, 10), false},
+    {"QueuedOutputOfNone", multiplied<0>, 100, {}, false},
+    {"HydraHoldingBack", holding, 0, iota(294), false},
+    {"FanOutIntoFanIn", fan_out_in, 300, iota(300), false},
+    {"JoinWithAnUnfedPort", unfed_port, 0, {}, true},
+};
+
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BudgetNeverStops,
+                         ::testing::Combine(::testing::ValuesIn(end_cases), ::testing::Values(1, 2, 64),
+                                            ::testing::Values(1, 0)),
+                         case_name<EndCase>);
 
 }  // namespace

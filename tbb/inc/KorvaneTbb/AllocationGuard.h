@@ -3,8 +3,8 @@
 // thread that reaches that node spinning for ever, and the run never ends. So
 // while a run goes on, a new-handler decides by where memory ran out:
 //
-// - in a host call (marked by HostCall) or on a thread that oneTBB does not
-//   run: std::bad_alloc, as without the guard; it leaves the run like any
+// - in a host call (marked by HostCall) or on a thread that never ran oneTBB
+//   work: std::bad_alloc, as without the guard; it leaves the run like any
 //   exception of a node;
 // - inside the flow graph: the first time, the guard frees a reserve it took
 //   when the run began, so that the allocation succeeds, and marks the run
