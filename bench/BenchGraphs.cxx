@@ -2,6 +2,11 @@
 
 #include <oneapi/tbb/info.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace KorvaneTbb::bench {
 
 namespace {
@@ -97,11 +102,12 @@ HostGraph queued(size_t messages, nanoseconds busy)
     return graph;
 }
 
-double run_engine(const HostGraph& graph, int threads)
+double run_engine(const HostGraph& graph, int threads, int max_in_flight)
 {
     DataFlowGraph dfg;
     Korvane::Configuration cfg;
     cfg["max_threads"] = threads;
+    cfg["max_in_flight"] = max_in_flight;
     dfg.configure(cfg);
     for (const auto& edge : graph.edges) {
         if (!dfg.connect(edge.tail, edge.head, edge.sport, edge.rport)) {
@@ -212,6 +218,30 @@ double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& co
     make_edge(output_port<0>(burn), seq);
     make_edge(seq, sink);
     return run_raw(g, source, threads);
+}
+
+long peak_kib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string child_line(const std::string& option)
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    const std::string cmd = "'" + std::string(self, n > 0 ? static_cast<size_t>(n) : 0) + "' " + option;
+    FILE* child = popen(cmd.c_str(), "r");
+    if (!child) {
+        return "";
+    }
+    std::string last;
+    char line[512];
+    while (std::fgets(line, sizeof(line), child)) {
+        last = line;
+    }
+    return pclose(child) == 0 ? last : "";
 }
 
 int cores() { return tbb::info::default_concurrency(); }

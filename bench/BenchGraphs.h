@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace KorvaneTbb::bench {
@@ -216,9 +217,10 @@ HostGraph fan(size_t messages, size_t width, nanoseconds busy);
 // source -> Burn(busy, any concurrency) -> sink
 HostGraph queued(size_t messages, nanoseconds busy);
 
-// Seconds that `run` took on a fresh engine limited to `threads`. Returns a
-// negative value when the engine refused an edge (a category it lacks).
-double run_engine(const HostGraph& graph, int threads);
+// Seconds that `run` took on a fresh engine limited to `threads` (and to
+// `max_in_flight` messages per source, 0 for none). Returns a negative value
+// when the engine refused an edge (a category it lacks).
+double run_engine(const HostGraph& graph, int threads, int max_in_flight = 0);
 double run_serial(const HostGraph& graph);
 // The chain as a hand-written oneTBB graph; the sink's count goes to `consumed`.
 double run_raw_chain(const ChainShape& shape, int threads, size_t& consumed);
@@ -231,8 +233,14 @@ double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& co
 double& scale();
 inline size_t scaled(double n) { return std::max<size_t>(1, static_cast<size_t>(n * scale())); }
 
-// The memory case measures each run in a process of its own (--memory-child).
+// The memory cases measure each run in a process of their own
+// (--memory-child, --budget-child), as the peak resident set is one of the
+// whole process: in KiB so far, and the last line that a run of this binary
+// with `option` printed, "" when it failed.
+long peak_kib();
+std::string child_line(const std::string& option);
 int memory_child(const std::string& args);
+int budget_child(const std::string& args);
 
 // The thread counts to scale over: 1, 2, 4, ... and the machine's core count.
 std::vector<int> thread_counts();

@@ -348,4 +348,35 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BudgetNeverStops,
                                             ::testing::Values(1, 0)),
                          case_name<EndCase>);
 
+TEST(MaxInFlightKey, NoBudgetByDefaultAndTheConfiguredOneAfter)
+{
+    DataFlowGraph dfg;
+    EXPECT_EQ(dfg.default_configuration()["max_in_flight"], 0);
+    dfg.configure(limits(0, 64));
+    EXPECT_EQ(dfg.default_configuration()["max_in_flight"], 64);
+    dfg.configure(Configuration(Json::objectValue));
+    EXPECT_EQ(dfg.default_configuration()["max_in_flight"], 64);
+}
+
+class BadMaxInFlight : public ::testing::TestWithParam<Configuration> {};
+
+TEST_P(BadMaxInFlight, IsRefusedNamingTheKey)
+{
+    Configuration cfg;
+    cfg["max_in_flight"] = GetParam();
+    DataFlowGraph dfg;
+    try {
+        dfg.configure(cfg);
+        ADD_FAILURE() << "configure took " << GetParam().toStyledString();
+    }
+    catch (const Korvane::ValueError& e) {
+        EXPECT_EQ(Korvane::message_of(e),
+                  "TbbDataFlowGraph \"max_in_flight\" must be a whole number, 0 (no budget) or more");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BadMaxInFlight,
+                         ::testing::Values(Configuration(-1), Configuration(1.5), Configuration("64"),
+                                           Configuration(true)));
+
 }  // namespace
