@@ -1,8 +1,10 @@
 // The admission of one source under the in-flight budget. The gate holds the
 // source's load: the messages in the graph charged to it (Ledger.h says who
-// charges what). While the load is at the budget, the source's body produces
-// nothing and stops its input_node; the call that brings the load below the
-// budget activates the node again, so no thread ever waits inside a body.
+// charges what). Once the load reaches the budget, the source's body produces
+// nothing and stops its input_node; the call that brings the load down to
+// half the budget activates the node again, so no thread ever waits inside a
+// body, and a source at its budget is woken once per half budget of messages
+// rather than once per message.
 //
 // Parking and waking meet on two sequentially consistent atomics: the body
 // raises `parked` and then reads the load, a discharge lowers the load and
@@ -26,6 +28,7 @@ class SourceGate {
     void open(long budget)
     {
         m_budget = budget;
+        m_resume = budget / 2;
         m_load = 0;
         m_parked = false;
         m_lifted = false;
@@ -43,7 +46,7 @@ class SourceGate {
                 return true;
             }
             m_parked.store(true);
-            if (m_load.load() >= m_budget) {
+            if (m_load.load() > m_resume) {
                 return false;
             }
             // Room came while parking: take the flag back and go on, unless
@@ -58,13 +61,13 @@ class SourceGate {
     void add(long delta)
     {
         const long load = m_load.fetch_add(delta) + delta;
-        if (delta < 0 && load < m_budget) {
+        if (delta < 0 && load <= m_resume) {
             wake();
         }
     }
 
-    // After the graph went idle: parked with its load at the budget, so
-    // nothing will ever discharge it.
+    // After the graph went idle: parked with its load above half the
+    // budget, so nothing will ever bring it down.
     bool stuck() const { return m_parked.load(); }
 
     // The budget stops applying to this source for the rest of the run.
@@ -87,6 +90,7 @@ class SourceGate {
 
     std::function<void()> m_activate;
     long m_budget{0};
+    long m_resume{0};
     std::atomic<long> m_load{0};
     std::atomic<bool> m_parked{false};
     std::atomic<bool> m_lifted{false};
