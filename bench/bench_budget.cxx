@@ -9,7 +9,8 @@
 //                                                             (fanout-fanin.json)
 // at 10^4, 10^5 and 10^6 messages, without a budget and with 64. Each run is a
 // fresh process of this binary (--budget-child), for a peak resident set of
-// its own; the sink checks that every message arrived, in order.
+// its own (peak_MiB), of which the run added peak_growth_MiB; the sink checks
+// that every message arrived, in order.
 //
 // BudgetCost: CPU-bound chains at 1, 2, 4, ... threads, each iteration run
 // without a budget and with one of 2 x threads (and of 64), alternately:
@@ -137,6 +138,7 @@ void BudgetMemory(benchmark::State& state)
         state.SetIterationTime(seconds);
         const double grown_mib = static_cast<double>(peak - base) / 1024;
         state.counters["msg/s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
+        state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
         state.counters["peak_growth_MiB"] = grown_mib;
         state.counters["held_msgs"] = static_cast<double>(held);
         state.counters["KiB/held"] = held ? grown_mib * 1024 / static_cast<double>(held) : 0;
