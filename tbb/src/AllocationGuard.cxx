@@ -28,9 +28,9 @@ std::atomic<void*> reserve{nullptr};
 // Set once the reserve's memory is back, so that a thread that failed at the
 // same moment as the one that freed it may try again.
 std::atomic<bool> reserve_freed{false};
-bool had_reserve = false;
+std::atomic<bool> had_reserve{false};
 // Runs are numbered so that each thread may retry once per run.
-unsigned run_number = 0;
+std::atomic<unsigned> run_number{0};
 thread_local unsigned retried_in_run = 0;
 
 std::size_t reserve_size()
@@ -59,10 +59,11 @@ bool release_reserve()
 // this allocation try again, once in the run.
 bool retry_after_release()
 {
-    if (!had_reserve || retried_in_run == run_number) {
+    const unsigned run = run_number.load();
+    if (!had_reserve.load() || retried_in_run == run) {
         return false;
     }
-    retried_in_run = run_number;
+    retried_in_run = run;
     while (!reserve_freed.load()) {
         std::this_thread::yield();
     }

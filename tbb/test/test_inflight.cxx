@@ -110,7 +110,9 @@ struct Built {
 
 using build_t = std::function<Built(DataFlowGraph&, int count)>;
 
-bool join_edges(DataFlowGraph& dfg, const std::vector<std::tuple<INode::pointer, INode::pointer, size_t, size_t>>& edges)
+using edge_t = std::tuple<INode::pointer, INode::pointer, size_t, size_t>;  // tail, head, ports
+
+bool join_edges(DataFlowGraph& dfg, const std::vector<edge_t>& edges)
 {
     for (const auto& [tail, head, sport, rport] : edges) {
         if (!dfg.connect(tail, head, sport, rport)) {
@@ -325,9 +327,10 @@ TEST_P(BudgetNeverStops, EverySourceEndsItsStreamAndTheSinkGetsWhatItIsOwed)
         return;
     }
     ASSERT_EQ(warnings.size(), 1U);
-    const std::string expected = "max_in_flight " + std::to_string(budget) + " lifted for KorvaneTbb::test::CountingSource \"" +
-                                 b.sources[0]->get_name() + "\": its messages wait at KorvaneTbb::test::GatherRecorder<" +
-                                 "Korvane::IJoinNodeBase> \"(unknown)\", which cannot pass them on";
+    const std::string expected = "max_in_flight " + std::to_string(budget) +
+                                 " lifted for KorvaneTbb::test::CountingSource \"" + b.sources[0]->get_name() +
+                                 "\": its messages wait at KorvaneTbb::test::GatherRecorder<Korvane::IJoinNodeBase> "
+                                 "\"(unknown)\", which cannot pass them on";
     EXPECT_EQ(warnings.front(), expected);
 }
 

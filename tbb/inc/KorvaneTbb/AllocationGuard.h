@@ -47,13 +47,18 @@ class AllocationGuard {
     }
 };
 
-// Marks the calling thread as inside a host call while it lives.
+// Marks the calling thread as inside a host call while it lives. A host node
+// that waits for oneTBB work inside its call can run other wrappers' calls on
+// the same thread, so the mark is restored, not cleared.
 class HostCall {
   public:
-    HostCall() { detail::in_host_call = true; }
-    ~HostCall() { detail::in_host_call = false; }
+    HostCall() : m_outer(detail::in_host_call) { detail::in_host_call = true; }
+    ~HostCall() { detail::in_host_call = m_outer; }
     HostCall(const HostCall&) = delete;
     HostCall& operator=(const HostCall&) = delete;
+
+  private:
+    bool m_outer;
 };
 
 }  // namespace KorvaneTbb

@@ -164,7 +164,8 @@ class HydraWrapper : public PortedWrapper {
                                                           std::shared_ptr<Korvane::IHydraNodeBase> node,
                                                           std::size_t nin)
     {
-        auto* mfunc = add_node<hydra_mfunc_node<N>>(graph, 1, HydraOutputBody<N>(std::move(node), nin, m_info, m_ledger));
+        auto* mfunc =
+            add_node<hydra_mfunc_node<N>>(graph, 1, HydraOutputBody<N>(std::move(node), nin, m_info, m_ledger));
         m_sender_ports = add_sequencers(graph, outdexer_ports<N>(*mfunc));
         return mfunc;
     }

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -52,7 +53,7 @@ class InFlightBudget {
     std::vector<NodeWrapper*> m_wrappers;
     std::unordered_map<NodeWrapper*, std::size_t> m_index;
     std::vector<SourceGate*> m_gates;                        // by source number
-    std::vector<std::size_t> m_source_of;                    // wrapper -> source number, or npos
+    std::vector<std::size_t> m_source_of;                    // wrapper -> source number, or none
     std::vector<std::vector<sources_t>> m_upstream;          // wrapper -> input port -> sources
     std::vector<std::vector<std::vector<GraphEdge>>> m_into; // wrapper -> input port -> edges
 };

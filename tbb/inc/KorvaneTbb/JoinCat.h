@@ -67,7 +67,8 @@ class GatherWrapper : public PortedWrapper {
             return;
         }
         auto* join = add_node<tbb_join_node_type>(graph);
-        auto* fn = add_node<joining_node>(graph, 1, GatherBody<IBase, TupleType>(std::move(node), m_info, m_ledger, false_line));
+        auto* fn = add_node<joining_node>(graph, 1,
+                                          GatherBody<IBase, TupleType>(std::move(node), m_info, m_ledger, false_line));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*join, *fn);
         tbb::flow::make_edge(*fn, *seq);

@@ -88,8 +88,8 @@ class QueuedoutWrapper : public PortedWrapper {
         if (!node) {
             return;
         }
-        auto* fn = add_node<QueuedoutBody::mfunc_node>(graph, concurrency,
-                                                       QueuedoutBody(std::move(node), m_info, m_ledger, concurrency != 1));
+        auto* fn = add_node<QueuedoutBody::mfunc_node>(
+            graph, concurrency, QueuedoutBody(std::move(node), m_info, m_ledger, concurrency != 1));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(tbb::flow::output_port<0>(*fn), *seq);
         m_receiver_ports = {fn};
