@@ -2,6 +2,10 @@
 
 #include <oneapi/tbb/info.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <ctime>
 
 namespace KorvaneTbb::bench {
@@ -233,6 +237,30 @@ double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& co
     make_edge(output_port<0>(burn), seq);
     make_edge(seq, sink);
     return run_raw(g, source, threads);
+}
+
+long peak_kib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string child_line(const std::string& option)
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    const std::string cmd = "'" + std::string(self, n > 0 ? static_cast<size_t>(n) : 0) + "' " + option;
+    FILE* child = popen(cmd.c_str(), "r");
+    if (!child) {
+        return "";
+    }
+    std::string last;
+    char line[512];
+    while (std::fgets(line, sizeof(line), child)) {
+        last = line;
+    }
+    return pclose(child) == 0 ? last : "";
 }
 
 int cores() { return tbb::info::default_concurrency(); }

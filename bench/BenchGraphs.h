@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace KorvaneTbb::bench {
@@ -269,8 +270,14 @@ Seconds with_cpu(Run&& run)
 double& scale();
 inline size_t scaled(double n) { return std::max<size_t>(1, static_cast<size_t>(n * scale())); }
 
-// The memory case measures each run in a process of its own (--memory-child).
+// The memory cases measure each run in a process of their own
+// (--memory-child, --budget-child), as the peak resident set is one of the
+// whole process: in KiB so far, and the last line that a run of this binary
+// with `option` printed, "" when it failed.
+long peak_kib();
+std::string child_line(const std::string& option);
 int memory_child(const std::string& args);
+int budget_child(const std::string& args);
 
 // The thread counts to scale over: 1, 2, 4, ... and the machine's core count.
 std::vector<int> thread_counts();

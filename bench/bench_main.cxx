@@ -1,6 +1,7 @@
 // The benchmark binary: our own options first, then Google Benchmark's.
 //   --scale=X            multiply every case's message count by X
 //   --memory-child=...   one run of the memory case (started by that case)
+//   --budget-child=...   one run of the budget's memory case (likewise)
 #include "BenchGraphs.h"
 #include "KorvaneTbb/CallClock.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
         }
         else if (const char* value = option(argv[i], "--memory-child")) {
             return memory_child(value);
+        }
+        else if (const char* value = option(argv[i], "--budget-child")) {
+            return budget_child(value);
         }
         else {
             argv[kept++] = argv[i];

@@ -9,9 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -19,20 +16,6 @@ using namespace KorvaneTbb::bench;
 using namespace std::chrono_literals;
 
 namespace {
-
-long peak_kib()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-std::string self_path()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    return std::string(path, n > 0 ? static_cast<size_t>(n) : 0);
-}
 
 // One run of `kind` ("engine" or "raw") in a child; false when it failed.
 struct ChildRun {
@@ -44,24 +27,16 @@ struct ChildRun {
 
 bool run_child(const std::string& kind, size_t messages, ChildRun& run)
 {
-    const std::string cmd = "'" + self_path() + "' --memory-child=" + kind + "," + std::to_string(messages);
-    FILE* child = popen(cmd.c_str(), "r");
-    if (!child) {
+    const std::string line = child_line("--memory-child=" + kind + "," + std::to_string(messages));
+    long base = 0;
+    long peak = 0;
+    size_t consumed = 0;
+    if (std::sscanf(line.c_str(), "memory-child: %lf %lf %ld %ld %zu %zu", &run.seconds, &run.cpu_seconds, &base,
+                    &peak, &run.held, &consumed) != 6) {
         return false;
     }
-    bool found = false;
-    char line[512];
-    while (std::fgets(line, sizeof(line), child)) {
-        long base = 0;
-        long peak = 0;
-        size_t consumed = 0;
-        if (std::sscanf(line, "memory-child: %lf %lf %ld %ld %zu %zu", &run.seconds, &run.cpu_seconds, &base, &peak,
-                        &run.held, &consumed) == 6) {
-            run.grown_kib = peak - base;
-            found = consumed == messages;
-        }
-    }
-    return pclose(child) == 0 && found;
+    run.grown_kib = peak - base;
+    return consumed == messages;
 }
 
 void Memory(benchmark::State& state, const char* kind)

@@ -1,4 +1,6 @@
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneTbb/AllocationGuard.h"
+#include "KorvaneTbb/InFlightBudget.h"
 #include "KorvaneTbb/SummaryJson.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
@@ -101,6 +103,7 @@ Configuration DataFlowGraph::default_configuration() const
     Configuration cfg;
     cfg["max_threads"] = 0;
     cfg["summary"] = m_summary;
+    cfg["max_in_flight"] = static_cast<Json::Int64>(m_max_in_flight);
     cfg["dot"] = m_dot;
     cfg["summary_json"] = m_summary_json;
     cfg["trace"] = m_trace;
@@ -112,6 +115,7 @@ void DataFlowGraph::configure(const Configuration& cfg)
 {
     m_thread_limit = Korvane::get<int>(cfg, "max_threads", m_thread_limit);
     m_summary = Korvane::get<int>(cfg, "summary", m_summary);
+    m_max_in_flight = max_in_flight_key(cfg, m_max_in_flight);
     m_dot = file_key(cfg, "dot", m_dot);
     m_summary_json = file_key(cfg, "summary_json", m_summary_json);
     m_trace = file_key(cfg, "trace", m_trace);
@@ -221,14 +225,22 @@ bool DataFlowGraph::run()
 
     m_monitor.begin(!m_trace.empty(), m_trace_max_events);
 
+    InFlightBudget budget(m_max_in_flight, m_factory.seen(), m_edges);
+    const AllocationGuard guard;
     std::exception_ptr failure;
     std::string failed_in;
     try {
-        m_limit.run(m_thread_limit, [this] {
+        m_limit.run(m_thread_limit, [&] {
             for (auto& [kvnode, wrapper] : m_factory.seen()) {
                 wrapper->initialize();
             }
             m_graph.wait_for_all();
+            // Idle with a source held back means the budget alone stops the run.
+            while (budget.lift_stuck(*m_log)) {
+                AllocationGuard::check();
+                m_graph.wait_for_all();
+            }
+            AllocationGuard::check();
         });
     }
     catch (...) {

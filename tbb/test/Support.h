@@ -123,6 +123,7 @@ class CountingSource : public Korvane::ISourceNode<int>, public Korvane::Aux::Lo
         out = m_next++;
         return true;
     }
+    int count() const { return m_count; }
     std::atomic<int> calls{0};
 
   private:

@@ -1,7 +1,8 @@
 // Ordering and completeness under load. Random graphs of every category that
-// the wrapper factory serves run with one thread, two and every core, and
-// every sink must see each item it is owed exactly once and, lane by lane, in
-// order. A failure prints the graph's seed and shape.
+// the wrapper factory serves run with one thread, two and every core, without
+// an in-flight budget and with budgets of 1, 2 and 64, and every sink must see
+// each item it is owed exactly once and, lane by lane, in order. A failure
+// prints the graph's seed and shape.
 //
 //   KORVANE_STRESS=1        more and larger graphs
 //   KORVANE_STRESS_SEED=N   only the graph of seed N
@@ -329,20 +330,21 @@ class RandomGraph {
     std::string m_shape;
 };
 
-Configuration limit(int max_threads)
+Configuration limit(int max_threads, int max_in_flight = 0)
 {
     Configuration cfg;
     cfg["max_threads"] = max_threads;
+    cfg["max_in_flight"] = max_in_flight;
     cfg["summary"] = 0;
     return cfg;
 }
 
-std::string threads_name(const ::testing::TestParamInfo<int>& info)
-{
-    return info.param == 0 ? "EveryCore" : "Threads" + std::to_string(info.param);
-}
+std::string threads_name(int threads) { return threads == 0 ? "EveryCore" : "Threads" + std::to_string(threads); }
 
-class RandomGraphs : public ::testing::TestWithParam<int> {};
+// max_threads, max_in_flight
+using Limits = std::tuple<int, int>;
+
+class RandomGraphs : public ::testing::TestWithParam<Limits> {};
 
 TEST_P(RandomGraphs, EverySinkSeesEachItemOnceAndInOrder)
 {
@@ -359,7 +361,7 @@ TEST_P(RandomGraphs, EverySinkSeesEachItemOnceAndInOrder)
                      " repeats it): " + graph.shape());
         {
             DataFlowGraph dfg;
-            dfg.configure(limit(GetParam()));
+            dfg.configure(limit(std::get<0>(GetParam()), std::get<1>(GetParam())));
             graph.connect(dfg);
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_TRUE(dfg.run());
@@ -372,7 +374,14 @@ TEST_P(RandomGraphs, EverySinkSeesEachItemOnceAndInOrder)
     std::printf("stress: %d graphs, %zu messages checked\n", graphs, checked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, RandomGraphs, ::testing::Values(1, 2, 0), threads_name);
+std::string limits_name(const ::testing::TestParamInfo<Limits>& info)
+{
+    const int budget = std::get<1>(info.param);
+    return threads_name(std::get<0>(info.param)) + (budget ? "Budget" + std::to_string(budget) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, RandomGraphs,
+                         ::testing::Combine(::testing::Values(1, 2, 0), ::testing::Values(0, 1, 2, 64)), limits_name);
 
 // The plainest case of the random graphs' hydra check: what one input port
 // receives reaches the node in that order, however the work is spread.

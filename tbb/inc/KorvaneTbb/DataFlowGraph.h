@@ -1,8 +1,10 @@
 // The engine as the host sees it: `connect` joins a port of one host node to
 // a port of another through their wrappers, `run` starts the sources, waits
 // until the flow graph is idle and logs one statistics line per node. When
-// configured to, it then writes the graph in DOT ("dot"), the summary as
-// JSON ("summary_json") and a timeline of every host call ("trace", Trace.h).
+// configured to, it bounds the messages in flight ("max_in_flight",
+// InFlightBudget.h), and after the run writes the graph in DOT ("dot"), the
+// summary as JSON ("summary_json") and a timeline of every host call
+// ("trace", Trace.h).
 // A run that a node's exception ends, or that is interrupted, still writes
 // all of them, about what ran.
 //
@@ -86,6 +88,7 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     WrapperFactory m_factory;
     int m_thread_limit{0};
     int m_summary{1};
+    long m_max_in_flight{0};
     std::unordered_set<Node> m_nodes;
     std::map<sender_type*, Heads> m_heads;
     std::vector<std::unique_ptr<broadcast_t>> m_spreads;

@@ -27,8 +27,8 @@ class FanoutBody {
     using TupleType = typename Korvane::type_repeater<N, msg_t>::type;
     using any_vector = Korvane::IFanoutNodeBase::any_vector;
 
-    FanoutBody(std::shared_ptr<Korvane::IFanoutNodeBase> node, CallTimer timer)
-      : m_kvnode(std::move(node)), m_timer(timer)
+    FanoutBody(std::shared_ptr<Korvane::IFanoutNodeBase> node, CallTimer timer, Ledger& ledger)
+      : m_kvnode(std::move(node)), m_timer(timer), m_ledger(&ledger)
     {
     }
 
@@ -38,6 +38,7 @@ class FanoutBody {
         if (!m_timer(in.first, [&] { return m_kvnode->process(in.second, anyvec); })) {
             report("TbbFlow: fanout call fails\n");
         }
+        m_ledger->relay(0);
         if (anyvec.size() != N) {
             report("TbbFlow: fanout node " + Korvane::node_name(*m_kvnode) + " gave " + std::to_string(anyvec.size()) +
                    " of " + std::to_string(N) + " payloads, " +
@@ -58,6 +59,7 @@ class FanoutBody {
 
     std::shared_ptr<Korvane::IFanoutNodeBase> m_kvnode;
     CallTimer m_timer;
+    Ledger* m_ledger;
 };
 
 class FanoutWrapper : public CallingWrapper {
@@ -77,7 +79,7 @@ class FanoutWrapper : public CallingWrapper {
             return;
         }
         const std::size_t limit = call_limit(node->parallel_calls());
-        const auto calls = add_calls<msg_t>(graph, limit, FanoutBody<N>(std::move(node), timer(limit)));
+        const auto calls = add_calls<msg_t>(graph, limit, FanoutBody<N>(std::move(node), timer(limit), m_ledger));
         auto* split = add_node<tbb::flow::split_node<TupleType>>(graph);
         tbb::flow::make_edge(*calls.output, *split);
         m_receiver_ports = {calls.input};

@@ -19,8 +19,8 @@ namespace KorvaneTbb {
 
 class FunctionBody {
   public:
-    FunctionBody(std::shared_ptr<Korvane::IFunctionNodeBase> node, CallTimer timer)
-      : m_kvnode(std::move(node)), m_timer(timer)
+    FunctionBody(std::shared_ptr<Korvane::IFunctionNodeBase> node, CallTimer timer, Ledger& ledger)
+      : m_kvnode(std::move(node)), m_timer(timer), m_ledger(&ledger)
     {
     }
 
@@ -31,12 +31,14 @@ class FunctionBody {
         if (!m_timer(in.first, [&] { return m_kvnode->process(in.second, out); })) {
             report("TbbFlow: function node return false ignored\n");
         }
+        m_ledger->relay(0);
         return {seqno, std::move(out)};
     }
 
   private:
     std::shared_ptr<Korvane::IFunctionNodeBase> m_kvnode;
     CallTimer m_timer;
+    Ledger* m_ledger;
 };
 
 // The serial form's body: one call, then its result out, or parked.
@@ -72,7 +74,7 @@ class FunctionWrapper : public CallingWrapper {
             return;
         }
         const std::size_t limit = call_limit(node->parallel_calls());
-        FunctionBody body(std::move(node), timer(limit));
+        FunctionBody body(std::move(node), timer(limit), m_ledger);
         if (limit == 1) {
             m_parked = add_node<park_node>(graph);
             auto* fn = add_node<SerialFunctionBody::mfunc_node>(graph, tbb::flow::serial,

@@ -89,8 +89,8 @@ class HydraOutputBody {
   public:
     using mfunc_ports_type = typename hydra_mfunc_node<N>::output_ports_type;
 
-    HydraOutputBody(std::shared_ptr<Korvane::IHydraNodeBase> node, std::size_t nin, NodeInfo& info)
-      : m_kvnode(std::move(node)), m_seqnos(N, 0), nin(nin), m_info(info)
+    HydraOutputBody(std::shared_ptr<Korvane::IHydraNodeBase> node, std::size_t nin, NodeInfo& info, Ledger& ledger)
+      : m_kvnode(std::move(node)), m_seqnos(N, 0), nin(nin), m_info(info), m_ledger(ledger)
     {
     }
 
@@ -105,6 +105,7 @@ class HydraOutputBody {
         if (!timed_call(m_info, in.second.first, [&] { return m_kvnode->process(m_iqv, m_oqv); })) {
             report("TbbFlow: hydra body return false ignored\n");
         }
+        settle(in.first);
         try_transfer_n<N, 0>(out, m_oqv, m_seqnos);
         // What the node left behind goes now, not with the next message.
         fresh(m_iqv, nin);
@@ -112,6 +113,18 @@ class HydraOutputBody {
     }
 
   private:
+    // What is about to go out on each port, charged before it goes, as a
+    // successor may consume it at once. Queues beyond the node's ports are
+    // not sent.
+    void settle(std::size_t in)
+    {
+        std::size_t made[N] = {};
+        for (std::size_t j = 0; j < N && j < m_oqv.size(); ++j) {
+            made[j] = m_oqv[j].size();
+        }
+        m_ledger.spread(in, made, N);
+    }
+
     static void fresh(any_queue_vector& queues, std::size_t count)
     {
         queues.resize(count);
@@ -124,6 +137,7 @@ class HydraOutputBody {
     std::vector<seqno_t> m_seqnos;
     const std::size_t nin;
     NodeInfo& m_info;
+    Ledger& m_ledger;
     any_queue_vector m_iqv;
     any_queue_vector m_oqv;
 };
@@ -150,7 +164,8 @@ class HydraWrapper : public PortedWrapper {
                                                           std::shared_ptr<Korvane::IHydraNodeBase> node,
                                                           std::size_t nin)
     {
-        auto* mfunc = add_node<hydra_mfunc_node<N>>(graph, 1, HydraOutputBody<N>(std::move(node), nin, m_info));
+        auto* mfunc =
+            add_node<hydra_mfunc_node<N>>(graph, 1, HydraOutputBody<N>(std::move(node), nin, m_info, m_ledger));
         m_sender_ports = add_sequencers(graph, outdexer_ports<N>(*mfunc));
         return mfunc;
     }

@@ -25,8 +25,8 @@ class GatherBody {
   public:
     using any_vector = typename IBase::any_vector;
 
-    GatherBody(std::shared_ptr<IBase> node, CallTimer timer, const char* false_line)
-      : m_kvnode(std::move(node)), m_timer(timer), m_false_line(false_line)
+    GatherBody(std::shared_ptr<IBase> node, CallTimer timer, Ledger& ledger, const char* false_line)
+      : m_kvnode(std::move(node)), m_timer(timer), m_ledger(&ledger), m_false_line(false_line)
     {
     }
 
@@ -43,12 +43,14 @@ class GatherBody {
         if (!m_timer(std::get<0>(tup).first, [&] { return m_kvnode->process(in, out); })) {
             report(m_false_line);
         }
+        m_ledger->gather();
         return {seqno, std::move(out)};
     }
 
   private:
     std::shared_ptr<IBase> m_kvnode;
     CallTimer m_timer;
+    Ledger* m_ledger;
     const char* m_false_line;
 };
 
@@ -75,7 +77,7 @@ class GatherWrapper : public CallingWrapper {
         const std::size_t limit = call_limit(node->parallel_calls());
         auto* join = add_node<tbb_join_node_type>(graph);
         const auto calls = add_calls<TupleType>(
-            graph, limit, GatherBody<IBase, TupleType>(std::move(node), timer(limit), false_line));
+            graph, limit, GatherBody<IBase, TupleType>(std::move(node), timer(limit), m_ledger, false_line));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*join, *calls.input);
         tbb::flow::make_edge(*calls.output, *seq);

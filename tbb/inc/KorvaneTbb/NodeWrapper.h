@@ -11,8 +11,10 @@
 #define KORVANETBB_NODEWRAPPER_H
 
 #include "KorvaneIface/INode.h"
+#include "KorvaneTbb/AllocationGuard.h"
 #include "KorvaneTbb/CallClock.h"
 #include "KorvaneTbb/CallWatch.h"
+#include "KorvaneTbb/Ledger.h"
 #include "KorvaneTbb/NodeFailure.h"
 #include "KorvaneUtil/Assertion.h"
 
@@ -153,6 +155,7 @@ std::ostream& operator<<(std::ostream& os, const NodeInfo& info);
 template <class Call>
 bool host_call(const NodeInfo& info, seqno_t seqno, Call&& call)
 {
+    const HostCall host;
     try {
         CallWatch* watch = info.watch();
         return watch ? watch->watched<NodeInfo::clock_t>(seqno, call) : call();
@@ -215,6 +218,11 @@ class NodeWrapper {
     const NodeInfo& info() const { return m_info; }
     void set_watch(CallWatch* watch) { m_info.set_watch(watch); }
 
+    // What the in-flight budget sees of the wrapper: the ledger its bodies
+    // settle each call in, and for a source the gate that admits its messages.
+    Ledger& ledger() { return m_ledger; }
+    virtual SourceGate* gate() { return nullptr; }
+
   protected:
     template <class FlowNode, class... Args>
     FlowNode* add_node(Args&&... args)
@@ -228,6 +236,7 @@ class NodeWrapper {
     seq_node* add_sequencer(tbb::flow::graph& graph) { return add_node<seq_node>(graph); }
 
     NodeInfo m_info;
+    Ledger m_ledger;
 
   private:
     std::vector<std::unique_ptr<tbb::flow::graph_node>> m_owned;

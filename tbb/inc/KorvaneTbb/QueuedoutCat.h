@@ -25,16 +25,20 @@ namespace KorvaneTbb {
 
 using queuedany = Korvane::IQueuedoutNodeBase::queuedany;
 
-// The timed host call; false is reported and the call's outputs dropped.
-inline bool call_queuedout(Korvane::IQueuedoutNodeBase& node, const CallTimer& timer, const msg_t& in,
-                           queuedany& outq)
+// The timed host call; false is reported and the call's outputs dropped. The
+// outputs are charged to the budget before they go: a successor may consume
+// them at once.
+inline bool call_queuedout(Korvane::IQueuedoutNodeBase& node, const CallTimer& timer, Ledger& ledger,
+                           const msg_t& in, queuedany& outq)
 {
-    if (timer(in.first, [&] { return node.process(in.second, outq); })) {
-        return true;
+    const bool ok = timer(in.first, [&] { return node.process(in.second, outq); });
+    if (!ok) {
+        report("TbbFlow: queuedout node return false ignored\n");
+        outq.clear();
     }
-    report("TbbFlow: queuedout node return false ignored\n");
-    outq.clear();
-    return false;
+    const std::size_t made = outq.size();
+    ledger.spread(0, &made, 1);
+    return ok;
 }
 
 // Put each payload out with the next number from `seqno`; returns the number
@@ -55,15 +59,15 @@ class QueuedoutBody {
     using mfunc_node = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
     using mfunc_port = mfunc_node::output_ports_type;
 
-    QueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, CallTimer timer)
-      : m_kvnode(std::move(node)), m_timer(timer), m_seqno(std::make_shared<std::atomic<seqno_t>>(0))
+    QueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, CallTimer timer, Ledger& ledger)
+      : m_kvnode(std::move(node)), m_timer(timer), m_ledger(&ledger), m_seqno(std::make_shared<std::atomic<seqno_t>>(0))
     {
     }
 
     void operator()(const msg_t& in, mfunc_port& out)
     {
         queuedany outq;
-        if (call_queuedout(*m_kvnode, m_timer, in, outq)) {
+        if (call_queuedout(*m_kvnode, m_timer, *m_ledger, in, outq)) {
             put_numbered(m_seqno->fetch_add(outq.size()), outq, std::get<0>(out), *m_kvnode);
         }
     }
@@ -71,6 +75,7 @@ class QueuedoutBody {
   private:
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
     CallTimer m_timer;
+    Ledger* m_ledger;
     // Shared by the copies oneTBB makes of the body.
     std::shared_ptr<std::atomic<seqno_t>> m_seqno;
 };
@@ -82,21 +87,22 @@ using batch_t = std::pair<seqno_t, std::shared_ptr<queuedany>>;
 // The call of an ordered node, side by side with others.
 class OrderedQueuedoutBody {
   public:
-    OrderedQueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, CallTimer timer)
-      : m_kvnode(std::move(node)), m_timer(timer)
+    OrderedQueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, CallTimer timer, Ledger& ledger)
+      : m_kvnode(std::move(node)), m_timer(timer), m_ledger(&ledger)
     {
     }
 
     batch_t operator()(seqno_t seqno, const msg_t& in) const
     {
         auto outq = std::make_shared<queuedany>();
-        call_queuedout(*m_kvnode, m_timer, in, *outq);
+        call_queuedout(*m_kvnode, m_timer, *m_ledger, in, *outq);
         return {seqno, std::move(outq)};
     }
 
   private:
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
     CallTimer m_timer;
+    Ledger* m_ledger;
 };
 
 // The serial step behind the batches' sequencer: it numbers their payloads.
@@ -135,7 +141,7 @@ class QueuedoutWrapper : public CallingWrapper {
             return;
         }
         auto* fn = add_node<QueuedoutBody::mfunc_node>(graph, concurrency,
-                                                       QueuedoutBody(std::move(node), timer(concurrency)));
+                                                       QueuedoutBody(std::move(node), timer(concurrency), m_ledger));
         tbb::flow::make_edge(tbb::flow::output_port<0>(*fn), *seq);
         m_receiver_ports = {fn};
     }
@@ -145,7 +151,7 @@ class QueuedoutWrapper : public CallingWrapper {
     void build_ordered(tbb::flow::graph& graph, std::shared_ptr<Korvane::IQueuedoutNodeBase> node,
                        std::size_t concurrency, seq_node& seq)
     {
-        const auto calls = add_calls<msg_t>(graph, concurrency, OrderedQueuedoutBody(node, timer(concurrency)));
+        const auto calls = add_calls<msg_t>(graph, concurrency, OrderedQueuedoutBody(node, timer(concurrency), m_ledger));
         auto* batches = add_node<tbb::flow::sequencer_node<batch_t>>(graph, [](const batch_t& b) { return b.first; });
         auto* numbering =
             add_node<BatchNumbering::mfunc_node>(graph, tbb::flow::serial, BatchNumbering(std::move(node)));

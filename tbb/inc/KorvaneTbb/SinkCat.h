@@ -10,19 +10,24 @@ namespace KorvaneTbb {
 
 class SinkBody {
   public:
-    SinkBody(std::shared_ptr<Korvane::ISinkNodeBase> node, NodeInfo& info) : m_kvnode(std::move(node)), m_info(info) {}
+    SinkBody(std::shared_ptr<Korvane::ISinkNodeBase> node, NodeInfo& info, Ledger& ledger)
+      : m_kvnode(std::move(node)), m_info(info), m_ledger(ledger)
+    {
+    }
 
     tbb::flow::continue_msg operator()(const msg_t& in)
     {
         if (!timed_call(m_info, in.first, [&] { return m_kvnode->consume(in.second); })) {
             report("TbbFlow: sink node return false ignored\n");
         }
+        m_ledger.relay(0);
         return {};
     }
 
   private:
     std::shared_ptr<Korvane::ISinkNodeBase> m_kvnode;
     NodeInfo& m_info;
+    Ledger& m_ledger;
 };
 
 class SinkNodeWrapper : public NodeWrapper {
@@ -30,7 +35,7 @@ class SinkNodeWrapper : public NodeWrapper {
     SinkNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
         if (auto node = category_cast<Korvane::ISinkNodeBase>(kvnode)) {
-            m_tbbnode = add_node<sink_node>(graph, 1, SinkBody(std::move(node), m_info));
+            m_tbbnode = add_node<sink_node>(graph, 1, SinkBody(std::move(node), m_info, m_ledger));
         }
         m_info.set(std::move(kvnode));
     }

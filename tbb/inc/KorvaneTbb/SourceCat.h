@@ -1,6 +1,8 @@
 // Source wrapper: one input_node that pulls payloads from the host node and
 // numbers them 0, 1, 2, ... It stays idle until `initialize` activates it,
-// after every edge is made, and stops when `produce` returns false.
+// after every edge is made, and stops when `produce` returns false. Under an
+// in-flight budget it also stops while its gate has no room, without asking
+// the host node, and the gate activates it again (SourceGate.h).
 #ifndef KORVANETBB_SOURCECAT_H
 #define KORVANETBB_SOURCECAT_H
 
@@ -11,13 +13,18 @@ namespace KorvaneTbb {
 
 class SourceBody {
   public:
-    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, NodeInfo& info)
-      : m_kvnode(std::move(node)), m_info(info)
+    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, NodeInfo& info, SourceGate& gate, Ledger& ledger)
+      : m_kvnode(std::move(node)), m_info(info), m_gate(gate), m_ledger(ledger)
     {
     }
 
     msg_t operator()(tbb::flow_control& fc)
     {
+        AllocationGuard::check();
+        if (!m_done && !m_gate.room()) {
+            fc.stop();
+            return {};
+        }
         kvt_t out;
         // A finished stream stays finished: a later run activates the
         // input_node again, but the host node is not asked again.
@@ -26,6 +33,7 @@ class SourceBody {
             fc.stop();
             return {};
         }
+        m_ledger.emit();
         return {m_seqno++, std::move(out)};
     }
 
@@ -34,16 +42,18 @@ class SourceBody {
   private:
     std::shared_ptr<Korvane::ISourceNodeBase> m_kvnode;
     NodeInfo& m_info;
+    SourceGate& m_gate;
+    Ledger& m_ledger;
     seqno_t m_seqno{0};
     bool m_done{false};
 };
 
 class SourceNodeWrapper : public NodeWrapper {
   public:
-    SourceNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
+    SourceNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode) : m_gate([this] { m_tbbnode->activate(); })
     {
         if (auto node = category_cast<Korvane::ISourceNodeBase>(kvnode)) {
-            m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_info));
+            m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_info, m_gate, m_ledger));
         }
         m_info.set(std::move(kvnode));
     }
@@ -66,8 +76,11 @@ class SourceNodeWrapper : public NodeWrapper {
         return m_tbbnode && port == 0 ? tbb::flow::copy_body<SourceBody>(*m_tbbnode).emitted() : 0;
     }
 
+    SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }
+
   private:
     src_node* m_tbbnode{nullptr};
+    SourceGate m_gate;
 };
 
 }  // namespace KorvaneTbb

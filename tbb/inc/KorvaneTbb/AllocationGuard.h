@@ -1,0 +1,66 @@
+// Allocation failures during a run. oneTBB's flow graph copies messages into
+// its queues inside aggregators; an exception thrown there leaves every other
+// thread that reaches that node spinning for ever, and the run never ends. So
+// while a run goes on, a new-handler decides by where memory ran out:
+//
+// - in a host call (marked by HostCall) or on a thread that never ran oneTBB
+//   work: std::bad_alloc, as without the guard; it leaves the run like any
+//   exception of a node;
+// - inside the flow graph: the first time, the guard frees a reserve it took
+//   when the run began, so that the allocation succeeds, and marks the run
+//   failed. The next source call throws std::bad_alloc from its body, where a
+//   throw is safe, and `run` passes it on (or throws it itself once the graph
+//   is idle). A second failure there, with the reserve spent, can neither
+//   throw nor wait: the process ends (abort) after one line on standard error.
+//
+// With max_in_flight the queues stay short and the reserve covers what the
+// flow graph still copies before the run stops.
+#ifndef KORVANETBB_ALLOCATIONGUARD_H
+#define KORVANETBB_ALLOCATIONGUARD_H
+
+#include <atomic>
+#include <new>
+
+namespace KorvaneTbb {
+
+namespace detail {
+extern thread_local bool in_host_call;
+extern std::atomic<bool> allocation_failed;
+}  // namespace detail
+
+// Installs the handler and takes the reserve for as long as it lives. Guards
+// of runs that overlap in time share both.
+class AllocationGuard {
+  public:
+    AllocationGuard();
+    ~AllocationGuard();
+    AllocationGuard(const AllocationGuard&) = delete;
+    AllocationGuard& operator=(const AllocationGuard&) = delete;
+
+    // Throws std::bad_alloc when an allocation inside the flow graph failed
+    // during the run.
+    static void check()
+    {
+        if (detail::allocation_failed.load(std::memory_order_relaxed)) {
+            throw std::bad_alloc();
+        }
+    }
+};
+
+// Marks the calling thread as inside a host call while it lives. A host node
+// that waits for oneTBB work inside its call can run other wrappers' calls on
+// the same thread, so the mark is restored, not cleared.
+class HostCall {
+  public:
+    HostCall() : m_outer(detail::in_host_call) { detail::in_host_call = true; }
+    ~HostCall() { detail::in_host_call = m_outer; }
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+
+  private:
+    bool m_outer;
+};
+
+}  // namespace KorvaneTbb
+
+#endif
