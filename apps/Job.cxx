@@ -126,6 +126,9 @@ Configuration Job::engine_overlay(const std::string& name) const
     if (m_opts.threads) {
         overlay["max_threads"] = *m_opts.threads;
     }
+    if (m_opts.max_in_flight) {
+        overlay["max_in_flight"] = *m_opts.max_in_flight;
+    }
     return overlay;
 }
 

@@ -28,13 +28,14 @@ spdlog::level::level_enum parse_level(const std::string& text)
     throw UsageError("unknown log level \"" + text + "\" (trace, debug, info, warn, error, critical, off)");
 }
 
-int parse_threads(const std::string& text)
+// A whole number >= 0 for `option`, where 0 means no limit.
+int parse_limit(const std::string& option, const std::string& text)
 {
     errno = 0;
     char* end = nullptr;
     const long n = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || errno != 0 || n < 0 || n > std::numeric_limits<int>::max()) {
-        throw UsageError("--threads takes a whole number >= 0 (0: no limit), not \"" + text + "\"");
+        throw UsageError(option + " takes a whole number >= 0 (0: no limit), not \"" + text + "\"");
     }
     return static_cast<int>(n);
 }
@@ -57,7 +58,8 @@ std::uintmax_t parse_bytes(const std::string& text)
 
 // Long options without a short form.
 enum : int { opt_dot = 256, opt_summary_json, opt_render, opt_threads, opt_set, opt_strict, opt_list, opt_describe,
-             opt_version, opt_max_config_bytes, opt_trace, opt_progress, opt_no_progress };
+             opt_version, opt_max_config_bytes, opt_trace, opt_progress, opt_no_progress,
+             opt_max_in_flight };
 
 const option long_options[] = {
     {"plugin", required_argument, nullptr, 'p'},
@@ -71,6 +73,7 @@ const option long_options[] = {
     {"no-progress", no_argument, nullptr, opt_no_progress},
     {"render", required_argument, nullptr, opt_render},
     {"threads", required_argument, nullptr, opt_threads},
+    {"max-in-flight", required_argument, nullptr, opt_max_in_flight},
     {"set", required_argument, nullptr, opt_set},
     {"strict", no_argument, nullptr, opt_strict},
     {"list", no_argument, nullptr, opt_list},
@@ -109,13 +112,15 @@ std::string Korvane::Run::usage()
            "      --set TYPE[:NAME].KEY=JSON\n"
            "                          set one configuration value over the files' (repeatable)\n"
            "      --threads N         set max_threads of every TbbDataFlowGraph (0: no limit)\n"
+           "      --max-in-flight N   set max_in_flight of every TbbDataFlowGraph: at most N\n"
+           "                          messages of each source in the graph (0: no limit)\n"
            "      --dot FILE          write the graph with its timings in Graphviz DOT to FILE\n"
            "      --summary-json FILE write the per-node summary as JSON to FILE\n"
            "      --trace FILE        write every host call to FILE as a Chrome trace (Perfetto,\n"
            "                          chrome://tracing)\n"
-           "                          (--threads, --dot, --summary-json and --trace set the keys\n"
-           "                          of every TbbDataFlowGraph; with several engines, FILE gets\n"
-           "                          each one's name: g.NAME.dot)\n"
+           "                          (--threads, --max-in-flight, --dot, --summary-json and\n"
+           "                          --trace set the keys of every TbbDataFlowGraph; with\n"
+           "                          several engines, FILE gets each one's name: g.NAME.dot)\n"
            "      --progress          show one line of progress, updated every second (default\n"
            "                          when standard error is a terminal and the level is info\n"
            "                          or finer); --no-progress: never\n"
@@ -163,7 +168,8 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
         case opt_trace: opts.trace = value; break;
         case opt_progress: opts.progress = true; break;
         case opt_no_progress: opts.progress = false; break;
-        case opt_threads: opts.threads = parse_threads(value); break;
+        case opt_threads: opts.threads = parse_limit("--threads", value); break;
+        case opt_max_in_flight: opts.max_in_flight = parse_limit("--max-in-flight", value); break;
         case opt_strict: opts.strict = true; break;
         case opt_max_config_bytes: opts.max_config_bytes = parse_bytes(value); break;
         case opt_list: opts.mode = Mode::list; break;

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Spelling{"Equals", "--plugin=KorvaneExamples --level=info nodes.json flow.json", twenty},
                       Spelling{"Joined", "-pKorvaneExamples -Linfo nodes.json flow.json", twenty},
                       Spelling{"DoubleDash", "-p KorvaneExamples -- nodes.json flow.json", twenty},
+                      Spelling{"InFlightBudget", "-p KorvaneExamples --max-in-flight=2 nodes.json flow.json", twenty},
                       Spelling{"OptionsAfterFiles", "nodes.json flow.json -p KorvaneExamples", twenty},
                       Spelling{"PluginByPath", std::string("-p ") + KORVANE_EXAMPLES_PLUGIN + " nodes.json flow.json",
                                twenty},

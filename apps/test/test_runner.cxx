@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected 10 in order (at "},
         Failure{"ConfigOverTheLimit", "--max-config-bytes 100 nodes.json", 1,
                 "korvane-run: error: configuration file nodes.json is 137 bytes, more than the limit of 100 bytes"},
+        Failure{"BadInFlightBudget", "--max-in-flight -3 nodes.json", 2,
+                "korvane-run: error: --max-in-flight takes a whole number >= 0 (0: no limit), not \"-3\""},
         Failure{"BadConfigLimit", "--max-config-bytes=1x nodes.json", 2,
                 "korvane-run: error: --max-config-bytes takes a size above 0 in bytes, or with K, M or G, not \"1x\""},
         Failure{"UnknownPlugin", "-p NoSuchPlugin nodes.json", 1,
