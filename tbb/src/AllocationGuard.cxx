@@ -31,7 +31,7 @@ std::atomic<bool> reserve_freed{false};
 std::atomic<bool> had_reserve{false};
 // Runs are numbered so that each thread may retry once per run.
 std::atomic<unsigned> run_number{0};
-thread_local unsigned retried_in_run = 0;
+thread_local unsigned retried_in_run __attribute__((tls_model("initial-exec"))) = 0;
 
 std::size_t reserve_size()
 {

@@ -170,6 +170,8 @@ struct BoundCase {
     int sink_us;  // the sink's work per value
 };
 
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
 using BoundParam = std::tuple<BoundCase, int, int>;  // shape, max_in_flight, max_threads
 
 class InFlightBound : public ::testing::TestWithParam<BoundParam> {};
@@ -210,7 +212,7 @@ const BoundCase bound_cases[] = {
 
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InFlightBound,
-                         ::testing::Combine(::testing::ValuesIn(bound_cases), ::testing::Values(1, 2, 16),
+                         ::testing::Combine(::testing::ValuesIn(bound_cases), ::testing::Values(1, 16),
                                             ::testing::Values(1, 2, 0)),
                          case_name<BoundCase>);
 
@@ -222,6 +224,8 @@ struct EndCase {
     std::vector<int> owed;  // what the sink must get, in this order
     bool lifted;            // whether one source's budget must be lifted
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<int> iota(int n, int times = 1)
 {

@@ -24,7 +24,9 @@
 namespace KorvaneTbb {
 
 namespace detail {
-extern thread_local bool in_host_call;
+// In the static TLS block: LeakSanitizer's scan of the dynamic one crashes at
+// exit in a process that loaded this library as a plugin.
+extern thread_local bool in_host_call __attribute__((tls_model("initial-exec")));
 extern std::atomic<bool> allocation_failed;
 }  // namespace detail
 
