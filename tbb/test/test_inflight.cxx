@@ -212,7 +212,7 @@ const BoundCase bound_cases[] = {
 
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InFlightBound,
-                         ::testing::Combine(::testing::ValuesIn(bound_cases), ::testing::Values(1, 16),
+                         ::testing::Combine(::testing::ValuesIn(bound_cases), ::testing::Values(1, 2, 16),
                                             ::testing::Values(1, 2, 0)),
                          case_name<BoundCase>);
 
