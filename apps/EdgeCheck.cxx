@@ -20,8 +20,9 @@ std::string quoted_list(const std::set<std::string>& names)
 
 }  // namespace
 
-configured_t Korvane::Run::check_edges(const std::string& where, const Configuration& cfg, const configured_t& configured,
-                                       const std::vector<std::string>& plugins, const Log::logptr_t& log)
+configured_t Korvane::Run::check_edges(const std::string& where, const Configuration& cfg,
+                                       const configured_t& configured, const std::vector<std::string>& plugins,
+                                       const Log::logptr_t& log)
 {
     configured_t named;
     if (cfg["dfp"].isString()) {

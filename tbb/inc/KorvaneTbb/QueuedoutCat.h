@@ -60,7 +60,10 @@ class QueuedoutBody {
     using mfunc_port = mfunc_node::output_ports_type;
 
     QueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, CallTimer timer, Ledger& ledger)
-      : m_kvnode(std::move(node)), m_timer(timer), m_ledger(&ledger), m_seqno(std::make_shared<std::atomic<seqno_t>>(0))
+      : m_kvnode(std::move(node)),
+        m_timer(timer),
+        m_ledger(&ledger),
+        m_seqno(std::make_shared<std::atomic<seqno_t>>(0))
     {
     }
 
@@ -151,7 +154,8 @@ class QueuedoutWrapper : public CallingWrapper {
     void build_ordered(tbb::flow::graph& graph, std::shared_ptr<Korvane::IQueuedoutNodeBase> node,
                        std::size_t concurrency, seq_node& seq)
     {
-        const auto calls = add_calls<msg_t>(graph, concurrency, OrderedQueuedoutBody(node, timer(concurrency), m_ledger));
+        const auto calls =
+            add_calls<msg_t>(graph, concurrency, OrderedQueuedoutBody(node, timer(concurrency), m_ledger));
         auto* batches = add_node<tbb::flow::sequencer_node<batch_t>>(graph, [](const batch_t& b) { return b.first; });
         auto* numbering =
             add_node<BatchNumbering::mfunc_node>(graph, tbb::flow::serial, BatchNumbering(std::move(node)));
