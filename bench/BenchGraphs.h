@@ -253,6 +253,13 @@ double timed_cpu_seconds();
 struct Seconds {
     double wall;
     double cpu;
+
+    Seconds& operator+=(const Seconds& s)
+    {
+        wall += s.wall;
+        cpu += s.cpu;
+        return *this;
+    }
 };
 
 // A timed run (one of those above: it returns its wall seconds) and the CPU

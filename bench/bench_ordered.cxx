@@ -17,40 +17,11 @@
 
 #include <oneapi/tbb/flow_graph.h>
 
-#include <ctime>
-
 using namespace KorvaneTbb;
 using namespace KorvaneTbb::bench;
 using std::chrono::microseconds;
 
 namespace {
-
-double cpu_seconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Wall and CPU seconds of one run.
-struct Timing {
-    double wall{0};
-    double cpu{0};
-    Timing& operator+=(const Timing& t)
-    {
-        wall += t.wall;
-        cpu += t.cpu;
-        return *this;
-    }
-};
-
-template <class Run>
-Timing timed(Run&& run)
-{
-    const double cpu = cpu_seconds();
-    const double wall = run();
-    return {wall, cpu_seconds() - cpu};
-}
 
 // The stateless step that may run any number of times at once.
 class ParallelStep : public Step {
@@ -85,20 +56,20 @@ class CheckedSink : public Sink {
     OrderCheck check;
 };
 
-Timing run_ordered_engine(size_t messages, microseconds busy, int threads, OrderCheck& check)
+Seconds run_ordered_engine(size_t messages, microseconds busy, int threads, OrderCheck& check)
 {
     auto source = std::make_shared<Source>(messages, 0, nullptr);
     auto step = std::make_shared<ParallelStep>(busy);
     auto sink = std::make_shared<CheckedSink>();
     const HostGraph graph{{{source, step}, {step, sink}}, sink, {}};
-    const Timing t = timed([&] { return run_engine(graph, threads); });
+    const Seconds t = with_cpu([&] { return run_engine(graph, threads); });
     check = sink->check;
     return t;
 }
 
 // As one would write it by hand: the source numbers its packets, the
 // function_node keeps each number, the sequencer restores their order.
-Timing run_ordered_raw(size_t messages, microseconds busy, int threads, OrderCheck& check)
+Seconds run_ordered_raw(size_t messages, microseconds busy, int threads, OrderCheck& check)
 {
     using namespace tbb::flow;
     graph g;
@@ -126,11 +97,11 @@ Timing run_ordered_raw(size_t messages, microseconds busy, int threads, OrderChe
     // in the engine's run.
     g.wait_for_all();
     const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(threads));
-    return timed([&] {
-        const auto began = bench_clock::now();
-        source.activate();
-        g.wait_for_all();
-        return seconds_since(began);
+    return with_cpu([&] {
+        return timed_run([&] {
+            source.activate();
+            g.wait_for_all();
+        });
     });
 }
 
@@ -145,10 +116,10 @@ void Ordered(benchmark::State& state)
     const microseconds busy(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const size_t messages = messages_for(busy, threads);
-    Timing engine, raw;
+    Seconds engine{}, raw{};
     for (auto _ : state) {
         OrderCheck seen, raw_seen;
-        const Timing t = run_ordered_engine(messages, busy, threads, seen);
+        const Seconds t = run_ordered_engine(messages, busy, threads, seen);
         raw += run_ordered_raw(messages, busy, threads, raw_seen);
         if (!seen.all_in_order(messages) || !raw_seen.all_in_order(messages)) {
             state.SkipWithError(seen.all_in_order(messages) ? "oneTBB's graph lost or reordered a packet"
@@ -174,16 +145,16 @@ void OrderedSerial(benchmark::State& state)
 {
     const microseconds busy(state.range(0));
     const size_t messages = messages_for(busy, 1);
-    Timing loop;
+    Seconds loop{};
     for (auto _ : state) {
         OrderCheck seen;
-        const Timing t = timed([&] {
-            const auto began = bench_clock::now();
-            for (size_t i = 0; i < messages; ++i) {
-                busy_for(busy);
-                seen.see(next(Packet{i, {}}));
-            }
-            return seconds_since(began);
+        const Seconds t = with_cpu([&] {
+            return timed_run([&] {
+                for (size_t i = 0; i < messages; ++i) {
+                    busy_for(busy);
+                    seen.see(next(Packet{i, {}}));
+                }
+            });
         });
         if (!seen.all_in_order(messages)) {
             state.SkipWithError("the loop lost a packet");
