@@ -145,11 +145,15 @@ TEST_P(UnwritableReport, RefusedBeforeTheRun)
     if (as_nobody && !shell("setpriv --help").has("--reuid")) {
         GTEST_SKIP() << "running as root without setpriv to run as another user";
     }
+    const std::string as_other = std::string("cd '") + KORVANE_CONFIGS +
+                                 "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" + KORVANE_RUN + "' ";
+    // A checkout in a directory only root may enter (mktemp -d) hides the
+    // runner and its libraries from any other user.
+    if (as_nobody && shell(as_other + "--version").status != 0) {
+        GTEST_SKIP() << "another user cannot run the runner from this checkout";
+    }
     const std::string args = ex + "nodes.json flow.json --dot " + file;
-    const Outcome r = as_nobody ? shell(std::string("cd '") + KORVANE_CONFIGS +
-                                        "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" + KORVANE_RUN +
-                                        "' " + args)
-                                : run(args);
+    const Outcome r = as_nobody ? shell(as_other + args) : run(args);
     EXPECT_EQ(r.status, 1) << r.output;
     ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
     const std::string expected = "korvane-run: error: flow.json: entry 0 (TbbDataFlowGraph): TbbDataFlowGraph "
