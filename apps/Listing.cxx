@@ -4,6 +4,7 @@
 
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/INode.h"
+#include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
@@ -15,14 +16,6 @@ using namespace Korvane;
 using namespace Korvane::Run;
 
 namespace {
-
-std::string category_name(INode::NodeCategory category)
-{
-    static const char* const names[] = {"unknown", "source", "sink",   "function",     "queued-output", "join",
-                                        "split",   "fan-in", "fan-out", "multi-output", "hydra"};
-    const int i = static_cast<int>(category);
-    return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "category " + std::to_string(i);
-}
 
 std::string port_list(const std::vector<std::string>& types)
 {

@@ -1,7 +1,9 @@
 #include "KorvaneTbb/DataFlowGraph.h"
 #include "KorvaneTbb/AllocationGuard.h"
-#include "KorvaneTbb/InFlightBudget.h"
 #include "KorvaneTbb/SummaryJson.h"
+#include "budget/InFlightBudget.h"
+#include "graph/GraphCheck.h"
+#include "report/GraphDot.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
@@ -86,7 +88,28 @@ void write_file(const std::string& key, const std::string& path, Write&& write)
 
 }  // namespace
 
-DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_limit(m_graph), m_factory(m_graph) {}
+// The edges connect made, in order, and the topology they make, built at
+// the first question after an edge was added.
+struct DataFlowGraph::Edges {
+    graph_edges_t list;
+    std::set<std::tuple<const NodeWrapper*, std::size_t, const NodeWrapper*, std::size_t>> made;
+    std::optional<Topology> topology;
+};
+
+DataFlowGraph::DataFlowGraph()
+  : Logger("DataFlowGraph", "tbb"), m_limit(m_graph), m_factory(m_graph), m_edges(std::make_unique<Edges>())
+{
+}
+
+const Topology& DataFlowGraph::topology() const
+{
+    if (!m_edges->topology) {
+        m_edges->topology.emplace(m_edges->list);
+    }
+    return *m_edges->topology;
+}
+
+GraphCheck DataFlowGraph::check() const { return check_graph(topology()); }
 
 // Edges made from a buffering node (a sequencer) leave a forwarding task in
 // the flow graph; it runs at the latest in the graph's own destructor, after
@@ -176,12 +199,13 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
         return refuse(fmt::format("no receiver port {} for {}", rport, hname));
     }
     const GraphEdge edge{mytail, myhead, sport, rport};
-    if (!m_edge_set.emplace(mytail.get(), sport, myhead.get(), rport).second) {
+    if (!m_edges->made.emplace(mytail.get(), sport, myhead.get(), rport).second) {
         m_log->warn("edge made again: {}; the head gets every message once per edge", edge_label(edge));
     }
     m_monitor.watch(mytail);
     attach(*s, m_monitor.tap(*r, myhead));
-    m_edges.push_back(edge);
+    m_edges->list.push_back(edge);
+    m_edges->topology.reset();
 
     m_nodes.insert(mytail);
     m_nodes.insert(myhead);
@@ -216,16 +240,16 @@ bool DataFlowGraph::run()
                                     << Korvane::errctx{*m_failure});
     }
 
-    if (m_checked != m_edges.size()) {
+    if (m_checked != m_edges->list.size()) {
         for (const auto& warning : warnings(check())) {
             m_log->warn("{}", warning);
         }
-        m_checked = m_edges.size();
+        m_checked = m_edges->list.size();
     }
 
     m_monitor.begin(!m_trace.empty(), m_trace_max_events);
 
-    InFlightBudget budget(m_max_in_flight, m_factory.seen(), m_edges);
+    InFlightBudget budget(m_max_in_flight, topology(), [this](std::size_t e) { return m_monitor.arrived(e); });
     const AllocationGuard guard;
     std::exception_ptr failure;
     std::string failed_in;
@@ -284,7 +308,7 @@ void DataFlowGraph::report(const RunFigures& figures)
         }
         m_log->log(level, "{}", run_line(figures));
     }
-    const std::vector<Leftover> left = leftovers(m_edges);
+    const std::vector<Leftover> left = leftovers(topology(), [this](std::size_t e) { return m_monitor.arrived(e); });
     // What a stopped run left follows from the stop.
     if (figures.outcome == RunFigures::Outcome::completed) {
         for (const auto& l : left) {
@@ -294,7 +318,7 @@ void DataFlowGraph::report(const RunFigures& figures)
     if (!m_dot.empty()) {
         const std::string name = get_name();
         const std::string title = name.empty() ? "TbbDataFlowGraph" : "TbbDataFlowGraph:" + name;
-        write_file("dot", m_dot, [&](std::ostream& out) { write_dot(out, title, m_edges, run_caption(figures)); });
+        write_file("dot", m_dot, [&](std::ostream& out) { write_dot(out, title, topology(), run_caption(figures)); });
     }
     if (!m_summary_json.empty()) {
         write_file("summary_json", m_summary_json, [&](std::ostream& out) {

@@ -1,5 +1,6 @@
 #include "KorvaneTbb/NodeWrapper.h"
 #include "KorvaneIface/INamed.h"
+#include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/Type.h"
 
 #include <cmath>
@@ -33,24 +34,9 @@ std::ostream& KorvaneTbb::operator<<(std::ostream& os, const NodeInfo& info)
 
 void KorvaneTbb::report(const std::string& line) { std::fputs(line.c_str(), stderr); }
 
-namespace {
+std::string KorvaneTbb::node_label(const NodeWrapper& node) { return Korvane::node_name(*node.info().inode()); }
 
-const seq_node* sequencer_at(NodeWrapper& node, std::size_t port)
+std::string KorvaneTbb::port_label(const NodeWrapper& node, std::size_t port)
 {
-    const auto ports = node.sender_ports();
-    return port < ports.size() ? dynamic_cast<const seq_node*>(ports[port]) : nullptr;
-}
-
-}  // namespace
-
-std::size_t NodeWrapper::released(std::size_t port)
-{
-    const seq_node* seq = sequencer_at(*this, port);
-    return seq ? seq->released() : 0;
-}
-
-std::size_t NodeWrapper::held(std::size_t port)
-{
-    const seq_node* seq = sequencer_at(*this, port);
-    return seq ? seq->held() : 0;
+    return node_label(node) + "[" + std::to_string(port) + "]";
 }

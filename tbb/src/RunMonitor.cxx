@@ -4,34 +4,6 @@
 using namespace KorvaneTbb;
 using Korvane::INode;
 
-namespace {
-
-CallWatch::Role role_of(INode::NodeCategory category)
-{
-    switch (category) {
-    case INode::sourceNode: return CallWatch::Role::source;
-    case INode::sinkNode: return CallWatch::Role::sink;
-    default: return CallWatch::Role::inner;
-    }
-}
-
-const char* category_name(INode::NodeCategory category)
-{
-    switch (category) {
-    case INode::sourceNode: return "source";
-    case INode::sinkNode: return "sink";
-    case INode::functionNode: return "function";
-    case INode::queuedoutNode: return "queuedout";
-    case INode::joinNode: return "join";
-    case INode::faninNode: return "fanin";
-    case INode::fanoutNode: return "fanout";
-    case INode::hydraNode: return "hydra";
-    default: return "node";
-    }
-}
-
-}  // namespace
-
 void RunMonitor::watch(const Node& wrapper)
 {
     if (m_by_wrapper.count(wrapper.get())) {
@@ -40,39 +12,38 @@ void RunMonitor::watch(const Node& wrapper)
     const auto category = wrapper->info().inode()->category();
     // A join or fan-in takes one input from each port per call; a source
     // none; every other node one.
-    const std::size_t taken = category == INode::sourceNode     ? 0
-                              : wrapper->taken_from_each_input() ? wrapper->receiver_ports().size()
-                                                                 : 1;
-    auto watch = std::make_unique<CallWatch>(role_of(category), taken, m_threads);
+    const bool gathers = category == INode::joinNode || category == INode::faninNode;
+    const std::size_t taken = category == INode::sourceNode ? 0 : gathers ? wrapper->receiver_ports().size() : 1;
+    auto watch = std::make_unique<CallWatch>(taken, m_threads);
     wrapper->set_watch(watch.get());
     m_by_wrapper.emplace(wrapper.get(), watch.get());
-    m_watches.emplace_back(wrapper, std::move(watch));
+    m_watches.push_back({wrapper, category, std::move(watch)});
 }
 
 receiver_type& RunMonitor::tap(receiver_type& port, const Node& head)
 {
     watch(head);
-    auto& tap = m_taps[&port];
-    if (!tap) {
-        tap = std::make_unique<InputTap>(m_graph, port, *m_by_wrapper.at(head.get()));
-    }
-    return *tap;
+    return *m_taps.emplace_back(std::make_unique<InputTap>(m_graph, port, *m_by_wrapper.at(head.get())));
 }
 
 const CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) const { return *m_by_wrapper.at(&wrapper); }
 
-std::uint64_t RunMonitor::messages(CallWatch::Role role) const
+// What the sources gave, or the sinks took, as their ledgers count it.
+std::uint64_t RunMonitor::messages(INode::NodeCategory category) const
 {
     std::uint64_t n = 0;
-    for (const auto& [wrapper, watch] : m_watches) {
-        n += watch->role() == role ? watch->messages() : 0;
+    for (const auto& watched : m_watches) {
+        const Ledger& ledger = watched.wrapper->ledger();
+        if (watched.category == category) {
+            n += category == INode::sourceNode ? ledger.made(0) : ledger.taken(0);
+        }
     }
     return n;
 }
 
-std::uint64_t RunMonitor::produced() const { return messages(CallWatch::Role::source) - m_produced_before; }
+std::uint64_t RunMonitor::produced() const { return messages(INode::sourceNode) - m_produced_before; }
 
-std::uint64_t RunMonitor::consumed() const { return messages(CallWatch::Role::sink) - m_consumed_before; }
+std::uint64_t RunMonitor::consumed() const { return messages(INode::sinkNode) - m_consumed_before; }
 
 void RunMonitor::cancel()
 {
@@ -84,12 +55,12 @@ void RunMonitor::begin(bool traced, std::size_t max_events)
 {
     m_trace = traced ? std::make_unique<Trace>(max_events) : nullptr;
     for (std::size_t i = 0; i < m_watches.size(); ++i) {
-        m_watches[i].second->trace_to(m_trace.get(), static_cast<std::uint32_t>(i));
+        m_watches[i].watch->trace_to(m_trace.get(), static_cast<std::uint32_t>(i));
     }
     m_threads.start_run();
     m_cancelled.store(false);
-    m_produced_before = messages(CallWatch::Role::source);
-    m_consumed_before = messages(CallWatch::Role::sink);
+    m_produced_before = messages(INode::sourceNode);
+    m_consumed_before = messages(INode::sinkNode);
     m_run_tid = this_thread_id();
     m_cpu_began = process_cpu_seconds();
     m_began = NodeInfo::clock_t::now();
@@ -124,9 +95,8 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
 void RunMonitor::write_trace(std::ostream& out) const
 {
     std::vector<TraceNode> nodes;
-    for (const auto& [wrapper, watch] : m_watches) {
-        const INode::pointer node = wrapper->info().inode();
-        nodes.push_back({Korvane::node_name(*node), category_name(node->category())});
+    for (const auto& watched : m_watches) {
+        nodes.push_back({node_label(*watched.wrapper), Korvane::category_name(watched.category)});
     }
     m_trace->write(out, CallWatch::ns(m_began), nodes, m_run_tid);
 }

@@ -1,5 +1,6 @@
 #include "KorvaneTbb/TbbFlow.h"
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "graph/GraphCheck.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/String.h"

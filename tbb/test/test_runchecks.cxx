@@ -3,7 +3,7 @@
 // holds payloads, counted per node and port. A graph without such faults
 // says nothing.
 #include "ItemNodes.h"
-#include "KorvaneTbb/Leftovers.h"
+#include "report/Leftovers.h"
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/Type.h"
 
@@ -215,26 +215,6 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {}}),
     [](const auto& info) { return std::string(info.param.label); });
-
-// A stream that misses a number stops its sequencer there for good; what
-// came after the gap is held, what came before it was released.
-TEST(RunChecks, ASequencerCountsWhatItReleasedAndWhatWaitsBehindAGap)
-{
-    tbb::flow::graph graph;
-    seq_node seq(graph);
-    tbb::flow::queue_node<msg_t> after(graph);
-    tbb::flow::make_edge(seq, after);
-    for (seqno_t n : {0, 1, 3, 4, 5}) {
-        seq.try_put({n, kvt_t(int(n))});
-    }
-    graph.wait_for_all();
-    EXPECT_EQ(seq.released(), 2u);
-    EXPECT_EQ(seq.held(), 3u);
-    seq.try_put({2, kvt_t(2)});
-    graph.wait_for_all();
-    EXPECT_EQ(seq.released(), 6u);
-    EXPECT_EQ(seq.held(), 0u);
-}
 
 TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
 {

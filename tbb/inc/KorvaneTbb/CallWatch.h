@@ -1,6 +1,6 @@
 // What a run shows of one wrapper while it runs: how many of its inputs wait
-// (and the most that ever waited), how many messages it took or gave, which
-// threads called it, and, when a trace is asked for, every call.
+// (and the most that ever waited), which threads called it, and, when a
+// trace is asked for, every call. What it took and made is in its ledger.
 //
 // Calls of one node may overlap (several workers in one node), so every
 // figure is an atomic that each call updates by itself: nothing depends on
@@ -50,12 +50,8 @@ class ThreadCount {
 
 class CallWatch {
   public:
-    // What a node's calls count as messages of the run: a source's calls
-    // that gave a payload leave it, every call of a sink takes one in.
-    enum class Role { source, inner, sink };
-
     // `taken`: inputs one call takes (one from each port of a join).
-    CallWatch(Role role, std::size_t taken, ThreadCount& threads) : m_role(role), m_taken(taken), m_threads(threads) {}
+    CallWatch(std::size_t taken, ThreadCount& threads) : m_taken(taken), m_threads(threads) {}
 
     // Events go to `trace` under node number `node`; null: no trace.
     void trace_to(Trace* trace, std::uint32_t node)
@@ -83,7 +79,7 @@ class CallWatch {
             m_queued.fetch_sub(static_cast<std::int64_t>(m_taken), std::memory_order_relaxed);
         }
         if (!m_trace) {
-            return ended(call());
+            return call();
         }
         const auto began = Clock::now();
         bool ok = false;
@@ -95,11 +91,9 @@ class CallWatch {
             throw;
         }
         m_trace->add(m_node, ns(began), ns(Clock::now()), seqno, false);
-        return ended(ok);
+        return ok;
     }
 
-    Role role() const { return m_role; }
-    std::uint64_t messages() const { return m_messages.load(std::memory_order_relaxed); }
     std::int64_t queue_high() const { return m_high.load(std::memory_order_relaxed); }
 
     template <class TimePoint>
@@ -109,22 +103,12 @@ class CallWatch {
     }
 
   private:
-    bool ended(bool ok)
-    {
-        if (m_role == Role::sink || (ok && m_role == Role::source)) {
-            m_messages.fetch_add(1, std::memory_order_relaxed);
-        }
-        return ok;
-    }
-
-    const Role m_role;
     const std::size_t m_taken;
     ThreadCount& m_threads;
     Trace* m_trace{nullptr};
     std::uint32_t m_node{0};
     std::atomic<std::int64_t> m_queued{0};
     std::atomic<std::int64_t> m_high{0};
-    std::atomic<std::uint64_t> m_messages{0};
 };
 
 }  // namespace KorvaneTbb

@@ -21,8 +21,6 @@
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
-#include "KorvaneTbb/GraphCheck.h"
-#include "KorvaneTbb/GraphDot.h"
 #include "KorvaneTbb/RunMonitor.h"
 #include "KorvaneTbb/ThreadLimit.h"
 #include "KorvaneTbb/WrapperFactory.h"
@@ -35,6 +33,9 @@
 #include <unordered_set>
 
 namespace KorvaneTbb {
+
+struct GraphCheck;
+class Topology;
 
 class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGraph, public Korvane::IConfigurable {
   public:
@@ -51,7 +52,7 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     const std::string& refusal() const { return m_refusal; }
 
     // What the connected graph shows before it runs.
-    GraphCheck check() const { return check_graph(m_edges); }
+    GraphCheck check() const;
 
   private:
     using broadcast_t = tbb::flow::broadcast_node<msg_t>;
@@ -67,6 +68,9 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     // A flow-graph edge from `s` to `r`, through the port's broadcast node
     // once `s` has more than one head.
     void attach(sender_type& s, receiver_type& r);
+
+    // The graph of the edges made so far, built again after new ones.
+    const Topology& topology() const;
 
     // The connected wrappers, largest total run time first.
     std::vector<Node> by_runtime() const;
@@ -92,8 +96,8 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     std::unordered_set<Node> m_nodes;
     std::map<sender_type*, Heads> m_heads;
     std::vector<std::unique_ptr<broadcast_t>> m_spreads;
-    graph_edges_t m_edges;
-    std::set<std::tuple<const NodeWrapper*, std::size_t, const NodeWrapper*, std::size_t>> m_edge_set;
+    struct Edges;
+    std::unique_ptr<Edges> m_edges;
     // How many of m_edges the last check before a run saw.
     std::size_t m_checked{0};
     std::string m_refusal;

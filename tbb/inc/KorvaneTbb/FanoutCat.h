@@ -38,7 +38,7 @@ class FanoutBody {
         if (!m_timer(in.first, [&] { return m_kvnode->process(in.second, anyvec); })) {
             report("TbbFlow: fanout call fails\n");
         }
-        m_ledger->relay(0);
+        m_ledger->settle(0, Ledger::one_each, N);
         if (anyvec.size() != N) {
             report("TbbFlow: fanout node " + Korvane::node_name(*m_kvnode) + " gave " + std::to_string(anyvec.size()) +
                    " of " + std::to_string(N) + " payloads, " +

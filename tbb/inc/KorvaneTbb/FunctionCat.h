@@ -31,7 +31,7 @@ class FunctionBody {
         if (!m_timer(in.first, [&] { return m_kvnode->process(in.second, out); })) {
             report("TbbFlow: function node return false ignored\n");
         }
-        m_ledger->relay(0);
+        m_ledger->settle(0, Ledger::one_each, 1);
         return {seqno, std::move(out)};
     }
 
@@ -76,9 +76,9 @@ class FunctionWrapper : public CallingWrapper {
         const std::size_t limit = call_limit(node->parallel_calls());
         FunctionBody body(std::move(node), timer(limit), m_ledger);
         if (limit == 1) {
-            m_parked = add_node<park_node>(graph);
+            auto* parked = add_node<park_node>(graph);
             auto* fn = add_node<SerialFunctionBody::mfunc_node>(graph, tbb::flow::serial,
-                                                                SerialFunctionBody(std::move(body), *m_parked));
+                                                                SerialFunctionBody(std::move(body), *parked));
             m_receiver_ports = {fn};
             m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;
@@ -89,17 +89,6 @@ class FunctionWrapper : public CallingWrapper {
         m_receiver_ports = {calls.input};
         m_sender_ports = {seq};
     }
-
-    // The serial form's one output per call, less what it parked.
-    std::size_t released(std::size_t port) override
-    {
-        return m_parked ? m_info.calls() - m_parked->held() : CallingWrapper::released(port);
-    }
-
-    std::size_t held(std::size_t port) override { return m_parked ? m_parked->held() : CallingWrapper::held(port); }
-
-  private:
-    park_node* m_parked{nullptr};
 };
 
 }  // namespace KorvaneTbb

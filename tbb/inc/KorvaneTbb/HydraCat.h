@@ -122,7 +122,7 @@ class HydraOutputBody {
         for (std::size_t j = 0; j < N && j < m_oqv.size(); ++j) {
             made[j] = m_oqv[j].size();
         }
-        m_ledger.spread(in, made, N);
+        m_ledger.settle(in, made, N);
     }
 
     static void fresh(any_queue_vector& queues, std::size_t count)

@@ -1,5 +1,7 @@
-// A receiver in front of an input port of a wrapper that counts what arrives
-// there and passes it on untouched. Edges into the port end at the tap, and
+// A receiver at the head end of one edge that counts what arrives by it and
+// passes it on to the wrapper's input port untouched. The edge ends at the
+// tap (each edge has its own, so that what an output port let go can be told
+// from what reached each head), and
 // the tap hands every message to the port within the same call, returning
 // the port's own task: the scheduling is the port's, and the only cost is one
 // virtual call and one atomic per message.
@@ -34,7 +36,10 @@ class InputTap : public receiver_type {
         // Counted before the port sees it, so no call can take it first.
         m_watch.arrived();
         task_type* task = (m_port.*ReceiverHooks::put())(msg);
-        if (!task) {
+        if (task) {
+            m_arrived.fetch_add(1, std::memory_order_relaxed);
+        }
+        else {
             m_watch.refused();
         }
         return task;
@@ -48,7 +53,12 @@ class InputTap : public receiver_type {
 
     bool remove_predecessor(sender_type& s) override { return (m_port.*ReceiverHooks::remove())(s); }
 
+  public:
+    // Messages the port took by this edge; read once the graph is idle.
+    std::size_t arrived() const { return m_arrived.load(std::memory_order_relaxed); }
+
   private:
+    std::atomic<std::size_t> m_arrived{0};
     tbb::flow::graph& m_graph;
     receiver_type& m_port;
     CallWatch& m_watch;

@@ -43,7 +43,7 @@ class GatherBody {
         if (!m_timer(std::get<0>(tup).first, [&] { return m_kvnode->process(in, out); })) {
             report(m_false_line);
         }
-        m_ledger->gather();
+        m_ledger->settle(Ledger::every_input, Ledger::one_each, 1);
         return {seqno, std::move(out)};
     }
 
@@ -58,10 +58,6 @@ template <class TupleType>
 using JoinBody = GatherBody<Korvane::IJoinNodeBase, TupleType>;
 
 class GatherWrapper : public CallingWrapper {
-  public:
-    // Each call takes one message from every port.
-    std::optional<std::size_t> taken_from_each_input() const override { return m_info.calls(); }
-
   protected:
     // join_node -> calls -> sequencer for N input ports.
     template <class IBase, std::size_t N>
@@ -75,6 +71,7 @@ class GatherWrapper : public CallingWrapper {
             return;
         }
         const std::size_t limit = call_limit(node->parallel_calls());
+        m_ledger.set_inputs(N);
         auto* join = add_node<tbb_join_node_type>(graph);
         const auto calls = add_calls<TupleType>(
             graph, limit, GatherBody<IBase, TupleType>(std::move(node), timer(limit), m_ledger, false_line));

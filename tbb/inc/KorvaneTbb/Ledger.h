@@ -1,27 +1,46 @@
-// What one wrapper's calls do to the sources' loads under the in-flight
-// budget. A message waiting at an input port, in a queue or in a body call, is
-// charged to every source upstream of that port; a body that takes messages
-// in and puts others out settles the difference once per call, so a source's
-// load is the number of messages in the graph that may have come from it.
-// Charging every source upstream of a port, not only the one a message came
-// from, needs no tag on the message and can only overstate a load.
+// What one wrapper's calls did at its ports, and what that does to the
+// sources' loads under the in-flight budget. Every body settles each call
+// here once, whatever the host node returned, through `settle`: the message
+// it took (from one input port, from every one, or none for a source) and
+// the messages it made on each output port.
 //
-// Each body calls the one of relay, gather, emit or spread that fits its
-// shape, on every call, whatever the host node returned. Without a budget the
-// ledger has no terms and each call returns at once.
+// The counts of taken and made messages are kept for the engine's whole
+// life, like the messages a flow graph holds between runs: beside the
+// arrivals that the taps count on every edge, they tell what waits at a
+// port (the leftovers, the budget's holders) and how many messages the
+// sources gave and the sinks took (a run's progress).
+//
+// Under a budget, a message waiting at an input port, in a queue or in a
+// body call, is charged to every source upstream of that port; a call
+// settles the difference between what it took and what it made, so a
+// source's load is the number of messages in the graph that may have come
+// from it. Charging every source upstream of a port, not only the one a
+// message came from, needs no tag on the message and can only overstate a
+// load. Without a budget the ledger has no terms.
 #ifndef KORVANETBB_LEDGER_H
 #define KORVANETBB_LEDGER_H
 
 #include "KorvaneTbb/SourceGate.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace KorvaneTbb {
 
 class Ledger {
   public:
+    // The most ports a wrapper has on either side (a fan-in's inputs, a
+    // fan-out's outputs): the counts need no allocation and no sizing.
+    static constexpr std::size_t max_ports = 10;
+    // What a call took: one message from every input port, or none.
+    static constexpr std::size_t every_input = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t no_input = every_input - 1;
+    // One message made on every output port.
+    static constexpr std::size_t one_each[max_ports] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
     // What the wrapper's ports mean for one source's gate.
     struct Term {
         SourceGate* gate;
@@ -32,80 +51,48 @@ class Ledger {
     };
 
     // Set before a run; no terms, no budget.
-    void assign(std::vector<Term> terms, std::size_t inputs, std::size_t outputs)
+    void assign(std::vector<Term> terms)
     {
         m_terms = std::move(terms);
         for (Term& t : m_terms) {
             t.took_total = total(t.took);
             t.made_total = total(t.made);
         }
-        m_took = std::vector<std::atomic<std::size_t>>(inputs);
-        m_made = std::vector<std::atomic<std::size_t>>(outputs);
     }
 
-    // One message in on port `in`, one out on every output port: function,
-    // fan-out and, with no outputs, sink.
-    void relay(std::size_t in)
+    // One call: it took from input port `in` (or every_input, no_input) and
+    // made made[j] messages on output port j, for j below `outputs`.
+    void settle(std::size_t in, const std::size_t* made, std::size_t outputs)
     {
-        if (m_terms.empty()) {
-            return;
-        }
         for (const Term& t : m_terms) {
-            settle(t, t.made_total - t.took[in]);
-        }
-        count(m_took[in], 1);
-        count_each(m_made);
-    }
-
-    // One message in on every input port, one out on every output port.
-    void gather()
-    {
-        if (m_terms.empty()) {
-            return;
-        }
-        for (const Term& t : m_terms) {
-            settle(t, t.made_total - t.took_total);
-        }
-        count_each(m_took);
-        count_each(m_made);
-    }
-
-    // One message out on every output port, none in: a source.
-    void emit()
-    {
-        if (m_terms.empty()) {
-            return;
-        }
-        for (const Term& t : m_terms) {
-            settle(t, t.made_total);
-        }
-        count_each(m_made);
-    }
-
-    // One message in on port `in`, made[j] out on output port j, for the
-    // first `ports` output ports: queued-output and hydra.
-    void spread(std::size_t in, const std::size_t* made, std::size_t ports)
-    {
-        if (m_terms.empty()) {
-            return;
-        }
-        for (const Term& t : m_terms) {
-            long delta = -t.took[in];
-            for (std::size_t j = 0; j < ports && j < t.made.size(); ++j) {
+            long delta = in == every_input ? -t.took_total : in == no_input ? 0 : -t.took[in];
+            for (std::size_t j = 0; j < outputs && j < t.made.size(); ++j) {
                 delta += static_cast<long>(made[j]) * t.made[j];
             }
-            settle(t, delta);
+            if (delta != 0) {
+                t.gate->add(delta);
+            }
         }
-        count(m_took[in], 1);
-        for (std::size_t j = 0; j < ports && j < m_made.size(); ++j) {
+        if (in == every_input) {
+            for (std::size_t i = 0; i < m_inputs; ++i) {
+                count(m_taken[i], 1);
+            }
+        }
+        else if (in != no_input) {
+            count(m_taken[in], 1);
+        }
+        for (std::size_t j = 0; j < outputs; ++j) {
             count(m_made[j], made[j]);
         }
     }
 
-    // Messages taken from input port `port` and put out on output port
-    // `port` since the run began; read once the graph is idle.
-    std::size_t took(std::size_t port) const { return m_took[port].load(); }
-    std::size_t made(std::size_t port) const { return m_made[port].load(); }
+    // Messages taken from input port `port`, and made on output port `port`.
+    std::size_t taken(std::size_t port) const { return m_taken[port].load(std::memory_order_relaxed); }
+    std::size_t made(std::size_t port) const { return m_made[port].load(std::memory_order_relaxed); }
+
+    // The wrapper's input ports, for calls that take from every one: set
+    // when it is built.
+    void set_inputs(std::size_t inputs) { m_inputs = inputs; }
 
   private:
     static long total(const std::vector<long>& weights)
@@ -117,28 +104,19 @@ class Ledger {
         return sum;
     }
 
-    static void settle(const Term& t, long delta)
-    {
-        if (delta != 0) {
-            t.gate->add(delta);
-        }
-    }
-
+    // Relaxed: calls of one node may overlap, and the counts are read only
+    // as totals (once the graph is idle, or as a rough progress).
     static void count(std::atomic<std::size_t>& counter, std::size_t n)
     {
-        counter.fetch_add(n, std::memory_order_relaxed);
-    }
-
-    static void count_each(std::vector<std::atomic<std::size_t>>& counters)
-    {
-        for (auto& counter : counters) {
-            count(counter, 1);
+        if (n != 0) {
+            counter.fetch_add(n, std::memory_order_relaxed);
         }
     }
 
     std::vector<Term> m_terms;
-    std::vector<std::atomic<std::size_t>> m_took;
-    std::vector<std::atomic<std::size_t>> m_made;
+    std::size_t m_inputs{0};
+    std::array<std::atomic<std::size_t>, max_ports> m_taken{};
+    std::array<std::atomic<std::size_t>, max_ports> m_made{};
 };
 
 }  // namespace KorvaneTbb

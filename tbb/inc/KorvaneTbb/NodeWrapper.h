@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -49,42 +48,18 @@ using receiver_port_vector = std::vector<receiver_type*>;
 using src_node = tbb::flow::input_node<msg_t>;
 using sink_node = tbb::flow::function_node<msg_t, tbb::flow::continue_msg, tbb::flow::queueing>;
 
-// A oneTBB buffer that says after a run how many messages it still holds,
-// read off its slots: counting costs nothing per message. Only while the flow
-// graph is idle.
-template <class Buffer>
-class counting_buffer : public Buffer {
-  public:
-    using Buffer::Buffer;
-
-    // Messages waiting: for a successor, or behind a number that never came.
-    std::size_t held() const
-    {
-        std::size_t held = 0;
-        for (auto i = this->my_head; i < this->my_tail; ++i) {
-            held += this->my_item_valid(i) ? 1 : 0;
-        }
-        return held;
-    }
-};
-
-// A sequencer that releases messages in the order of their numbers, and says
-// after a run what it let go and what it still holds. Its buffer is indexed by
-// number from the next one to release.
-class seq_node : public counting_buffer<tbb::flow::sequencer_node<msg_t>> {
+// A sequencer releases messages in the order of their numbers.
+class seq_node : public tbb::flow::sequencer_node<msg_t> {
   public:
     explicit seq_node(tbb::flow::graph& graph)
-      : counting_buffer(graph, [](const msg_t& msg) { return msg.first; })
+      : tbb::flow::sequencer_node<msg_t>(graph, [](const msg_t& msg) { return msg.first; })
     {
     }
-
-    // Messages released so far: a stream numbered from 0 leaves without gaps.
-    std::size_t released() const { return this->my_head; }
 };
 
 // Where a port that broadcasts parks what no head takes, as a sequencer would
 // hold it.
-using park_node = counting_buffer<tbb::flow::buffer_node<msg_t>>;
+using park_node = tbb::flow::buffer_node<msg_t>;
 
 // Call counts and times of one wrapper's host calls.
 class NodeInfo {
@@ -204,22 +179,11 @@ class NodeWrapper {
     // Called once by the run before it waits; only sources act on it.
     virtual void initialize() {}
 
-    // After a run, while the flow graph is idle: how many messages output
-    // port `port` has let go, and how many it still holds. A port that is a
-    // sequencer reads both off it; any other holds nothing.
-    virtual std::size_t released(std::size_t port);
-    virtual std::size_t held(std::size_t port);
-
-    // How many messages the wrapper has taken from each of its input ports,
-    // for one that takes one from every port per call (join, fan-in). The
-    // others drain their inputs as messages come, and have no such count.
-    virtual std::optional<std::size_t> taken_from_each_input() const { return std::nullopt; }
-
     const NodeInfo& info() const { return m_info; }
     void set_watch(CallWatch* watch) { m_info.set_watch(watch); }
 
-    // What the in-flight budget sees of the wrapper: the ledger its bodies
-    // settle each call in, and for a source the gate that admits its messages.
+    // The ledger its bodies settle each call in (what it took and made), and
+    // for a source the gate that admits its messages under a budget.
     Ledger& ledger() { return m_ledger; }
     virtual SourceGate* gate() { return nullptr; }
 
@@ -243,6 +207,12 @@ class NodeWrapper {
 };
 
 using Node = std::shared_ptr<NodeWrapper>;
+
+// How every message names a wrapper's node, and one of its ports:
+// "Class:instance" (the class alone without an instance name) and
+// "Class:instance[port]".
+std::string node_label(const NodeWrapper& node);
+std::string port_label(const NodeWrapper& node, std::size_t port);
 
 // The messages of a tuple as a vector, element 0 first.
 template <class... Msgs>

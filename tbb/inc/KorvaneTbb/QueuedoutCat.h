@@ -37,7 +37,7 @@ inline bool call_queuedout(Korvane::IQueuedoutNodeBase& node, const CallTimer& t
         outq.clear();
     }
     const std::size_t made = outq.size();
-    ledger.spread(0, &made, 1);
+    ledger.settle(0, &made, 1);
     return ok;
 }
 

@@ -1,5 +1,5 @@
 // What the engine watches of its run: a CallWatch per connected wrapper, a
-// tap in front of every input port that an edge reaches, the threads that
+// tap at the head end of every edge, the threads that
 // made calls, the trace when one is asked for, and the wall and CPU time.
 // While a run lasts it is registered as a run in progress (RunWatch.h), so
 // that the command running it can interrupt it and show its progress.
@@ -11,7 +11,6 @@
 #include "KorvaneUtil/RunWatch.h"
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -25,8 +24,10 @@ class RunMonitor : public Korvane::WatchedRun {
 
     // Watch the calls of `wrapper` (once, however often it is asked).
     void watch(const Node& wrapper);
-    // The receiver that edges into `port` of the watched `head` end at.
+    // The receiver that the next edge, into `port` of `head`, ends at.
     receiver_type& tap(receiver_type& port, const Node& head);
+    // Messages that came by edge `edge`, in the order the taps were made.
+    std::size_t arrived(std::size_t edge) const { return m_taps[edge]->arrived(); }
     // The watch of a watched wrapper.
     const CallWatch& watch_of(const NodeWrapper& wrapper) const;
 
@@ -47,14 +48,20 @@ class RunMonitor : public Korvane::WatchedRun {
     std::uint64_t consumed() const override;
 
   private:
-    std::uint64_t messages(CallWatch::Role role) const;
+    std::uint64_t messages(INode::NodeCategory category) const;
 
     tbb::flow::graph& m_graph;
     ThreadCount m_threads;
     // In the order the wrappers were first watched: their trace numbers.
-    std::vector<std::pair<Node, std::unique_ptr<CallWatch>>> m_watches;
+    struct Watched {
+        Node wrapper;
+        // Asked once: progress reads it while the run goes on.
+        INode::NodeCategory category;
+        std::unique_ptr<CallWatch> watch;
+    };
+    std::vector<Watched> m_watches;
     std::unordered_map<const NodeWrapper*, CallWatch*> m_by_wrapper;
-    std::map<receiver_type*, std::unique_ptr<InputTap>> m_taps;
+    std::vector<std::unique_ptr<InputTap>> m_taps;
     std::unique_ptr<Trace> m_trace;
     std::atomic<bool> m_cancelled{false};
     NodeInfo::time_point_t m_began{};

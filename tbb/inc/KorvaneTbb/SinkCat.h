@@ -20,7 +20,7 @@ class SinkBody {
         if (!timed_call(m_info, in.first, [&] { return m_kvnode->consume(in.second); })) {
             report("TbbFlow: sink node return false ignored\n");
         }
-        m_ledger.relay(0);
+        m_ledger.settle(0, nullptr, 0);
         return {};
     }
 

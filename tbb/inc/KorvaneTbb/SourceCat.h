@@ -33,11 +33,9 @@ class SourceBody {
             fc.stop();
             return {};
         }
-        m_ledger.emit();
+        m_ledger.settle(Ledger::no_input, Ledger::one_each, 1);
         return {m_seqno++, std::move(out)};
     }
-
-    seqno_t emitted() const { return m_seqno; }
 
   private:
     std::shared_ptr<Korvane::ISourceNodeBase> m_kvnode;
@@ -68,12 +66,6 @@ class SourceNodeWrapper : public NodeWrapper {
         if (m_tbbnode) {
             m_tbbnode->activate();
         }
-    }
-
-    // Every successor takes what the input_node offers, so all it emitted has left.
-    std::size_t released(std::size_t port) override
-    {
-        return m_tbbnode && port == 0 ? tbb::flow::copy_body<SourceBody>(*m_tbbnode).emitted() : 0;
     }
 
     SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }

@@ -15,7 +15,7 @@
 #ifndef KORVANETBB_SUMMARYJSON_H
 #define KORVANETBB_SUMMARYJSON_H
 
-#include "KorvaneTbb/Leftovers.h"
+#include "report/Leftovers.h"
 #include "KorvaneUtil/Configuration.h"
 
 #include <cstdint>

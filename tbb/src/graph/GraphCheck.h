@@ -6,7 +6,7 @@
 #ifndef KORVANETBB_GRAPHCHECK_H
 #define KORVANETBB_GRAPHCHECK_H
 
-#include "KorvaneTbb/GraphEdges.h"
+#include "graph/Topology.h"
 
 #include <cstddef>
 #include <string>
@@ -27,9 +27,9 @@ struct GraphCheck {
     std::vector<graph_edges_t> cycles;
 };
 
-// The ports of every wrapper at an end of `edges` that no edge uses, and the
-// cycles that `edges` close.
-GraphCheck check_graph(const graph_edges_t& edges);
+// The ports of every wrapper of the graph that no edge uses, and the cycles
+// that its edges close.
+GraphCheck check_graph(const Topology& graph);
 
 // The check as one warning text per finding, in the order above.
 std::vector<std::string> warnings(const GraphCheck& check);

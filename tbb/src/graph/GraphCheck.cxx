@@ -1,4 +1,6 @@
-#include "KorvaneTbb/GraphCheck.h"
+#include "graph/GraphCheck.h"
+
+#include <fmt/ranges.h>
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/strong_components.hpp>
@@ -6,24 +8,13 @@
 #include <deque>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 using namespace KorvaneTbb;
 
 namespace {
 
-// Vertex i is node i of nodes_of(edges); an edge's property is its index in edges.
+// Vertex i is node i of the topology; an edge's property is its index in its edges.
 using graph_t = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property, std::size_t>;
-
-// The ports of `node` (`count` of them) that no edge uses, in order.
-void open_ports(const Node& node, std::size_t count, const std::set<std::size_t>& used, std::vector<OpenPort>& out)
-{
-    for (std::size_t port = 0; port < count; ++port) {
-        if (!used.count(port)) {
-            out.push_back({node, port});
-        }
-    }
-}
 
 // The edges, in order, of a shortest cycle from `start` back to it within
 // its component.
@@ -60,15 +51,13 @@ graph_edges_t cycle_through(const graph_t& g, std::size_t start, const std::vect
     return {};
 }
 
-std::vector<graph_edges_t> cycles(const std::vector<Node>& nodes, const graph_edges_t& edges)
+std::vector<graph_edges_t> cycles(const Topology& graph)
 {
-    std::unordered_map<const NodeWrapper*, std::size_t> index;
-    for (const auto& node : nodes) {
-        index.emplace(node.get(), index.size());
-    }
+    const std::vector<Node>& nodes = graph.nodes();
+    const graph_edges_t& edges = graph.edges();
     graph_t g(nodes.size());
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        boost::add_edge(index[edges[i].tail.get()], index[edges[i].head.get()], i, g);
+        boost::add_edge(graph.id_of(*edges[i].tail), graph.id_of(*edges[i].head), i, g);
     }
     std::vector<int> component(nodes.size());
     boost::strong_components(g, boost::make_iterator_property_map(component.begin(), boost::get(boost::vertex_index, g)));
@@ -82,7 +71,7 @@ std::vector<graph_edges_t> cycles(const std::vector<Node>& nodes, const graph_ed
     std::set<int> looped;
     for (const auto& edge : edges) {
         if (edge.tail == edge.head) {
-            looped.insert(component[index[edge.tail.get()]]);
+            looped.insert(component[graph.id_of(*edge.tail)]);
         }
     }
     std::vector<graph_edges_t> found;
@@ -98,30 +87,32 @@ std::vector<graph_edges_t> cycles(const std::vector<Node>& nodes, const graph_ed
 
 std::string edges_label(const graph_edges_t& edges)
 {
-    std::string out;
+    std::vector<std::string> labels;
     for (const auto& edge : edges) {
-        out += (out.empty() ? "" : ", ") + edge_label(edge);
+        labels.push_back(edge_label(edge));
     }
-    return out;
+    return fmt::format("{}", fmt::join(labels, ", "));
 }
 
 }  // namespace
 
-GraphCheck KorvaneTbb::check_graph(const graph_edges_t& edges)
+GraphCheck KorvaneTbb::check_graph(const Topology& graph)
 {
-    std::unordered_map<const NodeWrapper*, std::set<std::size_t>> inputs;
-    std::unordered_map<const NodeWrapper*, std::set<std::size_t>> outputs;
-    for (const auto& edge : edges) {
-        outputs[edge.tail.get()].insert(edge.sport);
-        inputs[edge.head.get()].insert(edge.rport);
-    }
     GraphCheck check;
-    const std::vector<Node> nodes = nodes_of(edges);
-    for (const auto& node : nodes) {
-        open_ports(node, node->receiver_ports().size(), inputs[node.get()], check.open_inputs);
-        open_ports(node, node->sender_ports().size(), outputs[node.get()], check.open_outputs);
+    for (std::size_t id = 0; id < graph.nodes().size(); ++id) {
+        const Node& node = graph.nodes()[id];
+        for (std::size_t port = 0; port < graph.inputs(id); ++port) {
+            if (graph.into(id, port).empty()) {
+                check.open_inputs.push_back({node, port});
+            }
+        }
+        for (std::size_t port = 0; port < graph.outputs(id); ++port) {
+            if (graph.out_of(id, port).empty()) {
+                check.open_outputs.push_back({node, port});
+            }
+        }
     }
-    check.cycles = cycles(nodes, edges);
+    check.cycles = cycles(graph);
     return check;
 }
 

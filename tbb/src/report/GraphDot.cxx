@@ -1,9 +1,8 @@
-#include "KorvaneTbb/GraphDot.h"
+#include "report/GraphDot.h"
 #include "KorvaneUtil/Type.h"
 
 #include <cmath>
 #include <sstream>
-#include <unordered_map>
 
 using namespace KorvaneTbb;
 
@@ -55,14 +54,10 @@ std::string KorvaneTbb::dot_escape(const std::string& text)
     return out;
 }
 
-void KorvaneTbb::write_dot(std::ostream& os, const std::string& title, const graph_edges_t& edges,
-                           const std::string& run)
+void KorvaneTbb::write_dot(std::ostream& os, const std::string& title, const Topology& graph, const std::string& run)
 {
-    const std::vector<Node> nodes = nodes_of(edges);
-    std::unordered_map<const NodeWrapper*, size_t> ids;
-    for (const auto& node : nodes) {
-        ids.emplace(node.get(), ids.size());
-    }
+    const std::vector<Node>& nodes = graph.nodes();
+    const graph_edges_t& edges = graph.edges();
     double total = 0;
     for (const auto& node : nodes) {
         total += node->info().runtime().count();
@@ -81,7 +76,7 @@ void KorvaneTbb::write_dot(std::ostream& os, const std::string& title, const gra
         os << "  n" << i << " [label=" << label(info, share) << ", fillcolor=\"" << fill(share) << "\"];\n";
     }
     for (const auto& edge : edges) {
-        os << "  n" << ids[edge.tail.get()] << " -> n" << ids[edge.head.get()] << " [label=\"" << edge.sport
+        os << "  n" << graph.id_of(*edge.tail) << " -> n" << graph.id_of(*edge.head) << " [label=\"" << edge.sport
            << " -> " << edge.rport << "\"];\n";
     }
     os << "}\n";

@@ -6,7 +6,7 @@
 #ifndef KORVANETBB_GRAPHDOT_H
 #define KORVANETBB_GRAPHDOT_H
 
-#include "KorvaneTbb/GraphEdges.h"
+#include "graph/Topology.h"
 
 #include <ostream>
 #include <string>
@@ -21,7 +21,7 @@ std::string dot_escape(const std::string& text);
 // first edge was made, so the drawing follows the configuration. `run`
 // ("wall 0.213 s on 4 threads") ends the graph's label, so that the shading
 // can be read against the run.
-void write_dot(std::ostream& os, const std::string& title, const graph_edges_t& edges, const std::string& run = "");
+void write_dot(std::ostream& os, const std::string& title, const Topology& graph, const std::string& run = "");
 
 }  // namespace KorvaneTbb
 
