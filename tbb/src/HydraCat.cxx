@@ -14,7 +14,7 @@ constexpr std::size_t hydra_ports = 3;
 
 HydraWrapper::HydraWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
 {
-    m_info.set(kvnode);
+    set_node(kvnode);
     const std::size_t nin = kvnode->input_types().size();
     const std::size_t nout = kvnode->output_types().size();
     const errctx context{"hydra node " + Korvane::demangle(kvnode->type_name()) + " with " + std::to_string(nin) +

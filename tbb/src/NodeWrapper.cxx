@@ -34,6 +34,24 @@ std::ostream& KorvaneTbb::operator<<(std::ostream& os, const NodeInfo& info)
 
 void KorvaneTbb::report(const std::string& line) { std::fputs(line.c_str(), stderr); }
 
+void NodeLines::write(const char* line)
+{
+    const std::size_t n = m_written.fetch_add(1, std::memory_order_relaxed);
+    if (n < shown) {
+        std::fputs(line, stderr);
+    }
+    else if (n == shown) {
+        report("TbbFlow: " + m_node + ": " + std::to_string(shown) +
+               " lines written; further ones are left out, and the summary counts the calls that returned false\n");
+    }
+}
+
+void NodeWrapper::set_node(INode::pointer node)
+{
+    m_lines.set_node(Korvane::node_name(*node));
+    m_info.set(std::move(node));
+}
+
 std::string KorvaneTbb::node_label(const NodeWrapper& node) { return Korvane::node_name(*node.info().inode()); }
 
 std::string KorvaneTbb::port_label(const NodeWrapper& node, std::size_t port)

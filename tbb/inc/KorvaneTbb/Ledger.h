@@ -90,6 +90,9 @@ class Ledger {
     std::size_t taken(std::size_t port) const { return m_taken[port].load(std::memory_order_relaxed); }
     std::size_t made(std::size_t port) const { return m_made[port].load(std::memory_order_relaxed); }
 
+    // Set when the wrapper is built: its calls may overlap.
+    void allow_overlap() { m_overlap = true; }
+
     // The wrapper's input ports, for calls that take from every one: set
     // when it is built.
     void set_inputs(std::size_t inputs) { m_inputs = inputs; }
@@ -104,17 +107,21 @@ class Ledger {
         return sum;
     }
 
-    // Relaxed: calls of one node may overlap, and the counts are read only
-    // as totals (once the graph is idle, or as a rough progress).
-    static void count(std::atomic<std::size_t>& counter, std::size_t n)
+    // Relaxed: the counts are read as totals, once the graph is idle or as
+    // a rough progress. Only calls that overlap pay for an atomic addition.
+    void count(std::atomic<std::size_t>& counter, std::size_t n)
     {
-        if (n != 0) {
+        if (m_overlap) {
             counter.fetch_add(n, std::memory_order_relaxed);
+        }
+        else {
+            counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
         }
     }
 
     std::vector<Term> m_terms;
     std::size_t m_inputs{0};
+    bool m_overlap{false};
     std::array<std::atomic<std::size_t>, max_ports> m_taken{};
     std::array<std::atomic<std::size_t>, max_ports> m_made{};
 };

@@ -16,6 +16,7 @@
 #include "KorvaneTbb/CallWatch.h"
 #include "KorvaneTbb/Ledger.h"
 #include "KorvaneTbb/NodeFailure.h"
+#include "KorvaneTbb/detail/NodeLines.h"
 #include "KorvaneUtil/Assertion.h"
 
 #include <oneapi/tbb/flow_graph.h>
@@ -181,6 +182,8 @@ class NodeWrapper {
 
     const NodeInfo& info() const { return m_info; }
     void set_watch(CallWatch* watch) { m_info.set_watch(watch); }
+    // The lines its calls wrote, and how many returned false.
+    const NodeLines& lines() const { return m_lines; }
 
     // The ledger its bodies settle each call in (what it took and made), and
     // for a source the gate that admits its messages under a budget.
@@ -188,6 +191,9 @@ class NodeWrapper {
     virtual SourceGate* gate() { return nullptr; }
 
   protected:
+    // The host node this wraps; every wrapper sets it first.
+    void set_node(INode::pointer node);
+
     template <class FlowNode, class... Args>
     FlowNode* add_node(Args&&... args)
     {
@@ -201,6 +207,7 @@ class NodeWrapper {
 
     NodeInfo m_info;
     Ledger m_ledger;
+    NodeLines m_lines;
 
   private:
     std::vector<std::unique_ptr<tbb::flow::graph_node>> m_owned;

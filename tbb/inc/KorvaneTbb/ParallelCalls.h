@@ -14,51 +14,22 @@
 // behind the stage puts them back in that order. (oneTBB's lightweight
 // policy, which would run the stamp in the thread that delivers the input,
 // measured no faster and wants a body that cannot throw.)
-//
-// Overlapping calls cannot share NodeInfo's one start time: each keeps its
-// own and records itself under a lock of the wrapper, so the count, the total
-// and the longest call stay exact.
 #ifndef KORVANETBB_PARALLELCALLS_H
 #define KORVANETBB_PARALLELCALLS_H
 
-#include "KorvaneTbb/PortedWrapper.h"
+#include "KorvaneTbb/detail/CallSkeleton.h"
 
-#include <mutex>
 #include <type_traits>
 
 namespace KorvaneTbb {
 
-// A node's parallel_calls() as a oneTBB concurrency: N at most N calls at
-// once, 0 or less unlimited.
-inline std::size_t call_limit(int parallel_calls)
+// A node's calls at once (parallel_calls(), or a queued-output node's
+// concurrency) as a oneTBB concurrency: N at most N calls at once, 0 or
+// less unlimited.
+inline std::size_t call_limit(int calls)
 {
-    return parallel_calls > 0 ? static_cast<std::size_t>(parallel_calls) : std::size_t{tbb::flow::unlimited};
+    return calls > 0 ? static_cast<std::size_t>(calls) : std::size_t{tbb::flow::unlimited};
 }
-
-// Times the host calls of one wrapper on its NodeInfo.
-class CallTimer {
-  public:
-    // `lock` is null for a wrapper whose calls never overlap.
-    CallTimer(NodeInfo& info, std::mutex* lock) : m_info(info), m_lock(lock) {}
-
-    // One call on message `seqno`, which names it should it throw.
-    template <class Call>
-    bool operator()(seqno_t seqno, Call&& call) const
-    {
-        if (!m_lock) {
-            return timed_call(m_info, seqno, std::forward<Call>(call));
-        }
-        const auto began = NodeInfo::clock_t::now();
-        const bool ok = host_call(m_info, seqno, std::forward<Call>(call));
-        const std::lock_guard<std::mutex> guard(*m_lock);
-        m_info.stop(began);
-        return ok;
-    }
-
-  private:
-    NodeInfo& m_info;
-    std::mutex* m_lock;
-};
 
 // An input with the number of its arrival.
 template <class In>
@@ -68,52 +39,52 @@ namespace detail {
 
 // A call is `call(number, input)`: it calls the host node and gives what it
 // makes the number.
-template <class In, class Call>
-using call_result_t = std::invoke_result_t<const Call&, seqno_t, const In&>;
+template <class In, class Body>
+using call_result_t = std::decay_t<std::invoke_result_t<const Body&, seqno_t, const In&>>;
 
-template <class In, class Call>
+template <class In, class Body>
 class CountedCalls {
   public:
-    explicit CountedCalls(Call call) : m_call(std::move(call)) {}
+    explicit CountedCalls(Body call) : m_call(std::move(call)) {}
 
-    call_result_t<In, Call> operator()(const In& in)
+    call_result_t<In, Body> operator()(const In& in)
     {
-        auto out = m_call(m_seqno, in);
-        // Counted after the call: a call that throws uses no number.
-        ++m_seqno;
+        auto out = m_call(m_numbers.next(), in);
+        // Taken after the call: a call that throws uses no number.
+        m_numbers.take();
         return out;
     }
 
   private:
-    Call m_call;
-    seqno_t m_seqno{0};
+    Body m_call;
+    StreamNumbers m_numbers;
 };
 
 template <class In>
 class Stamp {
   public:
-    stamped_t<In> operator()(const In& in) { return {m_seqno++, in}; }
+    stamped_t<In> operator()(const In& in) { return {m_numbers.take(), in}; }
 
   private:
-    seqno_t m_seqno{0};
+    StreamNumbers m_numbers;
 };
 
 // Runs on many threads at once on one object: the call must keep no state.
-template <class In, class Call>
+template <class In, class Body>
 class StampedCalls {
   public:
-    explicit StampedCalls(Call call) : m_call(std::move(call)) {}
+    explicit StampedCalls(Body call) : m_call(std::move(call)) {}
 
-    call_result_t<In, Call> operator()(const stamped_t<In>& in) const { return m_call(in.first, in.second); }
+    call_result_t<In, Body> operator()(const stamped_t<In>& in) const { return m_call(in.first, in.second); }
 
   private:
-    Call m_call;
+    Body m_call;
 };
 
 }  // namespace detail
 
 // Base of the wrappers that call their host node through such a stage.
-class CallingWrapper : public PortedWrapper {
+class StagedWrapper : public CallingWrapper {
   protected:
     template <class In, class Out>
     struct Stage {
@@ -121,30 +92,25 @@ class CallingWrapper : public PortedWrapper {
         tbb::flow::sender<Out>* output;
     };
 
-    // The timer for the calls of a stage of `limit` calls at once.
-    CallTimer timer(std::size_t limit) { return CallTimer(m_info, limit == 1 ? nullptr : &m_info_lock); }
-
     // The nodes that call `call` for every In, at most `limit` at once (0:
     // unlimited); their outputs carry the numbers of their inputs' arrival.
-    template <class In, class Call, class Out = detail::call_result_t<In, Call>>
-    Stage<In, Out> add_calls(tbb::flow::graph& graph, std::size_t limit, Call call)
+    template <class In, class Body, class Out = detail::call_result_t<In, Body>>
+    Stage<In, Out> add_calls(tbb::flow::graph& graph, std::size_t limit, Body call)
     {
         using tbb::flow::function_node;
         if (limit == 1) {
             auto* fn = add_node<function_node<In, Out, tbb::flow::queueing>>(
-                graph, tbb::flow::serial, detail::CountedCalls<In, Call>(std::move(call)));
+                graph, tbb::flow::serial, detail::CountedCalls<In, Body>(std::move(call)));
             return {fn, fn};
         }
-        auto* stamp = add_node<function_node<In, stamped_t<In>, tbb::flow::queueing>>(
-            graph, tbb::flow::serial, detail::Stamp<In>());
+        m_core.allow_overlap();
+        auto* stamp = add_node<function_node<In, stamped_t<In>, tbb::flow::queueing>>(graph, tbb::flow::serial,
+                                                                                       detail::Stamp<In>());
         auto* fn = add_node<function_node<stamped_t<In>, Out, tbb::flow::queueing>>(
-            graph, limit, detail::StampedCalls<In, Call>(std::move(call)));
+            graph, limit, detail::StampedCalls<In, Body>(std::move(call)));
         tbb::flow::make_edge(*stamp, *fn);
         return {stamp, fn};
     }
-
-  private:
-    std::mutex m_info_lock;
 };
 
 }  // namespace KorvaneTbb
