@@ -1,6 +1,6 @@
 #include "KorvaneTbb/TbbFlow.h"
-#include "KorvaneTbb/DataFlowGraph.h"
-#include "graph/GraphCheck.h"
+#include "KorvaneTbb/detail/EdgeChecks.h"
+#include "KorvaneIface/NodeName.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/String.h"
@@ -70,7 +70,7 @@ void TbbFlow::configure(const Configuration& cfg)
         const bool ok = m_dfp->connect(tail_node, head_node, static_cast<size_t>(conn.tail),
                                        static_cast<size_t>(conn.head));
         if (!ok) {
-            const auto* engine = dynamic_cast<const DataFlowGraph*>(m_dfp.get());
+            const auto* engine = dynamic_cast<const IEdgeChecks*>(m_dfp.get());
             THROW(Korvane::ValueError() << Korvane::errmsg{"edge connection error"}
                                         << Korvane::errctx{describe(tail_tn, conn.tail) + " -> " +
                                                            describe(head_tn, conn.head) +
@@ -83,15 +83,15 @@ void TbbFlow::configure(const Configuration& cfg)
 
 void TbbFlow::refuse_open_inputs() const
 {
-    const auto* engine = dynamic_cast<const DataFlowGraph*>(m_dfp.get());
+    const auto* engine = dynamic_cast<const IEdgeChecks*>(m_dfp.get());
     if (!engine) {
         return;
     }
     std::string ports;
-    for (const auto& [node, port] : engine->check().open_inputs) {
-        const auto named = m_names.find(node->info().inode().get());
-        ports += (ports.empty() ? "" : ", ") + (named != m_names.end() ? named->second : node_label(*node)) + "[" +
-                 std::to_string(port) + "]";
+    for (const auto& [node, port] : engine->open_inputs()) {
+        const auto named = m_names.find(node.get());
+        ports += (ports.empty() ? "" : ", ") + (named != m_names.end() ? named->second : Korvane::node_name(*node)) +
+                 "[" + std::to_string(port) + "]";
     }
     if (!ports.empty()) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"input port without an edge"}

@@ -109,7 +109,7 @@ TYPED_TEST_P(Gather, FalseIsReportedAndStillEmitsANumberedOutput)
     ASSERT_TRUE(dfg.connect(node, sink, 0, 0));
     testing::internal::CaptureStderr();
     dfg.run();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), TypeParam::false_line);
+    EXPECT_EQ(engine_lines(testing::internal::GetCapturedStderr()), TypeParam::false_line);
     EXPECT_EQ(sink->seen, (std::vector<int>{10, 11, 12}));
 }
 

@@ -133,7 +133,7 @@ TEST(Hydra, FalseIsReportedAndTheOutputsStillGo)
     ASSERT_TRUE(dfg.connect(hydra, sink1, 1, 0));
     testing::internal::CaptureStderr();
     dfg.run();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "TbbFlow: hydra body return false ignored\n");
+    EXPECT_EQ(engine_lines(testing::internal::GetCapturedStderr()), "TbbFlow: hydra body return false ignored\n");
     EXPECT_EQ(sink0->seen, (std::vector<int>{0, 10, 1, 11, 2, 12}));
     EXPECT_EQ(sink1->seen, (std::vector<int>{20, 21, 22}));
 }

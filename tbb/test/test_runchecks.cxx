@@ -250,3 +250,50 @@ TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
     }
     EXPECT_EQ(listed, 1u);
 }
+
+// A sink that fails every value writes ten lines and one that ends them; the
+// run counts every false return, warns once naming the node, shows the count
+// in the summary, and with fail_on_false ends with an error naming the node.
+TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("korvane-falses-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "summary.json").string();
+    for (const bool fail : {false, true}) {
+        LogCapture capture;
+        auto out = std::make_shared<RecordingSink>();
+        out->ok = [](int) { return false; };
+        {
+            DataFlowGraph dfg;
+            Korvane::Configuration cfg;
+            cfg["summary_json"] = path;
+            cfg["fail_on_false"] = fail;
+            dfg.configure(cfg);
+            ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(100), out, 0, 0));
+            testing::internal::CaptureStderr();
+            if (fail) {
+                try {
+                    dfg.run();
+                    ADD_FAILURE() << "the run ended as if every value was written";
+                }
+                catch (const Korvane::ValueError& e) {
+                    EXPECT_EQ(Korvane::message_of(e), "TbbDataFlowGraph: calls returned false (fail_on_false): " +
+                                                          name_of(out) + " (100)");
+                }
+            }
+            else {
+                dfg.run();
+            }
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(count_of(err, "TbbFlow: sink node return false ignored\n"), NodeLines::shown);
+            EXPECT_EQ(count_of(engine_lines(err), "TbbFlow: "), NodeLines::shown + 1);
+        }
+        EXPECT_EQ(out->seen.size(), 100u) << "a false return does not stop the stream";
+        EXPECT_EQ(capture.texts(spdlog::level::warn), std::vector<std::string>{name_of(out) + ": 100 calls returned false"});
+        const Korvane::Configuration json = Korvane::load_json_file(path);
+        for (const auto& node : json["nodes"]) {
+            EXPECT_EQ(node["false_calls"].asUInt64(), node["class"].asString() == name_of(out) ? 100u : 0u);
+        }
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -13,7 +13,7 @@
 #define KORVANETBB_FANOUTCAT_H
 
 #include "KorvaneIface/IFanoutNode.h"
-#include "KorvaneTbb/ParallelCalls.h"
+#include "KorvaneTbb/detail/ParallelCalls.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
 #include <string>

@@ -13,7 +13,7 @@
 #define KORVANETBB_FUNCTIONCAT_H
 
 #include "KorvaneIface/IFunctionNode.h"
-#include "KorvaneTbb/ParallelCalls.h"
+#include "KorvaneTbb/detail/ParallelCalls.h"
 
 namespace KorvaneTbb {
 

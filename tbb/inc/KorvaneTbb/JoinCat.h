@@ -12,7 +12,7 @@
 #define KORVANETBB_JOINCAT_H
 
 #include "KorvaneIface/IJoinNode.h"
-#include "KorvaneTbb/ParallelCalls.h"
+#include "KorvaneTbb/detail/ParallelCalls.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
 namespace KorvaneTbb {

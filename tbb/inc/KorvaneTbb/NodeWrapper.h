@@ -11,11 +11,11 @@
 #define KORVANETBB_NODEWRAPPER_H
 
 #include "KorvaneIface/INode.h"
-#include "KorvaneTbb/AllocationGuard.h"
-#include "KorvaneTbb/CallClock.h"
-#include "KorvaneTbb/CallWatch.h"
-#include "KorvaneTbb/Ledger.h"
-#include "KorvaneTbb/NodeFailure.h"
+#include "KorvaneTbb/detail/AllocationGuard.h"
+#include "KorvaneTbb/detail/CallClock.h"
+#include "KorvaneTbb/detail/CallWatch.h"
+#include "KorvaneTbb/detail/Ledger.h"
+#include "KorvaneTbb/detail/NodeFailure.h"
 #include "KorvaneTbb/detail/NodeLines.h"
 #include "KorvaneUtil/Assertion.h"
 

@@ -17,7 +17,7 @@
 #define KORVANETBB_QUEUEDOUTCAT_H
 
 #include "KorvaneIface/IQueuedoutNode.h"
-#include "KorvaneTbb/ParallelCalls.h"
+#include "KorvaneTbb/detail/ParallelCalls.h"
 
 namespace KorvaneTbb {
 

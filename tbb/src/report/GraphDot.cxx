@@ -18,13 +18,18 @@ std::string quoted(const std::vector<std::string>& lines)
     return out + "\"";
 }
 
-std::string label(const NodeInfo& info, double share)
+std::string label(const NodeWrapper& node, double share)
 {
     // The figures print as in the summary line, so the two can be compared.
+    const NodeInfo& info = node.info();
     std::ostringstream figures;
     figures << "calls=" << info.calls() << " time=" << summary_figures(info).total_ms << " ms";
-    return quoted({Korvane::demangle(info.inode()->type_name()), "\"" + info.instance_name() + "\"", figures.str(),
-                   std::to_string(std::lround(share * 100)) + "% of node time"});
+    std::vector<std::string> lines{Korvane::demangle(info.inode()->type_name()), "\"" + info.instance_name() + "\"",
+                                   figures.str(), std::to_string(std::lround(share * 100)) + "% of node time"};
+    if (const std::size_t falses = node.lines().false_calls()) {
+        lines.push_back(std::to_string(falses) + (falses == 1 ? " call" : " calls") + " returned false");
+    }
+    return quoted(lines);
 }
 
 // Orange, from pale for an idle node to strong for the one that took all the time.
@@ -71,9 +76,8 @@ void KorvaneTbb::write_dot(std::ostream& os, const std::string& title, const Top
        << "  node [shape=box, style=\"rounded,filled\", fontname=\"Helvetica\"];\n"
        << "  edge [fontname=\"Helvetica\", fontsize=10];\n";
     for (size_t i = 0; i < nodes.size(); ++i) {
-        const NodeInfo& info = nodes[i]->info();
-        const double share = total > 0 ? info.runtime().count() / total : 0;
-        os << "  n" << i << " [label=" << label(info, share) << ", fillcolor=\"" << fill(share) << "\"];\n";
+        const double share = total > 0 ? nodes[i]->info().runtime().count() / total : 0;
+        os << "  n" << i << " [label=" << label(*nodes[i], share) << ", fillcolor=\"" << fill(share) << "\"];\n";
     }
     for (const auto& edge : edges) {
         os << "  n" << graph.id_of(*edge.tail) << " -> n" << graph.id_of(*edge.head) << " [label=\"" << edge.sport

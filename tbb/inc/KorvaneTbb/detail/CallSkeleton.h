@@ -22,7 +22,7 @@
 #ifndef KORVANETBB_CALLSKELETON_H
 #define KORVANETBB_CALLSKELETON_H
 
-#include "KorvaneTbb/PortedWrapper.h"
+#include "KorvaneTbb/detail/PortedWrapper.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,5 +1,5 @@
 #include "KorvaneTbb/FaninCat.h"
-#include "KorvaneTbb/PortCount.h"
+#include "KorvaneTbb/detail/PortCount.h"
 
 using namespace KorvaneTbb;
 

@@ -1,4 +1,4 @@
-#include "KorvaneTbb/Trace.h"
+#include "report/Trace.h"
 
 #include <json/json.h>
 
@@ -42,7 +42,7 @@ TraceEvent* Trace::chunk(std::size_t index)
     return events;
 }
 
-void Trace::add(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno, bool threw)
+void Trace::call(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno, bool threw)
 {
     const std::uint64_t slot = m_next.fetch_add(1, std::memory_order_relaxed);
     if (slot >= m_max) {

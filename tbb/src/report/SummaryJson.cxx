@@ -1,4 +1,4 @@
-#include "KorvaneTbb/SummaryJson.h"
+#include "report/SummaryJson.h"
 #include "KorvaneUtil/Type.h"
 
 #include <map>
@@ -6,7 +6,7 @@
 using namespace KorvaneTbb;
 
 Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, const std::vector<Leftover>& leftovers,
-                                                const queue_high_t& queue_high)
+                                                const queue_high_t& queue_high, const node_fields_t& fields)
 {
     std::map<const NodeWrapper*, Korvane::Configuration> left;
     for (const auto& l : leftovers) {
@@ -32,8 +32,14 @@ Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, 
         one["mean_ms"] = ms.mean_ms;
         one["max_ms"] = ms.max_ms;
         one["queue_high"] = Json::Int64(queue_high(*node));
+        one["false_calls"] = Json::UInt64(node->lines().false_calls());
         const auto at = left.find(node.get());
         one["leftovers"] = at == left.end() ? Korvane::Configuration(Json::arrayValue) : at->second;
+        if (const auto extra = fields.find(node.get()); extra != fields.end()) {
+            for (const auto& key : extra->second.getMemberNames()) {
+                one[key] = extra->second[key];
+            }
+        }
         list.append(one);
     }
     Korvane::Configuration out;

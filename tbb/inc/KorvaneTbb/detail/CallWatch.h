@@ -1,6 +1,7 @@
 // What a run shows of one wrapper while it runs: how many of its inputs wait
-// (and the most that ever waited), which threads called it, and, when a
-// trace is asked for, every call. What it took and made is in its ledger.
+// (and the most that ever waited), which threads called it, and, for the
+// listeners of a run (the trace, the count of slow calls), every call. What
+// it took and made is in its ledger.
 //
 // Calls of one node may overlap (several workers in one node), so every
 // figure is an atomic that each call updates by itself: nothing depends on
@@ -10,7 +11,8 @@
 #ifndef KORVANETBB_CALLWATCH_H
 #define KORVANETBB_CALLWATCH_H
 
-#include "KorvaneTbb/Trace.h"
+#include <algorithm>
+#include <vector>
 
 #include <atomic>
 #include <chrono>
@@ -48,16 +50,32 @@ class ThreadCount {
     std::atomic<std::size_t> m_count{0};
 };
 
+// Told of every call of the wrappers it listens to.
+class CallListener {
+  public:
+    // Call of node `node` (its watch's number) on message `seqno`; times in
+    // nanoseconds of the engine's clock.
+    virtual void call(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno,
+                      bool threw) = 0;
+
+  protected:
+    ~CallListener() = default;
+};
+
 class CallWatch {
   public:
-    // `taken`: inputs one call takes (one from each port of a join).
-    CallWatch(std::size_t taken, ThreadCount& threads) : m_taken(taken), m_threads(threads) {}
-
-    // Events go to `trace` under node number `node`; null: no trace.
-    void trace_to(Trace* trace, std::uint32_t node)
+    // `taken`: inputs one call takes (one from each port of a join); `node`:
+    // the number that listeners know the wrapper by.
+    CallWatch(std::size_t taken, ThreadCount& threads, std::uint32_t node)
+      : m_taken(taken), m_threads(threads), m_node(node)
     {
-        m_trace = trace;
-        m_node = node;
+    }
+
+    // Set between runs only.
+    void listen(CallListener* listener) { m_listeners.push_back(listener); }
+    void stop_listening(CallListener* listener)
+    {
+        m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
     }
 
     void arrived()
@@ -78,7 +96,7 @@ class CallWatch {
         if (m_taken) {
             m_queued.fetch_sub(static_cast<std::int64_t>(m_taken), std::memory_order_relaxed);
         }
-        if (!m_trace) {
+        if (m_listeners.empty()) {
             return call();
         }
         const auto began = Clock::now();
@@ -87,10 +105,10 @@ class CallWatch {
             ok = call();
         }
         catch (...) {
-            m_trace->add(m_node, ns(began), ns(Clock::now()), seqno, true);
+            tell(ns(began), ns(Clock::now()), seqno, true);
             throw;
         }
-        m_trace->add(m_node, ns(began), ns(Clock::now()), seqno, false);
+        tell(ns(began), ns(Clock::now()), seqno, false);
         return ok;
     }
 
@@ -103,10 +121,17 @@ class CallWatch {
     }
 
   private:
+    void tell(std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno, bool threw) const
+    {
+        for (CallListener* listener : m_listeners) {
+            listener->call(m_node, start_ns, end_ns, seqno, threw);
+        }
+    }
+
     const std::size_t m_taken;
     ThreadCount& m_threads;
-    Trace* m_trace{nullptr};
-    std::uint32_t m_node{0};
+    const std::uint32_t m_node;
+    std::vector<CallListener*> m_listeners;
     std::atomic<std::int64_t> m_queued{0};
     std::atomic<std::int64_t> m_high{0};
 };

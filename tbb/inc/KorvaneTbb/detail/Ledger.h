@@ -20,7 +20,7 @@
 #ifndef KORVANETBB_LEDGER_H
 #define KORVANETBB_LEDGER_H
 
-#include "KorvaneTbb/SourceGate.h"
+#include "KorvaneTbb/detail/SourceGate.h"
 
 #include <array>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "KorvaneTbb/CallClock.h"
+#include "KorvaneTbb/detail/CallClock.h"
 
 #include <fstream>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "KorvaneTbb/RunFigures.h"
+#include "report/RunFigures.h"
 
 #include <fmt/format.h>
 

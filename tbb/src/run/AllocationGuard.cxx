@@ -1,4 +1,4 @@
-#include "KorvaneTbb/AllocationGuard.h"
+#include "KorvaneTbb/detail/AllocationGuard.h"
 
 #include <oneapi/tbb/task_arena.h>
 

@@ -1,5 +1,6 @@
-#include "KorvaneTbb/RunMonitor.h"
+#include "run/RunMonitor.h"
 #include "KorvaneIface/NodeName.h"
+#include "report/Trace.h"
 
 using namespace KorvaneTbb;
 using Korvane::INode;
@@ -14,7 +15,7 @@ void RunMonitor::watch(const Node& wrapper)
     // none; every other node one.
     const bool gathers = category == INode::joinNode || category == INode::faninNode;
     const std::size_t taken = category == INode::sourceNode ? 0 : gathers ? wrapper->receiver_ports().size() : 1;
-    auto watch = std::make_unique<CallWatch>(taken, m_threads);
+    auto watch = std::make_unique<CallWatch>(taken, m_threads, static_cast<std::uint32_t>(m_watches.size()));
     wrapper->set_watch(watch.get());
     m_by_wrapper.emplace(wrapper.get(), watch.get());
     m_watches.push_back({wrapper, category, std::move(watch)});
@@ -27,6 +28,17 @@ receiver_type& RunMonitor::tap(receiver_type& port, const Node& head)
 }
 
 const CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) const { return *m_by_wrapper.at(&wrapper); }
+
+CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) { return *m_by_wrapper.at(&wrapper); }
+
+std::vector<std::pair<Node, std::string>> RunMonitor::watched() const
+{
+    std::vector<std::pair<Node, std::string>> out;
+    for (const auto& w : m_watches) {
+        out.emplace_back(w.wrapper, Korvane::category_name(w.category));
+    }
+    return out;
+}
 
 // What the sources gave, or the sinks took, as their ledgers count it.
 std::uint64_t RunMonitor::messages(INode::NodeCategory category) const
@@ -51,12 +63,8 @@ void RunMonitor::cancel()
     m_graph.cancel();
 }
 
-void RunMonitor::begin(bool traced, std::size_t max_events)
+void RunMonitor::begin()
 {
-    m_trace = traced ? std::make_unique<Trace>(max_events) : nullptr;
-    for (std::size_t i = 0; i < m_watches.size(); ++i) {
-        m_watches[i].watch->trace_to(m_trace.get(), static_cast<std::uint32_t>(i));
-    }
     m_threads.start_run();
     m_cancelled.store(false);
     m_produced_before = messages(INode::sourceNode);
@@ -84,19 +92,10 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
         }
     }
     if (busiest) {
-        run.busiest = Korvane::node_name(*busiest->info().inode());
+        run.busiest = node_label(*busiest);
         run.busiest_share = run.wall_s > 0 ? busiest->info().runtime().count() / run.wall_s : 0;
     }
     run.outcome = outcome;
     run.failure = failure;
     return run;
-}
-
-void RunMonitor::write_trace(std::ostream& out) const
-{
-    std::vector<TraceNode> nodes;
-    for (const auto& watched : m_watches) {
-        nodes.push_back({node_label(*watched.wrapper), Korvane::category_name(watched.category)});
-    }
-    m_trace->write(out, CallWatch::ns(m_began), nodes, m_run_tid);
 }

@@ -11,6 +11,8 @@
 #ifndef KORVANETBB_TRACE_H
 #define KORVANETBB_TRACE_H
 
+#include "KorvaneTbb/detail/CallWatch.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -36,16 +38,16 @@ struct TraceNode {
     std::string category;  // "function"
 };
 
-class Trace {
+class Trace : public CallListener {
   public:
     explicit Trace(std::size_t max_events);
     ~Trace();
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    // One call of node `node` on message `seqno`, on the calling thread;
-    // times in nanoseconds of the engine's clock.
-    void add(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno, bool threw);
+    // One call of node `node` on message `seqno`, on the calling thread.
+    void call(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno,
+              bool threw) override;
 
     // Only once the calls have ended.
     std::size_t kept() const;

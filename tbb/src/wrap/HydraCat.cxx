@@ -1,5 +1,5 @@
 #include "KorvaneTbb/HydraCat.h"
-#include "KorvaneTbb/PortCount.h"
+#include "KorvaneTbb/detail/PortCount.h"
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Type.h"
 

@@ -1,4 +1,4 @@
-#include "KorvaneTbb/NodeFailure.h"
+#include "KorvaneTbb/detail/NodeFailure.h"
 #include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/Exceptions.h"
 

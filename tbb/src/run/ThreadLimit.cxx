@@ -1,4 +1,4 @@
-#include "KorvaneTbb/ThreadLimit.h"
+#include "run/ThreadLimit.h"
 
 #include <oneapi/tbb/global_control.h>
 

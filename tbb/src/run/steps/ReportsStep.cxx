@@ -1,0 +1,123 @@
+// What a run tells after it ends, completed or not: the summary lines in the
+// log, the leftovers as warnings, and the files asked for, the graph in DOT
+// ("dot"), the summary as JSON ("summary_json") and the timeline of every
+// host call ("trace", kept while the run goes on).
+#include "report/GraphDot.h"
+#include "report/ReportFiles.h"
+#include "report/SummaryJson.h"
+#include "report/Trace.h"
+#include "run/RunMonitor.h"
+#include "run/RunStep.h"
+
+#include <memory>
+#include <sstream>
+
+namespace KorvaneTbb::steps {
+
+class ReportsStep : public RunStep {
+  public:
+    void defaults(Korvane::Configuration& cfg) const override
+    {
+        cfg["summary"] = m_summary;
+        cfg["dot"] = m_dot;
+        cfg["summary_json"] = m_summary_json;
+        cfg["trace"] = m_trace_path;
+        cfg["trace_max_events"] = Json::UInt64(m_trace_max_events);
+    }
+
+    void configure(const Korvane::Configuration& cfg) override
+    {
+        m_summary = Korvane::get<int>(cfg, "summary", m_summary);
+        m_dot = file_key(cfg, "dot", m_dot);
+        m_summary_json = file_key(cfg, "summary_json", m_summary_json);
+        m_trace_path = file_key(cfg, "trace", m_trace_path);
+        m_trace_max_events = Korvane::get<std::size_t>(cfg, "trace_max_events", m_trace_max_events);
+    }
+
+    void begin(RunContext& run) override
+    {
+        m_trace = m_trace_path.empty() ? nullptr : std::make_unique<Trace>(m_trace_max_events);
+        for (const auto& [node, category] : m_trace ? run.monitor.watched() : decltype(run.monitor.watched()){}) {
+            run.monitor.watch_of(*node).listen(m_trace.get());
+        }
+    }
+
+    void end(RunContext& run) override
+    {
+        if (m_trace) {
+            for (const auto& [node, category] : run.monitor.watched()) {
+                run.monitor.watch_of(*node).stop_listening(m_trace.get());
+            }
+        }
+        log_summary(run);
+        const std::vector<Leftover> left =
+            leftovers(run.graph, [&run](std::size_t e) { return run.monitor.arrived(e); });
+        // What a stopped run left follows from the stop.
+        if (run.completed()) {
+            for (const auto& l : left) {
+                run.log.warn("{}", describe(l));
+            }
+        }
+        if (!m_dot.empty()) {
+            write_file("dot", m_dot, [&](std::ostream& out) {
+                write_dot(out, run.engine, run.graph, run_caption(run.figures));
+            });
+        }
+        if (!m_summary_json.empty()) {
+            write_file("summary_json", m_summary_json, [&](std::ostream& out) {
+                Korvane::Configuration summary = summary_json(
+                    run.by_runtime, left,
+                    [&run](const NodeWrapper& node) { return run.monitor.watch_of(node).queue_high(); },
+                    run.node_json);
+                summary["run"] = run_json(run.figures);
+                out << readable_json(summary) << "\n";
+            });
+        }
+        if (m_trace) {
+            write_trace(run);
+        }
+    }
+
+  private:
+    void log_summary(RunContext& run) const
+    {
+        const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
+        // The lines are built only for a logger that will write them: each
+        // one demangles a name and asks the node for its instance name.
+        if (m_summary == 0 || run.by_runtime.empty() || !run.log.should_log(level)) {
+            return;
+        }
+        for (const auto& node : run.by_runtime) {
+            std::stringstream ss;
+            ss << node->info();
+            run.log.log(level, spdlog::string_view_t(ss.str()));
+        }
+        run.log.log(level, "{}", run_line(run.figures));
+    }
+
+    void write_trace(RunContext& run) const
+    {
+        if (m_trace->dropped()) {
+            run.log.warn("trace {}: kept the first {} calls, dropped {} more (trace_max_events)", m_trace_path,
+                         m_trace->kept(), m_trace->dropped());
+        }
+        std::vector<TraceNode> nodes;
+        for (const auto& [node, category] : run.monitor.watched()) {
+            nodes.push_back({node_label(*node), category});
+        }
+        write_file("trace", m_trace_path, [&](std::ostream& out) {
+            m_trace->write(out, run.monitor.began_ns(), nodes, run.monitor.run_tid());
+        });
+    }
+
+    int m_summary{1};
+    std::string m_dot;
+    std::string m_summary_json;
+    std::string m_trace_path;
+    std::size_t m_trace_max_events{1000000};
+    std::unique_ptr<Trace> m_trace;
+};
+
+std::unique_ptr<RunStep> reports() { return std::make_unique<ReportsStep>(); }
+
+}  // namespace KorvaneTbb::steps
