@@ -235,8 +235,10 @@ bool DataFlowGraph::run()
                 wrapper->initialize();
             }
             m_graph.wait_for_all();
-            // Idle with a source held back means the budget alone stops the run.
-            while (budget.lift_stuck(*m_log)) {
+            // Idle with a source held back means the budget alone stops the
+            // run; unless the run was cancelled, which dropped queued messages
+            // with their charges: a lift then would start the sources again.
+            while (!m_monitor.cancelled() && budget.lift_stuck(*m_log)) {
                 AllocationGuard::check();
                 m_graph.wait_for_all();
             }
