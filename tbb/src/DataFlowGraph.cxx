@@ -2,6 +2,7 @@
 #include "KorvaneTbb/AllocationGuard.h"
 #include "KorvaneTbb/InFlightBudget.h"
 #include "KorvaneTbb/SummaryJson.h"
+#include "KorvaneTbb/Trace.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -71,6 +73,19 @@ std::string file_key(const Configuration& cfg, const std::string& key, const std
     return path;
 }
 
+// The integer under `key`, or `current` when absent, refused by name outside
+// [lo, hi] (a negative thread count or a trace larger than memory).
+template <class T>
+T bounded_key(const Configuration& cfg, const std::string& key, T current, T lo, T hi)
+{
+    const T value = Korvane::get<T>(cfg, key, current);
+    if (value < lo || value > hi) {
+        Korvane::detail::bad_value(cfg[key], key,
+                                   "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+    }
+    return value;
+}
+
 template <class Write>
 void write_file(const std::string& key, const std::string& path, Write&& write)
 {
@@ -113,13 +128,16 @@ Configuration DataFlowGraph::default_configuration() const
 
 void DataFlowGraph::configure(const Configuration& cfg)
 {
-    m_thread_limit = Korvane::get<int>(cfg, "max_threads", m_thread_limit);
-    m_summary = Korvane::get<int>(cfg, "summary", m_summary);
+    constexpr int most = std::numeric_limits<int>::max();
+    m_thread_limit = bounded_key(cfg, "max_threads", m_thread_limit, 0, most);
+    // Below 0 only -1 has a meaning: the default level, as 1.
+    m_summary = bounded_key(cfg, "summary", m_summary, -1, most);
     m_max_in_flight = max_in_flight_key(cfg, m_max_in_flight);
     m_dot = file_key(cfg, "dot", m_dot);
     m_summary_json = file_key(cfg, "summary_json", m_summary_json);
     m_trace = file_key(cfg, "trace", m_trace);
-    m_trace_max_events = Korvane::get<std::size_t>(cfg, "trace_max_events", m_trace_max_events);
+    m_trace_max_events =
+        bounded_key<std::size_t>(cfg, "trace_max_events", m_trace_max_events, 0, max_trace_events);
 }
 
 bool DataFlowGraph::refuse(std::string text)

@@ -87,6 +87,10 @@ class seq_node : public counting_buffer<tbb::flow::sequencer_node<msg_t>> {
 using park_node = counting_buffer<tbb::flow::buffer_node<msg_t>>;
 
 // Call counts and times of one wrapper's host calls.
+// `text` with its control characters written as C escapes ("\\n", "\\x1b"):
+// a name that a log line shows cannot split it or forge another.
+std::string one_line(const std::string& text);
+
 class NodeInfo {
   public:
     using duration_t = std::chrono::duration<double>;
