@@ -241,6 +241,7 @@ bool DataFlowGraph::run()
         m_checked = m_edges.size();
     }
 
+    hand_on_parked();
     m_monitor.begin(!m_trace.empty(), m_trace_max_events);
 
     InFlightBudget budget(m_max_in_flight, m_factory.seen(), m_edges);
@@ -331,6 +332,26 @@ void DataFlowGraph::report(const RunFigures& figures)
                         trace->kept(), trace->dropped());
         }
         write_file("trace", m_trace, [&](std::ostream& out) { m_monitor.write_trace(out); });
+    }
+}
+
+void DataFlowGraph::hand_on_parked()
+{
+    for (const auto& [kvnode, wrapper] : m_factory.seen()) {
+        const auto ports = wrapper->sender_ports();
+        for (std::size_t port = 0; port < ports.size(); ++port) {
+            sender_type* parked = wrapper->parked(port);
+            const auto heads = m_heads.find(ports[port]);
+            if (!parked || heads == m_heads.end() || wrapper->held(port) == 0) {
+                continue;
+            }
+            // Into the port's own way to its heads, so each one gets them;
+            // settled before the sources start, so they stay first.
+            receiver_type& to = heads->second.spread ? *heads->second.spread : *heads->second.first;
+            tbb::flow::make_edge(*parked, to);
+            m_graph.wait_for_all();
+            tbb::flow::remove_edge(*parked, to);
+        }
     }
 }
 

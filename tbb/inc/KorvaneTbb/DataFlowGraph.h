@@ -68,6 +68,10 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     // once `s` has more than one head.
     void attach(sender_type& s, receiver_type& r);
 
+    // Before a run: the results parked at ports without a head go to the
+    // heads connected since.
+    void hand_on_parked();
+
     // The connected wrappers, largest total run time first.
     std::vector<Node> by_runtime() const;
 
