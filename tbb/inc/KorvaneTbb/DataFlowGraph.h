@@ -86,7 +86,7 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
 
     // Members are destroyed in reverse: the wrappers (and the flow-graph
     // nodes they own) go before the flow graph that holds them. The limit
-    // moves the graph into its arena before the factory adds any node.
+    // moves the graph into its arena at the first run.
     tbb::flow::graph m_graph;
     ThreadLimit m_limit;
     WrapperFactory m_factory;
