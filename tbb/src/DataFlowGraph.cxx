@@ -2,6 +2,7 @@
 #include "KorvaneTbb/AllocationGuard.h"
 #include "KorvaneTbb/InFlightBudget.h"
 #include "KorvaneTbb/SummaryJson.h"
+#include "KorvaneTbb/Trace.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -71,6 +73,19 @@ std::string file_key(const Configuration& cfg, const std::string& key, const std
     return path;
 }
 
+// The integer under `key`, or `current` when absent, refused by name outside
+// [lo, hi] (a negative thread count or a trace larger than memory).
+template <class T>
+T bounded_key(const Configuration& cfg, const std::string& key, T current, T lo, T hi)
+{
+    const T value = Korvane::get<T>(cfg, key, current);
+    if (value < lo || value > hi) {
+        Korvane::detail::bad_value(cfg[key], key,
+                                   "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+    }
+    return value;
+}
+
 template <class Write>
 void write_file(const std::string& key, const std::string& path, Write&& write)
 {
@@ -113,13 +128,16 @@ Configuration DataFlowGraph::default_configuration() const
 
 void DataFlowGraph::configure(const Configuration& cfg)
 {
-    m_thread_limit = Korvane::get<int>(cfg, "max_threads", m_thread_limit);
-    m_summary = Korvane::get<int>(cfg, "summary", m_summary);
+    constexpr int most = std::numeric_limits<int>::max();
+    m_thread_limit = bounded_key(cfg, "max_threads", m_thread_limit, 0, most);
+    // Below 0 only -1 has a meaning: the default level, as 1.
+    m_summary = bounded_key(cfg, "summary", m_summary, -1, most);
     m_max_in_flight = max_in_flight_key(cfg, m_max_in_flight);
     m_dot = file_key(cfg, "dot", m_dot);
     m_summary_json = file_key(cfg, "summary_json", m_summary_json);
     m_trace = file_key(cfg, "trace", m_trace);
-    m_trace_max_events = Korvane::get<std::size_t>(cfg, "trace_max_events", m_trace_max_events);
+    m_trace_max_events =
+        bounded_key<std::size_t>(cfg, "trace_max_events", m_trace_max_events, 0, max_trace_events);
 }
 
 bool DataFlowGraph::refuse(std::string text)
@@ -223,6 +241,7 @@ bool DataFlowGraph::run()
         m_checked = m_edges.size();
     }
 
+    hand_on_parked();
     m_monitor.begin(!m_trace.empty(), m_trace_max_events);
 
     InFlightBudget budget(m_max_in_flight, m_factory.seen(), m_edges);
@@ -235,8 +254,10 @@ bool DataFlowGraph::run()
                 wrapper->initialize();
             }
             m_graph.wait_for_all();
-            // Idle with a source held back means the budget alone stops the run.
-            while (budget.lift_stuck(*m_log)) {
+            // Idle with a source held back means the budget alone stops the
+            // run; unless the run was cancelled, which dropped queued messages
+            // with their charges: a lift then would start the sources again.
+            while (!m_monitor.cancelled() && budget.lift_stuck(*m_log)) {
                 AllocationGuard::check();
                 m_graph.wait_for_all();
             }
@@ -311,6 +332,26 @@ void DataFlowGraph::report(const RunFigures& figures)
                         trace->kept(), trace->dropped());
         }
         write_file("trace", m_trace, [&](std::ostream& out) { m_monitor.write_trace(out); });
+    }
+}
+
+void DataFlowGraph::hand_on_parked()
+{
+    for (const auto& [kvnode, wrapper] : m_factory.seen()) {
+        const auto ports = wrapper->sender_ports();
+        for (std::size_t port = 0; port < ports.size(); ++port) {
+            sender_type* parked = wrapper->parked(port);
+            const auto heads = m_heads.find(ports[port]);
+            if (!parked || heads == m_heads.end() || wrapper->held(port) == 0) {
+                continue;
+            }
+            // Into the port's own way to its heads, so each one gets them;
+            // settled before the sources start, so they stay first.
+            receiver_type& to = heads->second.spread ? *heads->second.spread : *heads->second.first;
+            tbb::flow::make_edge(*parked, to);
+            m_graph.wait_for_all();
+            tbb::flow::remove_edge(*parked, to);
+        }
     }
 }
 
