@@ -206,6 +206,16 @@ Configuration Job::engine_overlay(const std::string& name) const
 {
     // Several engines writing one file would leave only the last one's.
     const bool apart = m_engines.size() > 1 && !name.empty();
+    const bool named_files = !m_opts.dot.empty() || !m_opts.summary_json.empty() || !m_opts.trace.empty();
+    if (apart && named_files &&
+        (name == "." || name == ".." || std::any_of(name.begin(), name.end(), [](char c) {
+             return c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+         }))) {
+        // The name comes from a configuration: it must not lead a report elsewhere.
+        THROW(ValueError() << errmsg{"the engine's instance name \"" + printable_path(name) +
+                                     "\" cannot be part of a report's file name (it is . or .., or holds a \"/\" or "
+                                     "a control character); give this engine's reports with --set"});
+    }
     Configuration overlay;
     for (const auto& [key, path] : {std::pair{"dot", m_opts.dot}, std::pair{"summary_json", m_opts.summary_json},
                                     std::pair{"trace", m_opts.trace}}) {

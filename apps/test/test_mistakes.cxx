@@ -260,3 +260,49 @@ INSTANTIATE_TEST_SUITE_P(
               "TbbDataFlowGraph:b \"summary_json\": DIR/s.json is also the "
               "TbbDataFlowGraph \"summary_json\" report; give each report a file of its own (at "}),
     [](const auto& info) { return std::string(info.param.label); });
+
+namespace {
+
+struct Unsafe {
+    const char* label;
+    std::string entries;  // JSON entries beside the graph's; DIR stands for the test's directory
+    std::string args;
+    std::string error;
+};
+
+void PrintTo(const Unsafe& u, std::ostream* os) { *os << u.label; }
+
+class UnsafeName : public RunnerFiles, public ::testing::WithParamInterface<Unsafe> {};
+
+}  // namespace
+
+// Names from a configuration must not lead a file elsewhere: a NUL would
+// cut the path short, an engine's name would become part of a report's path.
+TEST_P(UnsafeName, IsRefusedNamingTheKey)
+{
+    const Unsafe& u = GetParam();
+    write("g.json", in_dir(R"([
+      {"type": "CountingSource", "name": "src", "data": {"count": 20}},
+      {"type": "TextSink", "name": "out"},
+      )" + u.entries + R"(,
+      {"type": "TbbFlow", "data": {"edges": [{"tail": {"node": "CountingSource:src"}, "head": {"node": "TextSink:out"}}]}}
+    ])", m_dir.string()));
+    const Outcome r = run(ex + path("g.json") + " " + in_dir(u.args, m_dir.string()));
+    EXPECT_EQ(r.status, 1) << r.output;
+    ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
+    EXPECT_NE(r.error_lines().front().find(in_dir(u.error, m_dir.string())), std::string::npos) << r.output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1) << "a file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, UnsafeName,
+    ::testing::Values(
+        Unsafe{"NulInAReportPath", R"({"type": "TbbDataFlowGraph", "data": {"trace": "DIR/t\u0000.json"}})", "",
+               "TbbDataFlowGraph \"trace\": cannot write DIR/t\\0.json: the path holds a NUL character"},
+        Unsafe{"NulInASinkPath", R"({"type": "TextSink", "name": "out", "data": {"path": "DIR/v\u0000.txt"}})", "",
+               "TextSink \"out\": \"path\": cannot write DIR/v\\0.txt: the path holds a NUL character"},
+        Unsafe{"EngineNameInAReportName",
+               R"({"type": "TbbDataFlowGraph"}, {"type": "TbbDataFlowGraph", "name": "/../../../escaped"})",
+               "--dot DIR/g.dot",
+               "the engine's instance name \"/../../../escaped\" cannot be part of a report's file name"}),
+    [](const auto& info) { return std::string(info.param.label); });
