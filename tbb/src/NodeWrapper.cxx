@@ -21,12 +21,11 @@ std::string KorvaneTbb::one_line(const std::string& text)
     out.reserve(text.size());
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7f && c != '\\') {
+        if (u >= 0x20 && u != 0x7f) {
             out += c;
             continue;
         }
         switch (c) {
-        case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
