@@ -8,6 +8,7 @@
 #include "run/ThreadLimit.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,7 +23,7 @@ using Korvane::demangle;
 
 // What the engine keeps. Members are destroyed in reverse: the wrappers (and
 // the flow-graph nodes they own) go before the flow graph that holds them.
-// The limit moves the graph into its arena before the factory adds any node.
+// The limit moves the graph into its arena at the first run.
 struct DataFlowGraph::Engine {
     using broadcast_t = tbb::flow::broadcast_node<msg_t>;
     // The heads of one output port: the first, and the broadcast node that
@@ -57,6 +58,10 @@ struct DataFlowGraph::Engine {
     // A flow-graph edge from `s` to `r`, through the port's broadcast node
     // once `s` has more than one head.
     void attach(sender_type& s, receiver_type& r);
+
+    // Before a run: the results parked at ports without a head go to the
+    // heads connected since.
+    void hand_on_parked();
 
     const Topology& graph_now()
     {
@@ -104,7 +109,8 @@ Configuration DataFlowGraph::default_configuration() const
 
 void DataFlowGraph::configure(const Configuration& cfg)
 {
-    m_engine->thread_limit = Korvane::get<int>(cfg, "max_threads", m_engine->thread_limit);
+    m_engine->thread_limit =
+        bounded_key(cfg, "max_threads", m_engine->thread_limit, 0, std::numeric_limits<int>::max());
     for (const auto& step : m_engine->steps) {
         step->configure(cfg);
     }
@@ -217,6 +223,26 @@ void DataFlowGraph::Engine::attach(sender_type& s, receiver_type& r)
     tbb::flow::make_edge(*spread, r);
 }
 
+void DataFlowGraph::Engine::hand_on_parked()
+{
+    for (const auto& [kvnode, wrapper] : factory.seen()) {
+        const auto ports = wrapper->sender_ports();
+        for (std::size_t port = 0; port < ports.size(); ++port) {
+            sender_type* parked = wrapper->parked(port);
+            const auto at = heads.find(ports[port]);
+            if (!parked || at == heads.end()) {
+                continue;
+            }
+            // Into the port's own way to its heads, so each one gets them;
+            // settled before the sources start, so they stay first.
+            receiver_type& to = at->second.spread ? *at->second.spread : *at->second.first;
+            tbb::flow::make_edge(*parked, to);
+            graph.wait_for_all();
+            tbb::flow::remove_edge(*parked, to);
+        }
+    }
+}
+
 namespace {
 
 // Inside the catch of a failed wait: the failure, naming the node that threw
@@ -265,6 +291,7 @@ bool DataFlowGraph::run()
         }
     };
 
+    e.hand_on_parked();
     e.monitor.begin();
     each_step([&](RunStep& step) { step.begin(run); });
     if (!failure) {
@@ -295,12 +322,10 @@ bool DataFlowGraph::run()
             failure = std::current_exception();
         }
     }
-    const auto outcome = failure                 ? RunFigures::Outcome::failed
-                         : e.monitor.cancelled() ? RunFigures::Outcome::interrupted
-                                                 : RunFigures::Outcome::completed;
     run.by_runtime = by_runtime(e.nodes);
-    run.figures = e.monitor.end(run.by_runtime, outcome, failed_in);
-    if (outcome == RunFigures::Outcome::interrupted) {
+    run.figures = e.monitor.end(run.by_runtime, failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed,
+                                failed_in);
+    if (run.figures.outcome == RunFigures::Outcome::interrupted) {
         // The cancelled graph dropped the messages it had in flight.
         e.failure = "the run was interrupted";
     }

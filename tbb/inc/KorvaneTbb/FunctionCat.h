@@ -66,9 +66,9 @@ class FunctionWrapper : public StagedWrapper {
         const std::size_t limit = call_limit(node->parallel_calls());
         Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
-            auto* parked = add_node<park_node>(graph);
+            m_parked = add_node<park_node>(graph);
             auto* fn = add_node<SerialFunctionBody::mfunc_node>(graph, tbb::flow::serial,
-                                                                SerialFunctionBody(std::move(call), *parked));
+                                                                SerialFunctionBody(std::move(call), *m_parked));
             m_receiver_ports = {fn};
             m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;
@@ -79,6 +79,11 @@ class FunctionWrapper : public StagedWrapper {
         m_receiver_ports = {calls.input};
         m_sender_ports = {seq};
     }
+
+    sender_type* parked(std::size_t) override { return m_parked; }
+
+  private:
+    park_node* m_parked{nullptr};
 };
 
 }  // namespace KorvaneTbb

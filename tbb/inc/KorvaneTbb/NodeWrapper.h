@@ -59,8 +59,12 @@ class seq_node : public tbb::flow::sequencer_node<msg_t> {
 };
 
 // Where a port that broadcasts parks what no head takes, as a sequencer would
-// hold it.
-using park_node = tbb::flow::buffer_node<msg_t>;
+// hold it; first in, first out, so that heads connected later get it in order.
+using park_node = tbb::flow::queue_node<msg_t>;
+
+// `text` with its control characters written as C escapes ("\\n", "\\x1b"):
+// a name that a log line shows cannot split it or forge another.
+std::string one_line(const std::string& text);
 
 // Call counts and times of one wrapper's host calls.
 class NodeInfo {
@@ -179,6 +183,10 @@ class NodeWrapper {
 
     // Called once by the run before it waits; only sources act on it.
     virtual void initialize() {}
+
+    // Where output port `port` parks the results no head took, or null: the
+    // next run hands them to the heads connected since, before any new one.
+    virtual sender_type* parked(std::size_t /*port*/) { return nullptr; }
 
     const NodeInfo& info() const { return m_info; }
     void set_watch(CallWatch* watch) { m_info.set_watch(watch); }

@@ -1,29 +1,19 @@
 #include "report/ReportFiles.h"
 #include "KorvaneUtil/Exceptions.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include "KorvaneUtil/FileOutput.h"
 
 using namespace KorvaneTbb;
 using Korvane::Configuration;
 
 namespace {
 
-[[noreturn]] void unwritable(const std::string& key, const std::string& path)
-{
-    THROW(Korvane::ValueError() << Korvane::errmsg{"TbbDataFlowGraph \"" + key + "\": cannot write " + path + ": " +
-                                                   std::strerror(errno)});
-}
+std::string who(const std::string& key) { return "TbbDataFlowGraph \"" + key + "\""; }
 
 }  // namespace
 
-// A missing or read-only directory, an existing file that is read-only or a
-// directory, are refused here.
+// A file that cannot be written (a missing or read-only directory, an
+// existing file that is read-only, a directory, a FIFO, a link) is refused
+// here rather than after a long run.
 std::string KorvaneTbb::file_key(const Configuration& cfg, const std::string& key, const std::string& current)
 {
     const Configuration& value = cfg[key];
@@ -31,44 +21,34 @@ std::string KorvaneTbb::file_key(const Configuration& cfg, const std::string& ke
         return current;
     }
     if (!value.isString()) {
-        THROW(Korvane::ValueError() << Korvane::errmsg{"TbbDataFlowGraph \"" + key +
-                                                       "\" must be a file path (a string)"});
+        THROW(Korvane::ValueError() << Korvane::errmsg{who(key) + " must be a file path (a string)"});
     }
     const std::string path = value.asString();
-    if (path.empty()) {
-        return path;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        errno = EISDIR;
-        unwritable(key, path);
-    }
-    if (std::filesystem::exists(path, ec)) {
-        // Opening it is the only test that holds for root too, and for files
-        // that no one may write (/proc, a read-only mount); nothing is truncated.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            unwritable(key, path);
-        }
-        ::close(fd);
-        return path;
-    }
-    const auto dir = std::filesystem::path(path).parent_path();
-    if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) {
-        unwritable(key, path);
+    if (!path.empty()) {
+        Korvane::check_output(path, who(key));
     }
     return path;
 }
 
+void KorvaneTbb::distinct_files(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (!files[i].second.empty() && Korvane::same_output(files[i].second, files[j].second)) {
+                THROW(Korvane::ValueError() << Korvane::errmsg{who(files[j].first) + ": " + files[j].second +
+                                                               " is also the \"" + files[i].first +
+                                                               "\" report; give each report a file of its own"});
+            }
+        }
+    }
+}
+
+// Whole or absent: a failure or a second signal while it is written leaves
+// no half of it under its name.
 void KorvaneTbb::write_file(const std::string& key, const std::string& path,
                             const std::function<void(std::ostream&)>& write)
 {
-    std::ofstream out(path, std::ios::trunc);
-    if (out) {
-        write(out);
-        out.close();
-    }
-    if (!out) {
-        unwritable(key, path);
-    }
+    Korvane::FileOutput out(path, who(key));
+    write(out.stream());
+    out.commit();
 }

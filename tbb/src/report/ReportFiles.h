@@ -10,14 +10,20 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace KorvaneTbb {
 
 // The file path under `key`, or `current` when absent; "" writes nothing.
 std::string file_key(const Korvane::Configuration& cfg, const std::string& key, const std::string& current);
 
-// Writes the file at `path` with `write`; a ValueError naming `key` when it
-// cannot.
+// Refuses two of `files` ({key, path}) that name one file: only the last
+// report written would be left.
+void distinct_files(const std::vector<std::pair<std::string, std::string>>& files);
+
+// Writes the file at `path` with `write`, whole or not at all; a ValueError
+// naming `key` when it cannot.
 void write_file(const std::string& key, const std::string& path, const std::function<void(std::ostream&)>& write);
 
 }  // namespace KorvaneTbb

@@ -37,7 +37,8 @@ class RunMonitor : public Korvane::WatchedRun {
 
     // A run begins: it is a run in progress until `end`.
     void begin();
-    // The run's figures, over `nodes`; it is no longer in progress.
+    // The run's figures, over `nodes`; it is no longer in progress. A run
+    // not failed that was cancelled while in progress is interrupted.
     RunFigures end(const std::vector<Node>& nodes, RunFigures::Outcome outcome, const std::string& failure);
 
     // When the run began, in nanoseconds of the calls' clock, and the thread

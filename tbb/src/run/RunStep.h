@@ -43,6 +43,18 @@ struct RunContext {
     bool completed() const { return figures.outcome == RunFigures::Outcome::completed; }
 };
 
+// The integer under `key`, or `current` when absent, refused by name outside
+// [lo, hi] (a negative thread count or a trace larger than memory).
+template <class T>
+T bounded_key(const Korvane::Configuration& cfg, const std::string& key, T current, T lo, T hi)
+{
+    const T value = Korvane::get<T>(cfg, key, current);
+    if (value < lo || value > hi) {
+        Korvane::detail::bad_value(cfg[key], key, "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+    }
+    return value;
+}
+
 class RunStep {
   public:
     virtual ~RunStep() = default;

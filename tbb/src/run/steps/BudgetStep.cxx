@@ -26,7 +26,10 @@ class BudgetStep : public RunStep {
         m_budget.emplace(m_max_in_flight, run.graph, [&monitor](std::size_t e) { return monitor.arrived(e); });
     }
 
-    bool idle(RunContext& run) override { return m_budget->lift_stuck(run.log); }
+    // Idle with a source held back means the budget alone stops the run;
+    // unless the run was cancelled, which dropped queued messages with their
+    // charges: a lift then would start the sources again.
+    bool idle(RunContext& run) override { return !run.monitor.cancelled() && m_budget->lift_stuck(run.log); }
 
     void end(RunContext&) override { m_budget.reset(); }
 

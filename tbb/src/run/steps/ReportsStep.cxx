@@ -9,6 +9,7 @@
 #include "run/RunMonitor.h"
 #include "run/RunStep.h"
 
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -27,11 +28,14 @@ class ReportsStep : public RunStep {
 
     void configure(const Korvane::Configuration& cfg) override
     {
-        m_summary = Korvane::get<int>(cfg, "summary", m_summary);
+        // Below 0 only -1 has a meaning: the default level, as 1.
+        m_summary = bounded_key(cfg, "summary", m_summary, -1, std::numeric_limits<int>::max());
         m_dot = file_key(cfg, "dot", m_dot);
         m_summary_json = file_key(cfg, "summary_json", m_summary_json);
         m_trace_path = file_key(cfg, "trace", m_trace_path);
-        m_trace_max_events = Korvane::get<std::size_t>(cfg, "trace_max_events", m_trace_max_events);
+        distinct_files({{"dot", m_dot}, {"summary_json", m_summary_json}, {"trace", m_trace_path}});
+        m_trace_max_events =
+            bounded_key<std::size_t>(cfg, "trace_max_events", m_trace_max_events, 0, max_trace_events);
     }
 
     void begin(RunContext& run) override
