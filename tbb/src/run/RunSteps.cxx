@@ -5,6 +5,7 @@ namespace KorvaneTbb::steps {
 std::unique_ptr<RunStep> graph_check();
 std::unique_ptr<RunStep> allocation_guard();
 std::unique_ptr<RunStep> in_flight_budget();
+std::unique_ptr<RunStep> slow_calls();
 std::unique_ptr<RunStep> reports();
 std::unique_ptr<RunStep> false_calls();
 }  // namespace KorvaneTbb::steps
@@ -21,6 +22,7 @@ run_steps_t KorvaneTbb::run_steps()
     list.push_back(steps::graph_check());
     list.push_back(steps::allocation_guard());
     list.push_back(steps::in_flight_budget());
+    list.push_back(steps::slow_calls());
     list.push_back(steps::reports());
     list.push_back(steps::false_calls());
     return list;
