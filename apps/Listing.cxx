@@ -8,7 +8,7 @@
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
-#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 
@@ -22,11 +22,11 @@ std::string port_list(const std::vector<std::string>& types)
     if (types.empty()) {
         return "-";
     }
-    std::string text;
+    std::vector<std::string> names;
     for (const auto& type : types) {
-        text += (text.empty() ? "" : ", ") + demangle(type);
+        names.push_back(demangle(type));
     }
-    return text;
+    return fmt::format("{}", fmt::join(names, ", "));
 }
 
 // "source  - -> int" for a node; the kind of component for the others.

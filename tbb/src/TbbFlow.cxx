@@ -5,6 +5,8 @@
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/String.h"
 
+#include <fmt/ranges.h>
+
 KORVANE_FACTORY(TbbFlow, KorvaneTbb::TbbFlow, Korvane::IApplication, Korvane::IConfigurable)
 
 using namespace KorvaneTbb;
@@ -86,7 +88,7 @@ void TbbFlow::refuse_open_inputs() const
     if (!engine) {
         return;
     }
-    std::string ports;
+    std::vector<std::string> ports;
     for (const auto& [node, port] : engine->open_inputs()) {
         // Only a node that takes one input from every port per call waits for
         // ever on one without an edge; the others' ports are independent, and
@@ -96,13 +98,13 @@ void TbbFlow::refuse_open_inputs() const
             continue;
         }
         const auto named = m_names.find(node.get());
-        ports += (ports.empty() ? "" : ", ") + (named != m_names.end() ? named->second : Korvane::node_name(*node)) +
-                 "[" + std::to_string(port) + "]";
+        ports.push_back(fmt::format("{}[{}]", named != m_names.end() ? named->second : Korvane::node_name(*node), port));
     }
     if (!ports.empty()) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"input port without an edge"}
-                                    << Korvane::errctx{ports + "; nothing can ever arrive there, and a join or "
-                                                               "fan-in waiting on it never fires"});
+                                    << Korvane::errctx{fmt::format("{}; nothing can ever arrive there, and a join or "
+                                                                   "fan-in waiting on it never fires",
+                                                                   fmt::join(ports, ", "))});
     }
 }
 

@@ -1,12 +1,16 @@
 // What every wrapper shares: the message on every engine edge, the port
 // lists through which a wrapper exposes its flow-graph endpoints, the
-// per-wrapper call statistics, and the small helpers that every body uses
-// to time a host call, mark the exception of one that throws, and report a
-// failed one.
+// per-wrapper call statistics and ledger, and the helpers that time a host
+// call and mark the exception of one that throws. What a body does around
+// its node's call is written once, in detail/CallSkeleton.h.
 //
 // Sequence numbers: every body numbers each of its output streams 0, 1, 2, ...
-// without gaps, and a sequencer_node behind it releases them in that order. A
-// missing number would stop that sequencer for good.
+// without gaps. Where calls may finish out of order (several at once, or a
+// port with several streams) a sequencer_node behind the body releases them
+// in that order, and a missing number would stop that sequencer for good;
+// a body called one call at a time that puts its result out itself (the
+// serial function, the source) needs no sequencer, because its numbers
+// leave in the order it draws them.
 #ifndef KORVANETBB_NODEWRAPPER_H
 #define KORVANETBB_NODEWRAPPER_H
 

@@ -78,8 +78,7 @@ class QueuedoutBody {
   public:
     explicit QueuedoutBody(Call<QueuedoutShape<false>> call, std::shared_ptr<Korvane::IQueuedoutNodeBase> node)
       : m_call(std::move(call)), m_kvnode(std::move(node)), m_numbers(std::make_shared<SharedNumbers>())
-    {
-    }
+    {}
 
     void operator()(const msg_t& in, queuedout_mfunc::output_ports_type& out)
     {

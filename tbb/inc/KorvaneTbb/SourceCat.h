@@ -18,8 +18,7 @@ class SourceBody {
   public:
     SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, CallCore& core, SourceGate& gate)
       : m_kvnode(std::move(node)), m_core(&core), m_gate(&gate)
-    {
-    }
+    {}
 
     msg_t operator()(tbb::flow_control& fc)
     {

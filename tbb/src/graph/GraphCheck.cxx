@@ -60,7 +60,8 @@ std::vector<graph_edges_t> cycles(const Topology& graph)
         boost::add_edge(graph.id_of(*edges[i].tail), graph.id_of(*edges[i].head), i, g);
     }
     std::vector<int> component(nodes.size());
-    boost::strong_components(g, boost::make_iterator_property_map(component.begin(), boost::get(boost::vertex_index, g)));
+    boost::strong_components(g,
+                             boost::make_iterator_property_map(component.begin(), boost::get(boost::vertex_index, g)));
 
     // A component closes a cycle when it has two nodes or an edge into itself;
     // it is reported from the first of its nodes that the edges name.

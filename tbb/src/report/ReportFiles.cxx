@@ -35,9 +35,9 @@ void KorvaneTbb::distinct_files(const std::vector<std::pair<std::string, std::st
     for (std::size_t i = 0; i < files.size(); ++i) {
         for (std::size_t j = i + 1; j < files.size(); ++j) {
             if (!files[i].second.empty() && Korvane::same_output(files[i].second, files[j].second)) {
-                THROW(Korvane::ValueError() << Korvane::errmsg{who(files[j].first) + ": " + files[j].second +
-                                                               " is also the \"" + files[i].first +
-                                                               "\" report; give each report a file of its own"});
+                THROW(Korvane::ValueError()
+                      << Korvane::errmsg{who(files[j].first) + ": " + files[j].second + " is also the \"" +
+                                         files[i].first + "\" report; give each report a file of its own"});
             }
         }
     }

@@ -97,8 +97,8 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
     }
     // Read only now that no interrupt can reach the run: the reports and the
     // runner's exit status then agree on whether it was interrupted.
-    run.outcome = outcome == RunFigures::Outcome::completed && m_cancelled.load() ? RunFigures::Outcome::interrupted
-                                                                                 : outcome;
+    run.outcome =
+        outcome == RunFigures::Outcome::completed && m_cancelled.load() ? RunFigures::Outcome::interrupted : outcome;
     run.failure = failure;
     return run;
 }

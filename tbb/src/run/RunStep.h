@@ -50,7 +50,8 @@ T bounded_key(const Korvane::Configuration& cfg, const std::string& key, T curre
 {
     const T value = Korvane::get<T>(cfg, key, current);
     if (value < lo || value > hi) {
-        Korvane::detail::bad_value(cfg[key], key, "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+        Korvane::detail::bad_value(cfg[key], key,
+                                   "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
     }
     return value;
 }

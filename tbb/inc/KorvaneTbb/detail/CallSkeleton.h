@@ -105,8 +105,7 @@ struct ShapeDefaults {
     // A false call's outputs go on as the node left them.
     template <class Made>
     void failed(Made&) const
-    {
-    }
+    {}
 };
 
 template <class Shape>

@@ -105,7 +105,7 @@ class StagedWrapper : public CallingWrapper {
         }
         m_core.allow_overlap();
         auto* stamp = add_node<function_node<In, stamped_t<In>, tbb::flow::queueing>>(graph, tbb::flow::serial,
-                                                                                       detail::Stamp<In>());
+                                                                                      detail::Stamp<In>());
         auto* fn = add_node<function_node<stamped_t<In>, Out, tbb::flow::queueing>>(
             graph, limit, detail::StampedCalls<In, Body>(std::move(call)));
         tbb::flow::make_edge(*stamp, *fn);

@@ -34,8 +34,7 @@ class ReportsStep : public RunStep {
         m_summary_json = file_key(cfg, "summary_json", m_summary_json);
         m_trace_path = file_key(cfg, "trace", m_trace_path);
         distinct_files({{"dot", m_dot}, {"summary_json", m_summary_json}, {"trace", m_trace_path}});
-        m_trace_max_events =
-            bounded_key<std::size_t>(cfg, "trace_max_events", m_trace_max_events, 0, max_trace_events);
+        m_trace_max_events = bounded_key<std::size_t>(cfg, "trace_max_events", m_trace_max_events, 0, max_trace_events);
     }
 
     void begin(RunContext& run) override
@@ -63,16 +62,14 @@ class ReportsStep : public RunStep {
             }
         }
         if (!m_dot.empty()) {
-            write_file("dot", m_dot, [&](std::ostream& out) {
-                write_dot(out, run.engine, run.graph, run_caption(run.figures));
-            });
+            write_file("dot", m_dot,
+                       [&](std::ostream& out) { write_dot(out, run.engine, run.graph, run_caption(run.figures)); });
         }
         if (!m_summary_json.empty()) {
             write_file("summary_json", m_summary_json, [&](std::ostream& out) {
                 Korvane::Configuration summary = summary_json(
                     run.by_runtime, left,
-                    [&run](const NodeWrapper& node) { return run.monitor.watch_of(node).queue_high(); },
-                    run.node_json);
+                    [&run](const NodeWrapper& node) { return run.monitor.watch_of(node).queue_high(); }, run.node_json);
                 summary["run"] = run_json(run.figures);
                 out << readable_json(summary) << "\n";
             });
