@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <utility>
 
 using namespace Korvane;
 using namespace Korvane::Run;
@@ -41,6 +44,35 @@ void create_unconfigurable(const std::string& type, const std::string& name)
     else {
         Factory::lookup<IDataFlowGraph>(type, name);
     }
+}
+
+// The engines the TbbFlow entries run on, "Class" and "instance", each flow's
+// "dfp" as its entries and the command line leave it.
+std::set<std::pair<std::string, std::string>> flow_engines(const std::vector<Entry>& entries,
+                                                           const std::vector<Override>& overrides)
+{
+    std::map<std::string, Configuration> dfp;
+    for (const auto& e : entries) {
+        if (e.type == "TbbFlow") {
+            Configuration& at = dfp[e.name];
+            if (!e.data["dfp"].isNull()) {
+                at = e.data["dfp"];
+            }
+        }
+    }
+    for (const auto& o : overrides) {
+        if (o.type == "TbbFlow" && o.key == "dfp" && dfp.count(o.name)) {
+            dfp[o.name] = o.value;
+        }
+    }
+    std::set<std::pair<std::string, std::string>> used;
+    for (const auto& [flow, desc] : dfp) {
+        // A malformed "dfp" is TbbFlow's to refuse, naming it.
+        if (desc.isNull() || desc.isString()) {
+            used.insert(String::parse_pair(desc.isNull() ? engine_type : desc.asString(), ":"));
+        }
+    }
+    return used;
 }
 
 }  // namespace
@@ -90,8 +122,20 @@ std::vector<Entry> Job::read_entries() const
         auto same = [&](const Entry& e) { return e.type == type && e.name == name; };
         return std::any_of(entries.begin(), entries.end(), same) || std::any_of(added.begin(), added.end(), same);
     };
+    // They go to the engines the flows run on, though no entry lists them.
+    const bool engine_options = !engine_overlay("").isNull();
+    const auto used = flow_engines(entries, m_opts.overrides);
+    for (const auto& [type, name] : used) {
+        if (engine_options && type != engine_type) {
+            THROW(ValueError() << errmsg{"--threads, --max-in-flight, --dot, --summary-json and --trace set keys of " +
+                                         engine_type + ", and TbbFlow runs on " + describe(type, name)});
+        }
+        if (engine_options && !listed(type, name)) {
+            added.push_back({"command line", engine_type, name, Configuration()});
+        }
+    }
     auto is_engine = [](const Entry& e) { return e.type == engine_type; };
-    if (std::none_of(entries.begin(), entries.end(), is_engine) && !engine_overlay("").isNull()) {
+    if (used.empty() && std::none_of(entries.begin(), entries.end(), is_engine) && engine_options) {
         added.push_back({"command line", engine_type, "", Configuration()});
     }
     for (const auto& o : m_opts.overrides) {
@@ -167,15 +211,24 @@ void Job::configure(const ComponentEntries& c)
     }
 
     if (configurable) {
-        const Configuration cfg = update(component->default_configuration(), update(c.data(), command_line));
-        if (c.type == "TbbFlow") {
-            for (const auto& [type, names] : check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log)) {
-                m_edge_nodes[type].insert(names.begin(), names.end());
+        // TbbFlow connects the edges of each list it is given; laid over one
+        // another, a later entry's list would replace an earlier one's. So it
+        // is configured once per entry, with the entries up to that one.
+        const std::size_t first = c.type == "TbbFlow" && !c.entries.empty() ? 1 : c.entries.size();
+        for (std::size_t upto = first; upto <= c.entries.size(); ++upto) {
+            const ComponentEntries through{c.type, c.name, {c.entries.begin(), c.entries.begin() + upto}};
+            const Configuration cfg =
+                update(component->default_configuration(), update(through.data(), command_line));
+            if (c.type == "TbbFlow") {
+                for (const auto& [type, names] :
+                     check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log)) {
+                    m_edge_nodes[type].insert(names.begin(), names.end());
+                }
             }
-        }
-        component->configure(cfg);
-        if (c.type == engine_type) {
-            m_dot_files[desc] = cfg["dot"].asString();
+            component->configure(cfg);
+            if (c.type == engine_type) {
+                m_dot_files[desc] = cfg["dot"].asString();
+            }
         }
     }
     else {
