@@ -97,7 +97,9 @@ class LimitedRuns : public ::testing::TestWithParam<LimitCase> {};
 // the limited run that follows: the limit holds from a run's first body on.
 TEST_P(LimitedRuns, NeverRunMoreBodiesAtOnceThanTheLimit)
 {
-    const auto [threads, before] = GetParam();
+    // Named one by one: clang before 16 cannot capture a structured binding.
+    const int threads = GetParam().threads;
+    const Before before = GetParam().before;
     constexpr int kRounds = 100;
     for (int round = 0; round < kRounds; ++round) {
         Chains limited;
