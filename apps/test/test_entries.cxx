@@ -66,6 +66,18 @@ TEST_F(RunnerFiles, EngineOptionsReachTheEngineAFlowNamesWithoutAnEntry)
     EXPECT_TRUE(fs::exists(path("t.json")));
 }
 
+// Engine options with a flow on another engine type could only be dropped.
+TEST_F(RunnerFiles, EngineOptionsForAFlowOnAnotherEngineAreRefused)
+{
+    write("flow.json", "[" + nodes + R"(, {"type": "TbbFlow", "data": {"dfp": "NullEngine:x", "edges": [)" +
+                           edge("CountingSource:a", "OrderedSink:one") + "]}}]");
+    const Outcome out = run(ex + "-p RunnerProbes --threads 1 " + path("flow.json"));
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(out.has("korvane-run: error: --threads, --max-in-flight, --dot, --summary-json and --trace set keys of "
+                        "TbbDataFlowGraph, and TbbFlow runs on NullEngine:x"))
+        << out.output;
+}
+
 // A chain listed sink first, node entries and edges alike: set-up that is
 // quadratic in the nodes takes a hundred times as long for ten times the
 // nodes; linear set-up, ten times, give or take the run's own start.
