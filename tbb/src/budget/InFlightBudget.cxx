@@ -15,6 +15,13 @@ InFlightBudget::InFlightBudget(long budget, const Topology& graph, arrivals_t ar
         if (SourceGate* gate = node->gate()) {
             gate->open(budget);
         }
+        // Without a budget no ledger has terms, and nothing needs the sources.
+        if (budget == 0) {
+            node->ledger().assign({});
+        }
+    }
+    if (budget == 0) {
+        return;
     }
     // A message sent on an edge waits at its head, charged to the sources
     // upstream of that input port.

@@ -1,5 +1,7 @@
 #include "graph/Topology.h"
 
+#include <algorithm>
+
 using namespace KorvaneTbb;
 
 namespace {
@@ -30,30 +32,37 @@ Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges))
         at(m_out_of[id_of(*m_edges[e].tail)], m_edges[e].sport).push_back(e);
         at(m_into[id_of(*m_edges[e].head)], m_edges[e].rport).push_back(e);
     }
-    trace_sources();
 }
 
-void Topology::trace_sources()
+void Topology::trace_sources() const
 {
-    m_upstream.clear();
     for (const auto& ports : m_into) {
         m_upstream.emplace_back(ports.size());
     }
-    // Sets only grow, so this ends, also on a graph with a cycle.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const GraphEdge& e : m_edges) {
-            const node_id tail = id_of(*e.tail);
-            std::set<node_id> from;
-            if (e.tail->info().inode()->category() == INode::sourceNode) {
-                from.insert(tail);
-            }
-            for (const auto& port : m_upstream[tail]) {
-                from.insert(port.begin(), port.end());
-            }
-            auto& into = m_upstream[id_of(*e.head)][e.rport];
-            for (node_id s : from) {
-                grew |= into.insert(s).second;
+    // From each source, every node it reaches once: a source's messages
+    // leave a node by each of its edges, whichever input they came in by.
+    // Linear in the edges for each source, also on a graph with a cycle.
+    std::vector<bool> reached(m_nodes.size());
+    std::vector<node_id> next;
+    for (node_id s = 0; s < m_nodes.size(); ++s) {
+        if (!m_nodes[s]->gate()) {
+            continue;
+        }
+        std::fill(reached.begin(), reached.end(), false);
+        reached[s] = true;
+        next.assign(1, s);
+        while (!next.empty()) {
+            const node_id at = next.back();
+            next.pop_back();
+            for (const auto& port : m_out_of[at]) {
+                for (std::size_t e : port) {
+                    const node_id head = id_of(*m_edges[e].head);
+                    m_upstream[head][m_edges[e].rport].insert(s);
+                    if (!reached[head]) {
+                        reached[head] = true;
+                        next.push_back(head);
+                    }
+                }
             }
         }
     }

@@ -44,18 +44,25 @@ class Topology {
     const edge_ids& into(node_id node, std::size_t port) const { return m_into[node][port]; }
     const edge_ids& out_of(node_id node, std::size_t port) const { return m_out_of[node][port]; }
 
-    // The source wrappers (by node id) whose messages may reach `port` of `node`.
-    const std::set<node_id>& upstream(node_id node, std::size_t port) const { return m_upstream[node][port]; }
+    // The source wrappers (by node id) whose messages may reach `port` of
+    // `node`. Traced at the first question: only a budget asks.
+    const std::set<node_id>& upstream(node_id node, std::size_t port) const
+    {
+        if (m_upstream.empty() && !m_nodes.empty()) {
+            trace_sources();
+        }
+        return m_upstream[node][port];
+    }
 
   private:
-    void trace_sources();
+    void trace_sources() const;
 
     graph_edges_t m_edges;
     std::vector<Node> m_nodes;
     std::unordered_map<const NodeWrapper*, node_id> m_ids;
     std::vector<std::vector<edge_ids>> m_into;    // node -> input port -> edges
     std::vector<std::vector<edge_ids>> m_out_of;  // node -> output port -> edges
-    std::vector<std::vector<std::set<node_id>>> m_upstream;
+    mutable std::vector<std::vector<std::set<node_id>>> m_upstream;
 };
 
 // "Tail:t[0] -> Head:h[1]"
