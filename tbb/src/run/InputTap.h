@@ -79,7 +79,11 @@ class InputTap : public receiver_type {
         m_watch.arrived();
         task_type* task = (m_port.*put)(msg, args...);
         if (task) {
-            m_arrived.fetch_add(1, std::memory_order_relaxed);
+            // Not an atomic addition: a tapped edge starts at one sender port
+            // (a sequencer's or a buffer's forwarder, a serial body, a source's
+            // puller, a broadcast fed by one of those), whose puts oneTBB
+            // makes one at a time.
+            m_arrived.store(m_arrived.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         }
         else {
             m_watch.refused();
