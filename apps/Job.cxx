@@ -1,7 +1,9 @@
 #include "Job.h"
+#include "JobRecord.h"
 #include "KeyCheck.h"
 #include "Registry.h"
 #include "Render.h"
+#include "Shard.h"
 #include "Teardown.h"
 
 #include "KorvaneIface/IApplication.h"
@@ -45,9 +47,38 @@ void create_unconfigurable(const std::string& type, const std::string& name)
 
 }  // namespace
 
-Job::Job(Options opts) : m_opts(std::move(opts)), m_log(Log::logger("korvane-run")) {}
+Job::Job(Options opts) : m_opts(std::move(opts)), m_log(Log::logger("korvane-run"))
+{
+    for (std::string* path : {&m_opts.dot, &m_opts.summary_json, &m_opts.trace}) {
+        *path = with_shard(*path, m_opts.shard);
+    }
+    for (auto& o : m_opts.overrides) {
+        o.value = with_shard(o.value, m_opts.shard);
+    }
+}
 
 void Job::run()
+{
+    JobRecord record(m_opts);
+    try {
+        steps();
+    }
+    catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        const std::string origin = origin_of(error);
+        try {
+            record.ended(m_summary_files, "failed", (origin.empty() ? "" : origin + ": ") + what_of(error));
+        }
+        catch (...) {
+            // The job's own error is the one that leaves.
+            m_log->error("{}", what_of(std::current_exception()));
+        }
+        throw;
+    }
+    record.ended(m_summary_files, Korvane::interrupt_signal() ? "interrupted" : "completed", "");
+}
+
+void Job::steps()
 {
     try {
         load_plugins(m_opts.plugins);
@@ -59,6 +90,7 @@ void Job::run()
         if (m_configured_names.count("TbbFlow")) {
             warn_unnamed(m_configured_names, m_edge_nodes, m_log);
         }
+        give_shard();
         run_applications();
         render();
     }
@@ -72,6 +104,15 @@ void Job::run()
     finish(Korvane::interrupt_signal() != 0);
 }
 
+void Job::give_shard()
+{
+    m_step = "--shard " + shard_text(m_opts.shard);
+    if (tell_shard(m_opts.shard) == 0 && m_opts.shard.given) {
+        THROW(ValueError() << errmsg{"no component of the job can take a part of its input: none implements "
+                                     "Korvane::IShardable"});
+    }
+}
+
 std::vector<Entry> Job::read_entries() const
 {
     // Every file is read before anything is configured: a typo in the last
@@ -79,6 +120,7 @@ std::vector<Entry> Job::read_entries() const
     std::vector<Entry> entries;
     for (const auto& file : m_opts.files) {
         for (auto& entry : Run::read_entries(file, load_json_file(file, m_opts.max_config_bytes))) {
+            entry.data = with_shard(entry.data, m_opts.shard);
             entries.push_back(std::move(entry));
         }
     }
@@ -176,6 +218,7 @@ void Job::configure(const ComponentEntries& c)
         component->configure(cfg);
         if (c.type == engine_type) {
             m_dot_files[desc] = cfg["dot"].asString();
+            m_summary_files.insert(cfg["summary_json"].asString());
         }
     }
     else {

@@ -33,10 +33,14 @@ class Job {
     const std::string& step() const { return m_step; }
 
   private:
+    // run() without the record of how the job ended.
+    void steps();
     std::vector<Entry> read_entries() const;
     // The engines' names decide whether --dot gives each a file of its own.
     void note_engines(const std::vector<Entry>& entries);
     void configure(const ComponentEntries& component);
+    // Refuses --shard when no component takes it.
+    void give_shard();
     void run_applications();
     void render() const;
     // Finalizes and destroys every component; throws the first failure of
@@ -62,6 +66,8 @@ class Job {
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".
     std::map<std::string, std::string> m_dot_files;
+    // The "summary_json" files of the configured engines ("" for none).
+    std::set<std::string> m_summary_files;
 };
 
 }  // namespace Korvane::Run

@@ -59,6 +59,12 @@ receiver_type& RunMonitor::tap(receiver_type& port, const Node& head)
     return *tap;
 }
 
+std::uint64_t RunMonitor::taken_at(receiver_type* port) const
+{
+    const auto at = m_taps.find(port);
+    return at == m_taps.end() ? 0 : at->second->taken();
+}
+
 const CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) const { return *m_by_wrapper.at(&wrapper); }
 
 std::uint64_t RunMonitor::messages(CallWatch::Role role) const

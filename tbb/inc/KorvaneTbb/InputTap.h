@@ -1,5 +1,5 @@
 // A receiver in front of an input port of a wrapper that counts what arrives
-// there and passes it on untouched. Edges into the port end at the tap, and
+// there and passes it on untouched, and what the port took, for the summary. Edges into the port end at the tap, and
 // the tap hands every message to the port within the same call, returning
 // the port's own task: the scheduling is the port's, and the only cost is one
 // virtual call and one atomic per message.
@@ -7,6 +7,9 @@
 #define KORVANETBB_INPUTTAP_H
 
 #include "KorvaneTbb/NodeWrapper.h"
+
+#include <atomic>
+#include <cstdint>
 
 namespace KorvaneTbb {
 
@@ -26,6 +29,9 @@ class InputTap : public receiver_type {
     {
     }
 
+    // The messages the port took, in every run so far.
+    std::uint64_t taken() const { return m_taken.load(std::memory_order_relaxed); }
+
   protected:
     using task_type = tbb::detail::d1::graph_task;
 
@@ -36,6 +42,9 @@ class InputTap : public receiver_type {
         task_type* task = (m_port.*ReceiverHooks::put())(msg);
         if (!task) {
             m_watch.refused();
+        }
+        else {
+            m_taken.fetch_add(1, std::memory_order_relaxed);
         }
         return task;
     }
@@ -52,6 +61,7 @@ class InputTap : public receiver_type {
     tbb::flow::graph& m_graph;
     receiver_type& m_port;
     CallWatch& m_watch;
+    std::atomic<std::uint64_t> m_taken{0};
 };
 
 }  // namespace KorvaneTbb
