@@ -67,7 +67,9 @@ void Job::run()
         const std::exception_ptr error = std::current_exception();
         const std::string origin = origin_of(error);
         try {
-            record.ended(m_summary_files, "failed", (origin.empty() ? "" : origin + ": ") + what_of(error));
+            record.ended(m_summary_files, "failed",
+                         (m_step.empty() ? "" : m_step + ": ") + (origin.empty() ? "" : origin + ": ") +
+                             what_of(error));
         }
         catch (...) {
             // The job's own error is the one that leaves.
