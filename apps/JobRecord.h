@@ -20,7 +20,6 @@
 
 #include "KorvaneUtil/Configuration.h"
 
-#include <cstdint>
 #include <set>
 #include <string>
 

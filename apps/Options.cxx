@@ -234,6 +234,9 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
     if (opts.applications.empty()) {
         opts.applications.push_back("TbbFlow");
     }
+    if (!opts.files.empty() && opts.mode == Mode::merge) {
+        throw UsageError("--merge reads the summaries in its directory and takes no configuration file");
+    }
     if (opts.files.empty() && opts.mode == Mode::run) {
         throw UsageError("no configuration file given");
     }

@@ -159,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"UnwritableDot", ex + "nodes.json flow.json --dot /korvane-no-such-dir/g.dot", 1,
                 "korvane-run: error: flow.json: entry 0 (TbbDataFlowGraph): TbbDataFlowGraph \"dot\": cannot write "
                 "/korvane-no-such-dir/g.dot: No such file or directory (at "},
+        Failure{"MergeWithAConfiguration", "--merge . nodes.json", 2,
+                "korvane-run: error: --merge reads the summaries in its directory and takes no configuration file"},
         Failure{"UnknownRenderFormat", "--render gif nodes.json", 2,
                 "korvane-run: error: --render takes svg or png, not \"gif\" (see korvane-run --help)"},
         Failure{"NoConfiguration", "-p KorvaneExamples", 2, "korvane-run: error: no configuration file given"},
