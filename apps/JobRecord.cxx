@@ -1,13 +1,12 @@
 #include "JobRecord.h"
 
 #include "KorvaneUtil/Exceptions.h"
+#include "KorvaneUtil/FileOutput.h"
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -80,22 +79,11 @@ bool read_file(const std::string& path, std::string& bytes)
     return static_cast<bool>(in);
 }
 
-[[noreturn]] void cannot(const std::string& what, const std::string& path)
-{
-    THROW(ValueError() << errmsg{"summary_json: cannot " + what + " " + path + ": " + std::strerror(errno)});
-}
-
 void write_json(const std::string& path, const Configuration& json)
 {
-    // Under a name of its own beside it, so that no reader sees half a file.
-    const std::string part = path + ".job-" + std::to_string(::getpid());
-    std::ofstream out(part, std::ios::trunc);
-    out << summary_text(json) << "\n";
-    out.close();
-    if (!out || std::rename(part.c_str(), path.c_str()) != 0) {
-        std::remove(part.c_str());
-        cannot("write", path);
-    }
+    FileOutput out(path, "summary_json");
+    out.stream() << summary_text(json) << "\n";
+    out.commit();
 }
 
 }  // namespace
@@ -164,8 +152,7 @@ void JobRecord::ended(const std::set<std::string>& summaries, const std::string&
         std::string errors;
         std::istringstream in(text);
         if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &summary, &errors) || !summary.isObject()) {
-            errno = EINVAL;
-            cannot("read", path);
+            THROW(ValueError() << errmsg{"summary_json: " + path + " is no JSON summary: " + errors});
         }
         summary["job"] = m_record;
         write_json(path, summary);

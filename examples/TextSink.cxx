@@ -1,58 +1,18 @@
 // A sink node: writes each value on a line of its own to the file `path`,
-// through a stream that only its destructor flushes to the end. What it
-// wrote is whole once the runner has destroyed it after the run.
+// kept only after a completed job (FileSink.h).
 //
 //     {"type": "TextSink", "name": "out", "data": {"path": "values.txt"}}
-#include "KorvaneAux/Logger.h"
-#include "KorvaneIface/IConfigurable.h"
-#include "KorvaneIface/ISinkNode.h"
-#include "KorvaneUtil/NamedFactory.h"
+#include "FileSink.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <string>
+#include "KorvaneUtil/NamedFactory.h"
 
 namespace KorvaneExamples {
 
-class TextSink : public Korvane::ISinkNode<int>, public Korvane::IConfigurable, public Korvane::Aux::Logger {
+inline void write_value(std::ostream& out, const int& value) { out << value << '\n'; }
+
+class TextSink : public FileSink<int, write_value> {
   public:
-    TextSink() : Logger("TextSink", "examples") {}
-
-    Korvane::Configuration default_configuration() const override
-    {
-        Korvane::Configuration cfg;
-        cfg["path"] = m_path;
-        return cfg;
-    }
-
-    void configure(const Korvane::Configuration& cfg) override
-    {
-        const std::string path = Korvane::get<std::string>(cfg, "path", m_path);
-        if (path == m_path && m_out.is_open()) {
-            return;
-        }
-        m_path = path;
-        m_out = std::ofstream(m_path, std::ios::trunc);
-        if (!m_out) {
-            THROW(Korvane::ValueError() << Korvane::errmsg{"TextSink \"" + get_name() + "\": \"path\": cannot write " +
-                                                           m_path + ": " + std::strerror(errno)});
-        }
-    }
-
-    // The engine calls a sink one value at a time, so no lock is needed.
-    bool operator()(const int& in) override
-    {
-        if (!m_out.is_open()) {
-            m_out.open(m_path, std::ios::trunc);  // made by an edge, never configured
-        }
-        m_out << in << '\n';
-        return static_cast<bool>(m_out);
-    }
-
-  private:
-    std::string m_path{"values.txt"};
-    std::ofstream m_out;
+    TextSink() : FileSink("TextSink", "values.txt") {}
 };
 
 }  // namespace KorvaneExamples

@@ -6,6 +6,11 @@
 #include <json/json.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -128,22 +133,23 @@ TEST_F(Shards, LinesOfEveryShardInOrderAreTheInputAndTheirSummariesMerge)
     }
 }
 
-// A shard whose output cannot be written fails with a summary; a shard that
-// never ran has none: the check names both and the array that reruns them,
-// and once they are rerun the job is whole.
+// A shard whose disk is full fails with a summary; a shard that never ran
+// has none: the check names both and the array that reruns them, and once
+// they are rerun the job is whole.
 TEST_F(Shards, MergeNamesTheShardsToRerunUntilTheJobIsWhole)
 {
     write("input.txt", some_lines(400));
-    fs::create_symlink("/dev/full", m_dir / "lines.2.txt");
+    // Shard 2's output is a full device: /dev/full's own numbers, under its name.
+    if (::mknod((m_dir / "lines.2.txt").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "cannot make a device node here (" << std::strerror(errno) << "): needs root";
+    }
     for (int i : {0, 1, 2, 3, 7}) {
         line_shard(i, 8);
     }
     const Outcome check = here("--merge .");
     EXPECT_EQ(check.status, 1) << check.output;
-    EXPECT_EQ(check.lines_with("korvane-run: shard 2/8 failed (s.2.json): finalizing LineSink:out: LineSink \"out\": "
-                               "cannot write lines.2.txt")
-                  .size(),
-              1u)
+    EXPECT_TRUE(check.has("korvane-run: shard 2/8 failed (s.2.json): finalizing LineSink:out: LineSink \"out\": "
+                          "\"path\": cannot write lines.2.txt: No space left on device\n"))
         << check.output;
     for (int i : {4, 5, 6}) {
         EXPECT_TRUE(check.has("korvane-run: shard " + std::to_string(i) + "/8 missing\n")) << check.output;

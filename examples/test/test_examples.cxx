@@ -192,7 +192,7 @@ TEST(LineFiles, AnInputOrOutputThatFailsIsAnErrorNamingTheFile)
         ADD_FAILURE() << "a write to a full disk went unnoticed";
     }
     catch (const ValueError& e) {
-        EXPECT_EQ(message_of(e).rfind("LineSink \"full\": cannot write /dev/full", 0), 0u) << message_of(e);
+        EXPECT_EQ(message_of(e), "LineSink \"full\": \"path\": cannot write /dev/full: No space left on device");
     }
 }
 
