@@ -78,10 +78,11 @@ TEST_F(Shards, LinesOfEveryShardInOrderAreTheInputAndTheirSummariesMerge)
 {
     const std::string input = some_lines(3000);
     write("input.txt", input);
+    write("job.ad", "Owner = \"someone\"\nClusterId = 812\nProcId = 4\n");
     std::string all;
     for (int i = 0; i < 5; ++i) {
         const Outcome r =
-            line_shard(i, 5, "SLURM_ARRAY_JOB_ID=812 SLURM_ARRAY_TASK_ID=" + std::to_string(i) + " JOB_ID=7");
+            line_shard(i, 5, "SLURM_ARRAY_JOB_ID=812 SLURM_ARRAY_TASK_ID=" + std::to_string(i) + " JOB_ID=7 _CONDOR_JOB_AD=job.ad");
         ASSERT_EQ(r.status, 0) << r.output;
         all += read("lines." + std::to_string(i) + ".txt");
 
@@ -94,6 +95,8 @@ TEST_F(Shards, LinesOfEveryShardInOrderAreTheInputAndTheirSummariesMerge)
         EXPECT_EQ(job["batch"]["SLURM_ARRAY_TASK_ID"].asString(), std::to_string(i));
         EXPECT_EQ(job["batch"]["SLURM_ARRAY_JOB_ID"].asString(), "812");
         EXPECT_EQ(job["batch"]["JOB_ID"].asString(), "7");
+        EXPECT_EQ(job["batch"]["HTCondor_ClusterId"].asString(), "812");
+        EXPECT_EQ(job["batch"]["HTCondor_ProcId"].asString(), "4");
         EXPECT_FALSE(job["batch"].isMember("PBS_JOBID"));
         EXPECT_EQ(job["exit"].asString(), "completed");
         EXPECT_FALSE(job["host"].asString().empty());
