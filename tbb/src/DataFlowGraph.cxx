@@ -241,6 +241,7 @@ bool DataFlowGraph::run()
     }
 
     hand_on_parked();
+    m_monitor.count_taken(!m_summary_json.empty());
     m_monitor.begin(!m_trace.empty(), m_trace_max_events);
 
     InFlightBudget budget(m_max_in_flight, m_factory.seen(), m_edges);

@@ -59,6 +59,13 @@ receiver_type& RunMonitor::tap(receiver_type& port, const Node& head)
     return *tap;
 }
 
+void RunMonitor::count_taken(bool on)
+{
+    for (auto& [port, tap] : m_taps) {
+        tap->count_taken(on);
+    }
+}
+
 std::uint64_t RunMonitor::taken_at(receiver_type* port) const
 {
     const auto at = m_taps.find(port);

@@ -12,7 +12,8 @@
 // "leftovers" lists the node's ports that still held payloads after the run
 // (empty when none did); "queue_high" is the most inputs that ever waited
 // for the node at once; "messages_in" the messages its input ports took,
-// "messages_out" those that the first head of each output port took. The
+// "messages_out" those that the first head of each output port took, in
+// the runs that wrote the summary. The
 // engine adds the run's figures as "run"
 // (RunFigures.h).
 #ifndef KORVANETBB_SUMMARYJSON_H
