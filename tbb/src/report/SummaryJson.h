@@ -3,6 +3,7 @@
 //     {"nodes": [{"class": "KorvaneExamples::CpuBurner", "name": "work", "calls": 1000,
 //                 "total_s": 0.2003, "mean_s": 0.0002003, "max_s": 0.00041,
 //                 "total_ms": 200, "mean_ms": 0.2, "max_ms": 0, "queue_high": 12, "false_calls": 0,
+//                 "messages_in": 1000, "messages_out": 1000,
 //                 "leftovers": [{"port": 0, "side": "input", "payloads": 1000}]}, ...],
 //      "run": {...}}
 //
@@ -11,7 +12,9 @@
 // "leftovers" lists the node's ports that still held payloads after the run
 // (empty when none did); "queue_high" is the most inputs that ever waited
 // for the node at once; "false_calls" how many of its calls returned false.
-// Run steps may add fields of their own to a node's object ("slow_calls").
+// Run steps may add fields of their own to a node's object: the reports
+// "messages_in" (what its input ports took) and "messages_out" (what the
+// first head of each output port took), the slow calls "slow_calls".
 // The engine adds the run's figures as "run" (RunFigures.h).
 #ifndef KORVANETBB_SUMMARYJSON_H
 #define KORVANETBB_SUMMARYJSON_H

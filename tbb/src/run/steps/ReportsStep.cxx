@@ -66,6 +66,7 @@ class ReportsStep : public RunStep {
                        [&](std::ostream& out) { write_dot(out, run.engine, run.graph, run_caption(run.figures)); });
         }
         if (!m_summary_json.empty()) {
+            count_messages(run);
             write_file("summary_json", m_summary_json, [&](std::ostream& out) {
                 Korvane::Configuration summary = summary_json(
                     run.by_runtime, left,
@@ -84,16 +85,45 @@ class ReportsStep : public RunStep {
     {
         const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
         // The lines are built only for a logger that will write them: each
-        // one demangles a name and asks the node for its instance name.
-        if (m_summary == 0 || run.by_runtime.empty() || !run.log.should_log(level)) {
+        // one demangles a name and asks the node for its instance name. The
+        // run line is at info level whenever there is a summary, so that the
+        // log of a batch job says what the job did.
+        if (m_summary == 0 || run.by_runtime.empty()) {
             return;
         }
-        for (const auto& node : run.by_runtime) {
-            std::stringstream ss;
-            ss << node->info();
-            run.log.log(level, spdlog::string_view_t(ss.str()));
+        if (run.log.should_log(level)) {
+            for (const auto& node : run.by_runtime) {
+                std::stringstream ss;
+                ss << node->info();
+                run.log.log(level, spdlog::string_view_t(ss.str()));
+            }
         }
-        run.log.log(level, "{}", run_line(run.figures));
+        run.log.info("{}", run_line(run.figures));
+    }
+
+    // What each node's input ports took, and what the first head of each of
+    // its output ports took (every head of a port gets all of it), as the
+    // edges' taps counted it.
+    static void count_messages(RunContext& run)
+    {
+        const Topology& graph = run.graph;
+        for (std::size_t id = 0; id < graph.nodes().size(); ++id) {
+            std::uint64_t in = 0;
+            std::uint64_t out = 0;
+            for (std::size_t port = 0; port < graph.inputs(id); ++port) {
+                for (std::size_t e : graph.into(id, port)) {
+                    in += run.monitor.arrived(e);
+                }
+            }
+            for (std::size_t port = 0; port < graph.outputs(id); ++port) {
+                if (!graph.out_of(id, port).empty()) {
+                    out += run.monitor.arrived(graph.out_of(id, port).front());
+                }
+            }
+            Korvane::Configuration& fields = run.node_json[graph.nodes()[id].get()];
+            fields["messages_in"] = Json::UInt64(in);
+            fields["messages_out"] = Json::UInt64(out);
+        }
     }
 
     void write_trace(RunContext& run) const
