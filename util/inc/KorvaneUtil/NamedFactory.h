@@ -8,6 +8,7 @@
 #define KORVANEUTIL_NAMEDFACTORY_H
 
 #include "KorvaneIface/IFactory.h"
+#include "KorvaneIface/IInstanceListing.h"
 #include "KorvaneIface/INamed.h"
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Logging.h"
@@ -27,9 +28,10 @@
 
 namespace Korvane {
 
-// Makes and keeps one T per instance name, for the life of the process.
+// Makes and keeps one T per instance name, until a host that ends its job
+// releases them.
 template <class T>
-class NamedFactory : public INamedFactory {
+class NamedFactory : public INamedFactory, public IInstanceListing {
   public:
     using pointer_type = std::shared_ptr<T>;
 
