@@ -23,6 +23,23 @@ TEST(Compat, PluginOfThePreviousReleaseRunsEveryCategory)
     }
 }
 
+// Its factories cannot list their instances: the runner finalizes the
+// configured ones (the check above ran) and says, per class, that it
+// destroys none.
+TEST(Compat, RunnerSaysWhichFactoriesCannotListTheirInstances)
+{
+    const Outcome o = run("-L debug -p KorvaneCompatOld old-nodes.json");
+    EXPECT_EQ(o.status, 0) << o.output;
+    for (const char* type : {"OldCount", "OldBump", "OldCheck"}) {
+        EXPECT_TRUE(o.has(std::string("[debug] ") + type +
+                          ": its factory does not list its instances, so only the configured ones are finalized "
+                          "and none is destroyed before the process ends"))
+            << type << ":\n"
+            << o.output;
+    }
+    EXPECT_FALSE(o.has("[debug] TbbFlow: its factory")) << "the engine's own factories list theirs";
+}
+
 namespace {
 
 struct Refusal {
