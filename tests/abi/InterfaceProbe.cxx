@@ -17,6 +17,7 @@
 #include "KorvaneIface/INamed.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneIface/IOrderedOutput.h"
+#include "KorvaneIface/IOutcome.h"
 #include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneIface/IQueuedoutNode.h"
 #include "KorvaneIface/ISinkNode.h"
@@ -44,6 +45,7 @@ KORVANE_ABI_PROBE(IFanoutNodeBase, fanout)
 KORVANE_ABI_PROBE(IHydraNodeBase, hydra)
 KORVANE_ABI_PROBE(IParallelCalls, parallel_calls)
 KORVANE_ABI_PROBE(IOrderedOutput, ordered_output)
+KORVANE_ABI_PROBE(IOutcome, outcome)
 KORVANE_ABI_PROBE(IConfigurable, configurable)
 KORVANE_ABI_PROBE(INamed, named)
 KORVANE_ABI_PROBE(ITerminal, terminal)
