@@ -20,6 +20,7 @@
 #include "KorvaneIface/IOutcome.h"
 #include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneIface/IQueuedoutNode.h"
+#include "KorvaneIface/IShardable.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ISourceNode.h"
 #include "KorvaneIface/ITerminal.h"
@@ -46,6 +47,7 @@ KORVANE_ABI_PROBE(IHydraNodeBase, hydra)
 KORVANE_ABI_PROBE(IParallelCalls, parallel_calls)
 KORVANE_ABI_PROBE(IOrderedOutput, ordered_output)
 KORVANE_ABI_PROBE(IOutcome, outcome)
+KORVANE_ABI_PROBE(IShardable, shardable)
 KORVANE_ABI_PROBE(IConfigurable, configurable)
 KORVANE_ABI_PROBE(INamed, named)
 KORVANE_ABI_PROBE(ITerminal, terminal)
