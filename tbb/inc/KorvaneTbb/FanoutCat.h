@@ -71,7 +71,7 @@ class FanoutWrapper : public StagedWrapper {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(node->parallel_calls());
+        const std::size_t limit = call_limit(*node);
         std::string name = node_label(*this);
         const auto calls = add_calls<msg_t>(
             graph, limit, Call<FanoutShape<N>>({{}, std::move(node), &m_lines, std::move(name)}, m_core));

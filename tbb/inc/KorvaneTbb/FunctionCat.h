@@ -63,7 +63,7 @@ class FunctionWrapper : public StagedWrapper {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(node->parallel_calls());
+        const std::size_t limit = call_limit(*node);
         Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
             m_parked = add_node<park_node>(graph);

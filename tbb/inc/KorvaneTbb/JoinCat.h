@@ -59,7 +59,7 @@ class GatherWrapper : public StagedWrapper {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(node->parallel_calls());
+        const std::size_t limit = call_limit(*node);
         m_ledger.set_inputs(N);
         auto* join = add_node<tbb::flow::join_node<TupleType, tbb::flow::queueing>>(graph);
         const auto calls = add_calls<TupleType>(graph, limit, Call<Shape>({{}, std::move(node)}, m_core));

@@ -17,18 +17,36 @@
 #ifndef KORVANETBB_PARALLELCALLS_H
 #define KORVANETBB_PARALLELCALLS_H
 
+#include "KorvaneIface/IOrderedOutput.h"
+#include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneTbb/detail/CallSkeleton.h"
 
 #include <type_traits>
 
 namespace KorvaneTbb {
 
-// A node's calls at once (parallel_calls(), or a queued-output node's
-// concurrency) as a oneTBB concurrency: N at most N calls at once, 0 or
+// Calls at once (a queued-output node's concurrency, an IParallelCalls'
+// parallel_calls()) as a oneTBB concurrency: N at most N calls at once, 0 or
 // less unlimited.
 inline std::size_t call_limit(int calls)
 {
     return calls > 0 ? static_cast<std::size_t>(calls) : std::size_t{tbb::flow::unlimited};
+}
+
+// How many calls of `node` may run at once: 1 for a node that is not an
+// IParallelCalls.
+inline std::size_t call_limit(Korvane::INode& node)
+{
+    auto* parallel = dynamic_cast<Korvane::IParallelCalls*>(&node);
+    return call_limit(parallel ? parallel->parallel_calls() : 1);
+}
+
+// Whether a queued-output node's outputs keep the order of its inputs: only
+// an IOrderedOutput that says so.
+inline bool keeps_order(Korvane::INode& node)
+{
+    auto* ordered = dynamic_cast<Korvane::IOrderedOutput*>(&node);
+    return ordered && ordered->ordered();
 }
 
 // An input with the number of its arrival.
