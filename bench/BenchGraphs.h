@@ -334,6 +334,9 @@ long peak_kib();
 std::string child_line(const std::string& option);
 int memory_child(const std::string& args);
 int budget_child(const std::string& args);
+// One first and one second run of a one-message chain, in a fresh process
+// (--first-run-child).
+int first_run_child();
 
 // The thread counts to scale over: 1, 2, 4, ... and the machine's core count.
 std::vector<int> thread_counts();

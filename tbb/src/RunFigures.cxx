@@ -1,10 +1,13 @@
 #include "KorvaneTbb/RunFigures.h"
+#include "KorvaneTbb/CallWatch.h"
 
 #include <fmt/format.h>
 
 #include <ctime>
 
 using namespace KorvaneTbb;
+
+thread_local std::uint64_t KorvaneTbb::detail::counted_in_run = 0;
 
 double KorvaneTbb::process_cpu_seconds()
 {

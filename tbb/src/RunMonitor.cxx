@@ -101,7 +101,10 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
     // No longer in progress: from here on nothing cancels the graph.
     m_scope.reset();
     RunFigures run;
-    run.wall_s = std::chrono::duration<double>(NodeInfo::clock_t::now() - m_began).count();
+    const auto wall = NodeInfo::clock_t::now() - m_began;
+    // Every figure of the run converts its ticks at a rate measured over it.
+    NodeInfo::clock_t::mark();
+    run.wall_s = std::chrono::duration<double>(NodeInfo::clock_t::to_duration(wall)).count();
     run.cpu_s = process_cpu_seconds() - m_cpu_began;
     run.threads = m_threads.count();
     run.messages = consumed();
@@ -128,5 +131,5 @@ void RunMonitor::write_trace(std::ostream& out) const
         const INode::pointer node = wrapper->info().inode();
         nodes.push_back({Korvane::node_name(*node), category_name(node->category())});
     }
-    m_trace->write(out, CallWatch::ns(m_began), nodes, m_run_tid);
+    m_trace->write(out, m_began, nodes, m_run_tid);
 }

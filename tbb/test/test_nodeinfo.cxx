@@ -27,7 +27,7 @@ std::string text_of(const NodeInfo& info)
 // Record a call that took `d`: it began `d` ago and ends now.
 void record(NodeInfo& info, duration<double> d)
 {
-    info.stop(NodeInfo::clock_t::now() - duration_cast<NodeInfo::clock_t::duration>(d));
+    info.stop(NodeInfo::clock_t::now() - NodeInfo::clock_t::to_ticks(duration_cast<nanoseconds>(d)));
 }
 
 }  // namespace

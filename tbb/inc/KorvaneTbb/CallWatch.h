@@ -2,22 +2,34 @@
 // (and the most that ever waited), how many messages it took or gave, which
 // threads called it, and, when a trace is asked for, every call.
 //
-// Calls of one node may overlap (several workers in one node), so every
-// figure is an atomic that each call updates by itself: nothing depends on
-// calls being serial. An input arrives (`arrived`, by the engine's tap in
-// front of the input) before any call can take it, so the count of waiting
-// inputs never goes below zero and its high-water mark is exact.
+// It is paid for on every message, so it does no more than it must. Calls of
+// one node may overlap (several workers in one node), and then the counts
+// they share are atomic increments; a node called one call at a time (all
+// but queued-output and parallel nodes) counts with a plain load and store,
+// which costs next to nothing. Inputs that arrive are counted apart from the
+// inputs that calls take, on another cache line, so the tail that delivers
+// and the node that calls do not write one line. An input arrives (counted
+// by the engine's tap in front of the input) before any call can take it, so
+// the count of waiting inputs never goes below zero. The tap reads the
+// calls' count as it finds it: a call that has just begun on another core
+// may not show yet, so the high-water mark may exceed the true most by the
+// calls that begin at that moment, never fall short of it.
 #ifndef KORVANETBB_CALLWATCH_H
 #define KORVANETBB_CALLWATCH_H
 
 #include "KorvaneTbb/Trace.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
 namespace KorvaneTbb {
+
+namespace detail {
+// The run in which the calling thread was last counted. In the static TLS
+// block: a read is one load at a fixed offset, with no call to find it.
+extern thread_local std::uint64_t counted_in_run __attribute__((tls_model("initial-exec")));
+}  // namespace detail
 
 // The distinct threads that made calls in a run.
 class ThreadCount {
@@ -33,10 +45,9 @@ class ThreadCount {
     // Counts the calling thread once per run.
     void note()
     {
-        thread_local std::uint64_t seen = 0;
         const std::uint64_t serial = m_serial.load(std::memory_order_relaxed);
-        if (seen != serial) {
-            seen = serial;
+        if (detail::counted_in_run != serial) {
+            detail::counted_in_run = serial;
             m_count.fetch_add(1, std::memory_order_relaxed);
         }
     }
@@ -55,7 +66,10 @@ class CallWatch {
     enum class Role { source, inner, sink };
 
     // `taken`: inputs one call takes (one from each port of a join).
-    CallWatch(Role role, std::size_t taken, ThreadCount& threads) : m_role(role), m_taken(taken), m_threads(threads) {}
+    CallWatch(Role role, std::size_t taken, ThreadCount& threads)
+      : m_role(role), m_taken(static_cast<std::int64_t>(taken)), m_threads(threads)
+    {
+    }
 
     // Events go to `trace` under node number `node`; null: no trace.
     void trace_to(Trace* trace, std::uint32_t node)
@@ -66,24 +80,26 @@ class CallWatch {
 
     void arrived()
     {
-        const std::int64_t now = m_queued.fetch_add(1, std::memory_order_relaxed) + 1;
+        const std::int64_t waiting =
+            m_arrived.fetch_add(1, std::memory_order_relaxed) + 1 - m_calls_took.load(std::memory_order_relaxed);
         std::int64_t high = m_high.load(std::memory_order_relaxed);
-        while (now > high && !m_high.compare_exchange_weak(high, now, std::memory_order_relaxed)) {
+        while (waiting > high && !m_high.compare_exchange_weak(high, waiting, std::memory_order_relaxed)) {
         }
     }
     // An input that the node refused after all.
-    void refused() { m_queued.fetch_sub(1, std::memory_order_relaxed); }
+    void refused() { m_arrived.fetch_sub(1, std::memory_order_relaxed); }
 
-    // One host call on message `seqno`, times read on `Clock`.
-    template <class Clock, class Call>
+    // One host call on message `seqno`, times read on `Clock`. `Overlapping`:
+    // other calls of the node may run at the same time.
+    template <class Clock, bool Overlapping, class Call>
     bool watched(std::uint64_t seqno, Call& call)
     {
         m_threads.note();
         if (m_taken) {
-            m_queued.fetch_sub(static_cast<std::int64_t>(m_taken), std::memory_order_relaxed);
+            add<Overlapping>(m_calls_took, m_taken);
         }
         if (!m_trace) {
-            return ended(call());
+            return ended<Overlapping>(call());
         }
         const auto began = Clock::now();
         bool ok = false;
@@ -91,40 +107,51 @@ class CallWatch {
             ok = call();
         }
         catch (...) {
-            m_trace->add(m_node, ns(began), ns(Clock::now()), seqno, true);
+            m_trace->add(m_node, began, Clock::now(), seqno, true);
             throw;
         }
-        m_trace->add(m_node, ns(began), ns(Clock::now()), seqno, false);
-        return ended(ok);
+        m_trace->add(m_node, began, Clock::now(), seqno, false);
+        return ended<Overlapping>(ok);
     }
 
     Role role() const { return m_role; }
-    std::uint64_t messages() const { return m_messages.load(std::memory_order_relaxed); }
+    std::uint64_t messages() const { return static_cast<std::uint64_t>(m_messages.load(std::memory_order_relaxed)); }
     std::int64_t queue_high() const { return m_high.load(std::memory_order_relaxed); }
 
-    template <class TimePoint>
-    static std::int64_t ns(TimePoint t)
+  private:
+    // Calls one at a time follow each other through oneTBB's queue, which
+    // orders each after the last: no atomic increment is needed.
+    template <bool Overlapping>
+    static void add(std::atomic<std::int64_t>& count, std::int64_t n)
     {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+        if constexpr (Overlapping) {
+            count.fetch_add(n, std::memory_order_relaxed);
+        }
+        else {
+            count.store(count.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+        }
     }
 
-  private:
+    template <bool Overlapping>
     bool ended(bool ok)
     {
         if (m_role == Role::sink || (ok && m_role == Role::source)) {
-            m_messages.fetch_add(1, std::memory_order_relaxed);
+            add<Overlapping>(m_messages, 1);
         }
         return ok;
     }
 
     const Role m_role;
-    const std::size_t m_taken;
+    const std::int64_t m_taken;
     ThreadCount& m_threads;
     Trace* m_trace{nullptr};
     std::uint32_t m_node{0};
-    std::atomic<std::int64_t> m_queued{0};
+    // Written by the calls.
+    alignas(64) std::atomic<std::int64_t> m_calls_took{0};
+    std::atomic<std::int64_t> m_messages{0};
+    // Written by the taps.
+    alignas(64) std::atomic<std::int64_t> m_arrived{0};
     std::atomic<std::int64_t> m_high{0};
-    std::atomic<std::uint64_t> m_messages{0};
 };
 
 }  // namespace KorvaneTbb

@@ -49,7 +49,7 @@ class CallTimer {
             return timed_call(m_info, seqno, std::forward<Call>(call));
         }
         const auto began = NodeInfo::clock_t::now();
-        const bool ok = host_call(m_info, seqno, std::forward<Call>(call));
+        const bool ok = host_call<true>(m_info, seqno, std::forward<Call>(call));
         const std::lock_guard<std::mutex> guard(*m_lock);
         m_info.stop(began);
         return ok;
