@@ -42,8 +42,9 @@ class ThreadCount {
         m_serial.store(++serials, std::memory_order_relaxed);
     }
 
-    // Counts the calling thread once per run.
-    void note()
+    // Counts the calling thread once per run. Inlined into every call: out
+    // of line it went through the PLT.
+    [[gnu::always_inline]] void note()
     {
         const std::uint64_t serial = m_serial.load(std::memory_order_relaxed);
         if (detail::counted_in_run != serial) {
@@ -122,7 +123,7 @@ class CallWatch {
     // Calls one at a time follow each other through oneTBB's queue, which
     // orders each after the last: no atomic increment is needed.
     template <bool Overlapping>
-    static void add(std::atomic<std::int64_t>& count, std::int64_t n)
+    [[gnu::always_inline]] static void add(std::atomic<std::int64_t>& count, std::int64_t n)
     {
         if constexpr (Overlapping) {
             count.fetch_add(n, std::memory_order_relaxed);
