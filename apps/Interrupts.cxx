@@ -75,9 +75,11 @@ void Interrupts::wait()
                 Korvane::discard_pending_outputs();
                 _exit(exit_signal_base + sig);
             }
+            // Recorded before it is said: whoever reads the line may let the
+            // job end at once, and the job's end must find the signal.
+            Korvane::interrupt(sig);
             const char said[] = "korvane-run: interrupted: stopping the run (a second signal ends it at once)\n";
             [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
-            Korvane::interrupt(sig);
         }
         else if (sig < 0 && errno == EAGAIN && m_progress) {
             Korvane::show_progress();
