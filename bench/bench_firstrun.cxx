@@ -1,7 +1,8 @@
 // FirstRun: what the first run of a process costs beside the runs after it,
 // for one message through source -> function -> sink: the engine's fixed
 // costs of a run (the call clock chosen on first use, the arena, the
-// summary's figures) against the lean hand-written oneTBB graph's. Each
+// summary's figures) against the lean hand-written oneTBB graph's, which
+// runs first. Each
 // sample is a fresh process of this binary (--first-run-child) that does a
 // first and a second run of each.
 #include "Anchors.h"
@@ -50,10 +51,12 @@ int KorvaneTbb::bench::first_run_child()
     double engine[2];
     double lean[2];
     for (int i = 0; i < 2; ++i) {
-        const HostGraph graph = anchor_graph(Shape::chain1, 1);
-        engine[i] = run_engine(graph, 0);
+        // The hand-written graph first: it pays for starting oneTBB's
+        // workers, so the engine's first run shows its own costs alone.
         const AnchorRun run = run_lean(Shape::chain1, 1, 0);
         lean[i] = run.seconds;
+        const HostGraph graph = anchor_graph(Shape::chain1, 1);
+        engine[i] = run_engine(graph, 0);
         if (engine[i] < 0 || graph.sink->count() != 1 || run.arrivals.count() != 1) {
             return 1;
         }
