@@ -83,15 +83,18 @@ Point point()
 namespace {
 
 // The counter's rate as nanoseconds per tick times 2^32, from the first
-// point of the process to the latest. Read and renewed under the lock: only
-// figures and marks come here, never a call.
+// point of the process to the latest. Renewed under the lock; read without
+// it, as sorting a large graph's nodes by their times converts often.
 struct Rate {
     std::mutex lock;
 #ifdef KORVANETBB_CALLCLOCK_TSC
     Point first{0, 0};
     Point latest{0, 0};
 #endif
-    std::uint64_t scale{0};
+    std::atomic<std::uint64_t> scale{0};
+    // The counter's value at which a conversion marks again: the span from
+    // the first point doubled.
+    std::atomic<std::uint64_t> renew_at{~std::uint64_t{0}};
 };
 
 Rate& rate()
@@ -99,6 +102,17 @@ Rate& rate()
     static Rate r;
     return r;
 }
+
+#ifdef KORVANETBB_CALLCLOCK_TSC
+
+void set_latest(Rate& r, const Point& latest, std::uint64_t scale)
+{
+    r.scale.store(scale, std::memory_order_relaxed);
+    r.latest = latest;
+    r.renew_at.store(latest.ticks + (latest.ticks - r.first.ticks), std::memory_order_relaxed);
+}
+
+#endif
 
 #ifdef KORVANETBB_CALLCLOCK_TSC
 
@@ -132,10 +146,9 @@ bool choose_counter(Rate& r)
     while (last.ns - first.ns < span_ns) {
         last = point();
     }
-    r.scale = scale_between(first, last);
     r.first = first;
-    r.latest = last;
-    return r.scale != 0;
+    set_latest(r, last, scale_between(first, last));
+    return r.scale.load(std::memory_order_relaxed) != 0;
 }
 
 #else
@@ -180,21 +193,38 @@ void CallClock::mark()
     // A point that makes no plausible rate (a clock step backwards cannot
     // happen on steady_clock, but a stuck counter could) keeps the last one.
     if (const std::uint64_t scale = scale_between(r.first, now)) {
-        r.scale = scale;
-        r.latest = now;
+        set_latest(r, now, scale);
     }
 #endif
 }
+
+namespace {
+
+// The rate to convert with, marked again first when the time since the
+// latest mark exceeds the span it was measured over: ticks read outside a
+// run (or in one longer than the process before it) are then converted at a
+// rate spanning at least half of the time they could cover.
+std::uint64_t current_scale()
+{
+    Rate& r = rate();
+#ifdef KORVANETBB_CALLCLOCK_TSC
+    if (__rdtsc() >= r.renew_at.load(std::memory_order_relaxed)) {
+        CallClock::mark();
+    }
+#endif
+    return r.scale.load(std::memory_order_relaxed);
+}
+
+}  // namespace
 
 std::chrono::nanoseconds CallClock::to_duration(ticks t)
 {
     if (source() != Source::counter) {
         return std::chrono::nanoseconds(t);
     }
-    Rate& r = rate();
-    const std::lock_guard<std::mutex> guard(r.lock);
+    const std::uint64_t scale = current_scale();
     // Signed: a difference may be negative; the shift then rounds down.
-    const __int128 ns = static_cast<__int128>(t) * static_cast<__int128>(r.scale) >> 32;
+    const __int128 ns = static_cast<__int128>(t) * static_cast<__int128>(scale) >> 32;
     return std::chrono::nanoseconds(static_cast<std::int64_t>(ns));
 }
 
@@ -203,8 +233,7 @@ CallClock::ticks CallClock::to_ticks(std::chrono::nanoseconds d)
     if (source() != Source::counter) {
         return d.count();
     }
-    Rate& r = rate();
-    const std::lock_guard<std::mutex> guard(r.lock);
+    const std::uint64_t scale = current_scale();
     const auto scaled = static_cast<unsigned __int128>(d.count()) << 32;
-    return static_cast<ticks>((scaled + r.scale - 1) / r.scale);
+    return static_cast<ticks>((scaled + scale - 1) / scale);
 }

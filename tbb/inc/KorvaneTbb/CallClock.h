@@ -10,9 +10,11 @@
 //
 // Ticks become nanoseconds at the figures, not at the calls: the rate is
 // measured from the first reading of the process to the latest `mark`, which
-// the engine takes at the end of every run. So no run waits for a
-// calibration, and a run's figures are converted at a rate measured over at
-// least the run itself, to a few ppm once it lasts some milliseconds.
+// the engine takes at the end of every run, and a conversion takes itself
+// when the time since the latest mark has outgrown the span before it. So
+// no run waits for a calibration, and a run's figures are converted at a
+// rate measured over at least the run itself, to a few ppm once it lasts
+// some milliseconds.
 #ifndef KORVANETBB_CALLCLOCK_H
 #define KORVANETBB_CALLCLOCK_H
 
@@ -46,8 +48,8 @@ class CallClock {
         return uncalibrated_or_steady_now();
     }
 
-    // Ticks as time, at the rate measured up to the latest mark. Not for
-    // the calls themselves: it takes a lock.
+    // Ticks as time, at the rate measured up to the latest mark (marked
+    // again first once the time since it exceeds the span before it).
     static std::chrono::nanoseconds to_duration(ticks t);
     // The ticks of `d`, rounded up, so that `to_duration` gives back at
     // least `d`.
