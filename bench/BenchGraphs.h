@@ -12,6 +12,7 @@
 #include "KorvaneIface/IFaninNode.h"
 #include "KorvaneIface/IFanoutNode.h"
 #include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneIface/IQueuedoutNode.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ISourceNode.h"
@@ -152,6 +153,13 @@ class Step : public Korvane::IFunctionNode<Packet, Packet> {
 
   private:
     nanoseconds m_busy;
+};
+
+// The stateless step that may run any number of times at once.
+class ParallelStep : public Step, public Korvane::IParallelCalls {
+  public:
+    using Step::Step;
+    int parallel_calls() override { return 0; }
 };
 
 // Every shape's values grow with the source's number (a chain adds one per

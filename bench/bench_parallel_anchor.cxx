@@ -21,12 +21,6 @@ using KorvaneTbb::msg_t;
 
 namespace {
 
-class ParallelStep : public Step {
-  public:
-    using Step::Step;
-    int parallel_calls() override { return 0; }
-};
-
 HostGraph parallel_chain(size_t messages, nanoseconds busy)
 {
     auto source = std::make_shared<Source>(messages, 0, nullptr);
