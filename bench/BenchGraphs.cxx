@@ -145,9 +145,6 @@ double run_engine(const HostGraph& graph, int threads, const Korvane::Configurat
 
 double run_serial(const HostGraph& graph) { return timed_run(graph.serial); }
 
-namespace {
-
-// A source of `count` packets of `ballast` bytes, numbered like the engine's.
 input_node<msg_t> raw_source(graph& g, size_t count, size_t ballast, InFlight* inflight)
 {
     return input_node<msg_t>(g, [=, made = size_t{0}, seqno = seqno_t{0}](tbb::flow_control& fc) mutable -> msg_t {
@@ -162,6 +159,21 @@ input_node<msg_t> raw_source(graph& g, size_t count, size_t ballast, InFlight* i
         return {seqno++, boost::any(std::move(packet))};
     });
 }
+
+double run_raw(graph& g, const std::function<void()>& activate, int threads)
+{
+    // make_edge leaves forwarding tasks behind; letting them finish before
+    // the limit and the start, as the engine's run does, makes a one-thread
+    // run 1.2 to 1.5 times faster. The reference gets that start too.
+    g.wait_for_all();
+    const auto limit = limit_threads(threads);
+    return timed_run([&] {
+        activate();
+        g.wait_for_all();
+    });
+}
+
+namespace {
 
 using raw_sink_node = function_node<msg_t, continue_msg, queueing>;
 
@@ -179,19 +191,6 @@ raw_sink_node raw_sink(graph& g, nanoseconds busy, InFlight* inflight, size_t& c
 }
 
 constexpr auto number_of = [](const msg_t& msg) { return msg.first; };
-
-double run_raw(graph& g, input_node<msg_t>& source, int threads)
-{
-    // make_edge leaves forwarding tasks behind; letting them finish before
-    // the limit and the start, as the engine's run does, makes a one-thread
-    // run 1.2 to 1.5 times faster. The reference gets that start too.
-    g.wait_for_all();
-    const auto limit = limit_threads(threads);
-    return timed_run([&] {
-        source.activate();
-        g.wait_for_all();
-    });
-}
 
 }  // namespace
 
@@ -218,7 +217,7 @@ double run_raw_chain(const ChainShape& shape, int threads, size_t& consumed)
     }
     auto sink = raw_sink(g, shape.sink_busy, shape.inflight, consumed);
     make_edge(*tail, sink);
-    return run_raw(g, source, threads);
+    return run_raw(g, [&] { source.activate(); }, threads);
 }
 
 double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& consumed)
@@ -236,7 +235,7 @@ double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& co
     make_edge(source, burn);
     make_edge(output_port<0>(burn), seq);
     make_edge(seq, sink);
-    return run_raw(g, source, threads);
+    return run_raw(g, [&] { source.activate(); }, threads);
 }
 
 long peak_kib()

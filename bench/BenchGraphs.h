@@ -12,6 +12,7 @@
 #include "KorvaneIface/IFaninNode.h"
 #include "KorvaneIface/IFanoutNode.h"
 #include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneIface/IQueuedoutNode.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ISourceNode.h"
@@ -50,10 +51,40 @@ inline double seconds_since(bench_clock::time_point began)
     return std::chrono::duration<double>(bench_clock::now() - began).count();
 }
 
-// The payload: a number, and ballast bytes when a case wants weight.
+// Deep copies of a Packet, counted only while a case asks for them: the
+// check is one load of a flag that nothing writes during a run, so the other
+// cases pay nothing measurable for it.
+struct PacketCopies {
+    static inline bool counting = false;
+    static inline std::atomic<size_t> made{0};
+
+    static void note()
+    {
+        if (counting) {
+            made.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+};
+
+// The payload: a number, and ballast bytes when a case wants weight. A copy
+// (not a move) is counted in PacketCopies.
 struct Packet {
     size_t value{0};
     std::vector<char> ballast;
+
+    Packet() = default;
+    Packet(size_t v, std::vector<char> b) : value(v), ballast(std::move(b)) {}
+    Packet(const Packet& p) : value(p.value), ballast(p.ballast) { PacketCopies::note(); }
+    Packet(Packet&&) noexcept = default;
+    Packet& operator=(const Packet& p)
+    {
+        PacketCopies::note();
+        value = p.value;
+        ballast = p.ballast;
+        return *this;
+    }
+    Packet& operator=(Packet&&) noexcept = default;
+    ~Packet() = default;
 };
 
 // The same step for every stage, host node or hand-written body alike.
@@ -125,9 +156,35 @@ class Step : public Korvane::IFunctionNode<Packet, Packet> {
     nanoseconds m_busy;
 };
 
+// The stateless step that may run any number of times at once.
+class ParallelStep : public Step, public Korvane::IParallelCalls {
+  public:
+    using Step::Step;
+    int parallel_calls() override { return 0; }
+};
+
 // Every shape's values grow with the source's number (a chain adds one per
 // stage, a fan sums its branches), so in a shape that keeps its order a
-// value that does not grow arrived out of order.
+// value that does not grow arrived out of order. One thread at a time.
+class Arrivals {
+  public:
+    void see(size_t value)
+    {
+        if (m_count != 0 && value <= m_last) {
+            m_in_order = false;
+        }
+        m_last = value;
+        ++m_count;
+    }
+    size_t count() const { return m_count; }
+    bool in_order() const { return m_in_order; }
+
+  private:
+    size_t m_count{0};
+    size_t m_last{0};
+    bool m_in_order{true};
+};
+
 class Sink : public Korvane::ISinkNode<Packet> {
   public:
     Sink(nanoseconds busy, InFlight* inflight) : m_busy(busy), m_inflight(inflight) {}
@@ -137,22 +194,16 @@ class Sink : public Korvane::ISinkNode<Packet> {
         if (m_inflight) {
             m_inflight->taken();
         }
-        if (m_count != 0 && in.value <= m_last) {
-            m_in_order = false;
-        }
-        m_last = in.value;
-        ++m_count;
+        m_arrivals.see(in.value);
         return true;
     }
-    size_t count() const { return m_count; }
-    bool in_order() const { return m_in_order; }
+    size_t count() const { return m_arrivals.count(); }
+    bool in_order() const { return m_arrivals.in_order(); }
 
   private:
     nanoseconds m_busy;
     InFlight* m_inflight;
-    size_t m_count{0};
-    size_t m_last{0};
-    bool m_in_order{true};
+    Arrivals m_arrivals;
 };
 
 // One copy of the input for each of `width` output ports.
@@ -239,6 +290,12 @@ double run_engine(const HostGraph& graph, int threads, const Korvane::Configurat
 double run_serial(const HostGraph& graph);
 // The chain as a hand-written oneTBB graph; the sink's count goes to `consumed`.
 double run_raw_chain(const ChainShape& shape, int threads, size_t& consumed);
+// A hand-written oneTBB source of `count` packets of `ballast` bytes,
+// numbered like the engine's.
+tbb::flow::input_node<msg_t> raw_source(tbb::flow::graph& g, size_t count, size_t ballast, InFlight* inflight);
+// Seconds of one run of a hand-written graph limited to `threads`:
+// `activate` starts its sources.
+double run_raw(tbb::flow::graph& g, const std::function<void()>& activate, int threads);
 // The queued graph as a hand-written oneTBB graph (multifunction_node of
 // unlimited concurrency and a sequencer between source and sink).
 double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& consumed);
@@ -286,6 +343,9 @@ long peak_kib();
 std::string child_line(const std::string& option);
 int memory_child(const std::string& args);
 int budget_child(const std::string& args);
+// One first and one second run of a one-message chain, in a fresh process
+// (--first-run-child).
+int first_run_child();
 
 // The thread counts to scale over: 1, 2, 4, ... and the machine's core count.
 std::vector<int> thread_counts();

@@ -2,6 +2,7 @@
 //   --scale=X            multiply every case's message count by X
 //   --memory-child=...   one run of the memory case (started by that case)
 //   --budget-child=...   one run of the budget's memory case (likewise)
+//   --first-run-child    the first and second runs of one process (FirstRun)
 #include "BenchGraphs.h"
 #include "KorvaneTbb/detail/CallClock.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char** argv)
         }
         else if (const char* value = option(argv[i], "--budget-child")) {
             return budget_child(value);
+        }
+        else if (std::strcmp(argv[i], "--first-run-child") == 0) {
+            return first_run_child();
         }
         else {
             argv[kept++] = argv[i];

@@ -13,7 +13,6 @@
 //                cores the run kept busy (raw_cpu/wall for oneTBB's graph)
 #include "BenchGraphs.h"
 
-#include "KorvaneIface/IParallelCalls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,13 +23,6 @@ using namespace KorvaneTbb::bench;
 using std::chrono::microseconds;
 
 namespace {
-
-// The stateless step that may run any number of times at once.
-class ParallelStep : public Step, public Korvane::IParallelCalls {
-  public:
-    using Step::Step;
-    int parallel_calls() override { return 0; }
-};
 
 // Counts what arrives and notes the first packet out of order.
 class OrderCheck {

@@ -15,8 +15,10 @@ namespace {
 // summary's figures may move.
 constexpr double tolerance = 0.002;
 
-// The first read of the clock calibrates it, which takes a few milliseconds
-// that no bracket below may contain.
+// The first read of the clock chooses it, which no bracket below may
+// contain. Ticks are read as time at the rate of the latest mark, which a
+// run takes at its end; these calls are timed outside a run, so the test
+// marks the clock itself.
 class CallClockTimes : public ::testing::Test {
   protected:
     void SetUp() override { CallClock::source(); }
@@ -42,6 +44,7 @@ TEST_F(CallClockTimes, NodeInfoTimesBusyCallsAsSteadyClockDoes)
         info.stop();
         outer += steady_clock::now() - before;
     }
+    CallClock::mark();
     EXPECT_EQ(info.calls(), size_t(calls));
     EXPECT_GE(info.runtime().count(), inner.count() * (1 - tolerance));
     EXPECT_LE(info.runtime().count(), outer.count() * (1 + tolerance));
@@ -62,7 +65,8 @@ TEST_F(CallClockTimes, IntervalsMatchSteadyClock)
     const auto s2 = steady_clock::now();
     const auto c1 = CallClock::now();
     const auto s3 = steady_clock::now();
-    const duration<double> call = c1 - c0;
+    CallClock::mark();
+    const duration<double> call = CallClock::to_duration(c1 - c0);
     EXPECT_GE(call.count(), duration<double>(s2 - s1).count() * (1 - tolerance));
     EXPECT_LE(call.count(), duration<double>(s3 - s0).count() * (1 + tolerance));
 }

@@ -27,7 +27,7 @@ std::string text_of(const NodeInfo& info)
 // Record a call that took `d`: it began `d` ago and ends now.
 void record(NodeInfo& info, duration<double> d)
 {
-    info.stop(NodeInfo::clock_t::now() - duration_cast<NodeInfo::clock_t::duration>(d));
+    info.stop(NodeInfo::clock_t::now() - NodeInfo::clock_t::to_ticks(duration_cast<nanoseconds>(d)));
 }
 
 }  // namespace
@@ -70,6 +70,8 @@ TEST(NodeInfo, StartStopTimesOneCall)
     info.start();
     test::busy_wait_us(2000);
     info.stop();
+    // As a run does at its end: the ticks are read at a rate measured over them.
+    NodeInfo::clock_t::mark();
     EXPECT_EQ(info.calls(), 1u);
     EXPECT_GE(info.runtime().count(), 0.002);
     EXPECT_EQ(info.runtime(), info.max_runtime());

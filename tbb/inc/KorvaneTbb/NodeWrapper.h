@@ -78,7 +78,7 @@ class NodeInfo {
     // must not make a call look negative or huge, and two reads per host call
     // must cost little beside a trivial call.
     using clock_t = CallClock;
-    using time_point_t = clock_t::time_point;
+    using time_point_t = clock_t::ticks;
 
     void set(INode::pointer node) { m_inode = std::move(node); }
     INode::pointer inode() const { return m_inode; }
@@ -95,7 +95,7 @@ class NodeInfo {
     // call's start themselves and serialise these calls.
     [[gnu::always_inline]] void stop(time_point_t began)
     {
-        const clock_t::duration d = clock_t::now() - began;
+        const clock_t::ticks d = clock_t::now() - began;
         m_runtime += d;
         if (d > m_maxrt) {
             m_maxrt = d;
@@ -103,8 +103,8 @@ class NodeInfo {
         ++m_calls;
     }
 
-    duration_t runtime() const { return m_runtime; }
-    duration_t max_runtime() const { return m_maxrt; }
+    duration_t runtime() const { return clock_t::to_duration(m_runtime); }
+    duration_t max_runtime() const { return clock_t::to_duration(m_maxrt); }
     std::size_t calls() const { return m_calls; }
 
     // What the run watches of the calls (CallWatch.h); null: nothing.
@@ -113,11 +113,11 @@ class NodeInfo {
 
   private:
     INode::pointer m_inode;
-    // Whole nanoseconds, the clock's own unit: the sum stays exact and a
-    // call's end converts nothing.
-    clock_t::duration m_runtime{0};
-    clock_t::duration m_maxrt{0};
-    time_point_t m_clock{};
+    // The clock's own ticks: the sum stays exact, and a call's end converts
+    // nothing.
+    clock_t::ticks m_runtime{0};
+    clock_t::ticks m_maxrt{0};
+    time_point_t m_clock{0};
     std::size_t m_calls{0};
     CallWatch* m_watch{nullptr};
 };
@@ -135,14 +135,15 @@ SummaryFigures summary_figures(const NodeInfo& info);
 std::ostream& operator<<(std::ostream& os, const NodeInfo& info);
 
 // One host call on message `seqno`. An exception it throws leaves as it
-// is, marked with the node and the message (NodeFailure.h).
-template <class Call>
+// is, marked with the node and the message (NodeFailure.h). `Overlapping`:
+// other calls of the node may run at the same time.
+template <bool Overlapping = false, class Call>
 bool host_call(const NodeInfo& info, seqno_t seqno, Call&& call)
 {
     const HostCall host;
     try {
         CallWatch* watch = info.watch();
-        return watch ? watch->watched<NodeInfo::clock_t>(seqno, call) : call();
+        return watch ? watch->watched<NodeInfo::clock_t, Overlapping>(seqno, call) : call();
     }
     catch (...) {
         mark_failure(*info.inode(), seqno);

@@ -1,4 +1,5 @@
 #include "report/Trace.h"
+#include "KorvaneTbb/detail/CallClock.h"
 
 #include <json/json.h>
 
@@ -66,14 +67,14 @@ TraceEvent* Trace::chunk(std::size_t index)
         [](TraceEvent* events) { delete[] events; });
 }
 
-void Trace::call(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno, bool threw)
+void Trace::call(std::uint32_t node, std::int64_t start, std::int64_t end, std::uint64_t seqno, bool threw)
 {
     const std::uint64_t slot = m_next.fetch_add(1, std::memory_order_relaxed);
     if (slot >= m_max) {
         return;
     }
     chunk(slot / chunk_events)[slot % chunk_events] =
-        TraceEvent{start_ns, end_ns - start_ns, seqno, node, this_thread_id(), threw};
+        TraceEvent{start, end - start, seqno, node, this_thread_id(), threw};
 }
 
 std::size_t Trace::kept() const
@@ -103,7 +104,7 @@ void micros(fmt::memory_buffer& buf, std::int64_t ns)
 
 }  // namespace
 
-void Trace::write(std::ostream& out, std::int64_t origin_ns, const std::vector<TraceNode>& nodes,
+void Trace::write(std::ostream& out, std::int64_t origin, const std::vector<TraceNode>& nodes,
                   std::uint32_t run_tid) const
 {
     std::vector<std::string> names;
@@ -126,9 +127,9 @@ void Trace::write(std::ostream& out, std::int64_t origin_ns, const std::vector<T
         fmt::format_to(std::back_inserter(buf), ",\n  {{\"name\": {}, \"cat\": {}, \"ph\": \"X\", \"pid\": {}, "
                                                 "\"tid\": {}, \"ts\": ",
                        names.at(e.node), categories.at(e.node), pid, e.tid);
-        micros(buf, e.start_ns - origin_ns);
+        micros(buf, CallClock::to_duration(e.start - origin).count());
         fmt::format_to(std::back_inserter(buf), ", \"dur\": ");
-        micros(buf, e.duration_ns);
+        micros(buf, CallClock::to_duration(e.duration).count());
         fmt::format_to(std::back_inserter(buf), ", \"args\": {{\"message\": {}{}}}}}", e.seqno,
                        e.threw ? ", \"threw\": true" : "");
         if (buf.size() > (1 << 20)) {

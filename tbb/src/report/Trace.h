@@ -25,9 +25,10 @@
 
 namespace KorvaneTbb {
 
+// Times in ticks of the call clock (CallClock.h), converted when written.
 struct TraceEvent {
-    std::int64_t start_ns;
-    std::int64_t duration_ns;
+    std::int64_t start;
+    std::int64_t duration;
     std::uint64_t seqno;
     std::uint32_t node;
     std::uint32_t tid;
@@ -51,8 +52,9 @@ class Trace : public CallListener {
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    // One call of node `node` on message `seqno`, on the calling thread.
-    void call(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno,
+    // One call of node `node` on message `seqno`, on the calling thread;
+    // times are readings of the call clock.
+    void call(std::uint32_t node, std::int64_t start, std::int64_t end, std::uint64_t seqno,
               bool threw) override;
 
     // Only once the calls have ended.
@@ -60,9 +62,9 @@ class Trace : public CallListener {
     std::uint64_t dropped() const;
     const TraceEvent& operator[](std::size_t i) const;
 
-    // The trace as JSON, times from `origin_ns` on. `run_tid` is the thread
-    // that waited for the run, named as such.
-    void write(std::ostream& out, std::int64_t origin_ns, const std::vector<TraceNode>& nodes,
+    // The trace as JSON, times from the call clock's reading `origin` on.
+    // `run_tid` is the thread that waited for the run, named as such.
+    void write(std::ostream& out, std::int64_t origin, const std::vector<TraceNode>& nodes,
                std::uint32_t run_tid) const;
 
   private:

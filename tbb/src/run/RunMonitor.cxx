@@ -5,6 +5,8 @@
 using namespace KorvaneTbb;
 using Korvane::INode;
 
+thread_local std::uint64_t KorvaneTbb::detail::counted_in_run = 0;
+
 void RunMonitor::watch(const Node& wrapper)
 {
     if (m_by_wrapper.count(wrapper.get())) {
@@ -80,7 +82,10 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
     // No longer in progress: from here on nothing cancels the graph.
     m_scope.reset();
     RunFigures run;
-    run.wall_s = std::chrono::duration<double>(NodeInfo::clock_t::now() - m_began).count();
+    const auto wall = NodeInfo::clock_t::now() - m_began;
+    // Every figure of the run converts its ticks at a rate measured over it.
+    NodeInfo::clock_t::mark();
+    run.wall_s = std::chrono::duration<double>(NodeInfo::clock_t::to_duration(wall)).count();
     run.cpu_s = process_cpu_seconds() - m_cpu_began;
     run.threads = m_threads.count();
     run.messages = consumed();

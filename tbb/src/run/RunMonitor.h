@@ -41,9 +41,9 @@ class RunMonitor : public Korvane::WatchedRun {
     // not failed that was cancelled while in progress is interrupted.
     RunFigures end(const std::vector<Node>& nodes, RunFigures::Outcome outcome, const std::string& failure);
 
-    // When the run began, in nanoseconds of the calls' clock, and the thread
+    // When the run began, as a reading of the calls' clock, and the thread
     // that waited for it.
-    std::int64_t began_ns() const { return CallWatch::ns(m_began); }
+    NodeInfo::time_point_t began() const { return m_began; }
     std::uint32_t run_tid() const { return m_run_tid; }
 
     bool cancelled() const { return m_cancelled.load(); }
@@ -68,7 +68,7 @@ class RunMonitor : public Korvane::WatchedRun {
     std::unordered_map<const NodeWrapper*, CallWatch*> m_by_wrapper;
     std::vector<std::unique_ptr<InputTap>> m_taps;
     std::atomic<bool> m_cancelled{false};
-    NodeInfo::time_point_t m_began{};
+    NodeInfo::time_point_t m_began{0};
     double m_cpu_began{0};
     std::uint64_t m_produced_before{0};
     std::uint64_t m_consumed_before{0};

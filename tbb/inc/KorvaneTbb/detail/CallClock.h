@@ -4,10 +4,17 @@
 //
 // Where the counter is invariant (it ticks at one rate whatever the core's
 // power state, so CPUID says) and the kernel itself keeps time with it (so
-// the counters of all cores agree), `now` reads the counter and scales its
-// ticks to nanoseconds with a factor measured once against `steady_clock`.
-// Anywhere else `now` is `steady_clock`. Either way the clock is monotonic
-// on one core and counts in nanoseconds, like `steady_clock`.
+// the counters of all cores agree), `now` is the counter's raw ticks.
+// Anywhere else it is `steady_clock`'s nanoseconds. Either way readings are
+// monotonic on one core, and only their differences mean anything.
+//
+// Ticks become nanoseconds at the figures, not at the calls: the rate is
+// measured from the first reading of the process to the latest `mark`, which
+// the engine takes at the end of every run, and a conversion takes itself
+// when the time since the latest mark has outgrown the span before it. So
+// no run waits for a calibration, and a run's figures are converted at a
+// rate measured over at least the run itself, to a few ppm once it lasts
+// some milliseconds.
 #ifndef KORVANETBB_CALLCLOCK_H
 #define KORVANETBB_CALLCLOCK_H
 
@@ -25,38 +32,34 @@ namespace KorvaneTbb {
 
 class CallClock {
   public:
-    using rep = std::int64_t;
-    using period = std::nano;
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<CallClock>;
-    static constexpr bool is_steady = true;
+    // A reading, or the difference of two.
+    using ticks = std::int64_t;
 
     enum class Source { unknown, counter, steady };
 
-    // Ticks of the counter as nanoseconds: ns = base_ns + (ticks - base_ticks)
-    // * scale / 2^32. `source` is unknown until the first read calibrates,
-    // and is set last, so a read that sees `counter` sees the factors too.
-    struct Calibration {
-        std::atomic<Source> source{Source::unknown};
-        std::uint64_t base_ticks{0};
-        std::int64_t base_ns{0};
-        std::uint64_t scale{0};
-    };
-
     // Inlined everywhere: a call through the PLT would cost as much as the read.
-    [[gnu::always_inline]] static time_point now() noexcept
+    [[gnu::always_inline]] static ticks now() noexcept
     {
 #ifdef KORVANETBB_CALLCLOCK_TSC
-        if (s_calibration.source.load(std::memory_order_acquire) == Source::counter) {
-            const auto ticks = static_cast<std::int64_t>(__rdtsc() - s_calibration.base_ticks);
-            const auto ns = static_cast<wide_t>(ticks) * static_cast<wide_t>(s_calibration.scale) >> 32;
-            return time_point(duration(s_calibration.base_ns + static_cast<std::int64_t>(ns)));
+        if (s_source.load(std::memory_order_acquire) == Source::counter) {
+            return static_cast<ticks>(__rdtsc());
         }
 #endif
         return uncalibrated_or_steady_now();
     }
 
-    // The clock `now` reads, calibrating it on first use.
+    // Ticks as time, at the rate measured up to the latest mark (marked
+    // again first once the time since it exceeds the span before it).
+    static std::chrono::nanoseconds to_duration(ticks t);
+    // The ticks of `d`, rounded up, so that `to_duration` gives back at
+    // least `d`.
+    static ticks to_ticks(std::chrono::nanoseconds d);
+
+    // Measure the rate again, from the first reading to now: about a
+    // microsecond. Conversions after it span everything read before it.
+    static void mark();
+
+    // The clock `now` reads, choosing it on first use.
     static Source source() noexcept;
 
     // Whether the counter may time calls: it must be invariant, and the
@@ -65,17 +68,13 @@ class CallClock {
     static bool counter_usable(bool invariant, const std::string& kernel_clocksource);
 
   private:
-#ifdef KORVANETBB_CALLCLOCK_TSC
-    // The product of ticks and scale needs 128 bits; the marker keeps
-    // -pedantic builds of code that includes this header quiet.
-    __extension__ typedef __int128 wide_t;
-#endif
+    // The first read chooses the clock, once per process; reads after it
+    // find steady_clock here when the counter is not usable.
+    static ticks uncalibrated_or_steady_now() noexcept;
 
-    // The first read calibrates, once per process; reads after it find
-    // steady_clock here when the counter is not usable.
-    static time_point uncalibrated_or_steady_now() noexcept;
-
-    static Calibration s_calibration;
+    // Set last when the clock is chosen, so that a read that sees `counter`
+    // reads ticks that the rate's first point precedes.
+    static std::atomic<Source> s_source;
 };
 
 }  // namespace KorvaneTbb

@@ -80,7 +80,7 @@ class CallCore {
         }
         else {
             const auto began = NodeInfo::clock_t::now();
-            ok = host_call(m_info, seqno, std::forward<Host>(host));
+            ok = host_call<true>(m_info, seqno, std::forward<Host>(host));
             const std::lock_guard<std::mutex> guard(m_lock);
             m_info.stop(began);
         }

@@ -3,11 +3,18 @@
 // listeners of a run (the trace, the count of slow calls), every call. What
 // it took and made is in its ledger.
 //
-// Calls of one node may overlap (several workers in one node), so every
-// figure is an atomic that each call updates by itself: nothing depends on
-// calls being serial. An input arrives (`arrived`, by the engine's tap in
-// front of the input) before any call can take it, so the count of waiting
-// inputs never goes below zero and its high-water mark is exact.
+// It is paid for on every message, so it does no more than it must. Calls of
+// one node may overlap (several workers in one node), and then the counts
+// they share are atomic increments; a node called one call at a time (all
+// but queued-output and parallel nodes) counts with a plain load and store,
+// which costs next to nothing. Inputs that arrive are counted apart from the
+// inputs that calls take, on another cache line, so the tail that delivers
+// and the node that calls do not write one line. An input arrives (counted
+// by the engine's tap in front of the input) before any call can take it, so
+// the count of waiting inputs never goes below zero. The tap reads the
+// calls' count as it finds it: a call that has just begun on another core
+// may not show yet, so the high-water mark may exceed the true most by the
+// calls that begin at that moment, never fall short of it.
 #ifndef KORVANETBB_CALLWATCH_H
 #define KORVANETBB_CALLWATCH_H
 
@@ -15,11 +22,16 @@
 #include <vector>
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
 namespace KorvaneTbb {
+
+namespace detail {
+// The run in which the calling thread was last counted. In the static TLS
+// block: a read is one load at a fixed offset, with no call to find it.
+extern thread_local std::uint64_t counted_in_run __attribute__((tls_model("initial-exec")));
+}  // namespace detail
 
 // The distinct threads that made calls in a run.
 class ThreadCount {
@@ -32,13 +44,13 @@ class ThreadCount {
         m_serial.store(++serials, std::memory_order_relaxed);
     }
 
-    // Counts the calling thread once per run.
-    void note()
+    // Counts the calling thread once per run. Inlined into every call: out
+    // of line it went through the PLT.
+    [[gnu::always_inline]] void note()
     {
-        thread_local std::uint64_t seen = 0;
         const std::uint64_t serial = m_serial.load(std::memory_order_relaxed);
-        if (seen != serial) {
-            seen = serial;
+        if (detail::counted_in_run != serial) {
+            detail::counted_in_run = serial;
             m_count.fetch_add(1, std::memory_order_relaxed);
         }
     }
@@ -53,9 +65,10 @@ class ThreadCount {
 // Told of every call of the wrappers it listens to.
 class CallListener {
   public:
-    // Call of node `node` (its watch's number) on message `seqno`; times in
-    // nanoseconds of the engine's clock.
-    virtual void call(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno,
+    // Call of node `node` (its watch's number) on message `seqno`; times are
+    // raw readings of the calls' clock (CallClock.h), which a listener
+    // converts only when it writes them out: a call pays no conversion.
+    virtual void call(std::uint32_t node, std::int64_t start, std::int64_t end, std::uint64_t seqno,
                       bool threw) = 0;
 
   protected:
@@ -67,7 +80,7 @@ class CallWatch {
     // `taken`: inputs one call takes (one from each port of a join); `node`:
     // the number that listeners know the wrapper by.
     CallWatch(std::size_t taken, ThreadCount& threads, std::uint32_t node)
-      : m_taken(taken), m_threads(threads), m_node(node)
+      : m_taken(static_cast<std::int64_t>(taken)), m_threads(threads), m_node(node)
     {
     }
 
@@ -80,21 +93,23 @@ class CallWatch {
 
     void arrived()
     {
-        const std::int64_t now = m_queued.fetch_add(1, std::memory_order_relaxed) + 1;
+        const std::int64_t waiting =
+            m_arrived.fetch_add(1, std::memory_order_relaxed) + 1 - m_calls_took.load(std::memory_order_relaxed);
         std::int64_t high = m_high.load(std::memory_order_relaxed);
-        while (now > high && !m_high.compare_exchange_weak(high, now, std::memory_order_relaxed)) {
+        while (waiting > high && !m_high.compare_exchange_weak(high, waiting, std::memory_order_relaxed)) {
         }
     }
     // An input that the node refused after all.
-    void refused() { m_queued.fetch_sub(1, std::memory_order_relaxed); }
+    void refused() { m_arrived.fetch_sub(1, std::memory_order_relaxed); }
 
-    // One host call on message `seqno`, times read on `Clock`.
-    template <class Clock, class Call>
+    // One host call on message `seqno`, times read on `Clock`. `Overlapping`:
+    // other calls of the node may run at the same time.
+    template <class Clock, bool Overlapping, class Call>
     bool watched(std::uint64_t seqno, Call& call)
     {
         m_threads.note();
         if (m_taken) {
-            m_queued.fetch_sub(static_cast<std::int64_t>(m_taken), std::memory_order_relaxed);
+            add<Overlapping>(m_calls_took, m_taken);
         }
         if (m_listeners.empty()) {
             return call();
@@ -105,34 +120,44 @@ class CallWatch {
             ok = call();
         }
         catch (...) {
-            tell(ns(began), ns(Clock::now()), seqno, true);
+            tell(began, Clock::now(), seqno, true);
             throw;
         }
-        tell(ns(began), ns(Clock::now()), seqno, false);
+        tell(began, Clock::now(), seqno, false);
         return ok;
     }
 
     std::int64_t queue_high() const { return m_high.load(std::memory_order_relaxed); }
 
-    template <class TimePoint>
-    static std::int64_t ns(TimePoint t)
-    {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
-    }
-
   private:
-    void tell(std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno, bool threw) const
+    // Calls one at a time follow each other through oneTBB's queue, which
+    // orders each after the last: no atomic increment is needed.
+    template <bool Overlapping>
+    [[gnu::always_inline]] static void add(std::atomic<std::int64_t>& count, std::int64_t n)
     {
-        for (CallListener* listener : m_listeners) {
-            listener->call(m_node, start_ns, end_ns, seqno, threw);
+        if constexpr (Overlapping) {
+            count.fetch_add(n, std::memory_order_relaxed);
+        }
+        else {
+            count.store(count.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
         }
     }
 
-    const std::size_t m_taken;
+    void tell(std::int64_t start, std::int64_t end, std::uint64_t seqno, bool threw) const
+    {
+        for (CallListener* listener : m_listeners) {
+            listener->call(m_node, start, end, seqno, threw);
+        }
+    }
+
+    const std::int64_t m_taken;
     ThreadCount& m_threads;
     const std::uint32_t m_node;
     std::vector<CallListener*> m_listeners;
-    std::atomic<std::int64_t> m_queued{0};
+    // Written by the calls.
+    alignas(64) std::atomic<std::int64_t> m_calls_took{0};
+    // Written by the taps.
+    alignas(64) std::atomic<std::int64_t> m_arrived{0};
     std::atomic<std::int64_t> m_high{0};
 };
 

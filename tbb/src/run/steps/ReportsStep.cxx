@@ -137,7 +137,7 @@ class ReportsStep : public RunStep {
             nodes.push_back({node_label(*node), category});
         }
         write_file("trace", m_trace_path, [&](std::ostream& out) {
-            m_trace->write(out, run.monitor.began_ns(), nodes, run.monitor.run_tid());
+            m_trace->write(out, run.monitor.began(), nodes, run.monitor.run_tid());
         });
     }
 

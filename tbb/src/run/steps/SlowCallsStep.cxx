@@ -19,26 +19,30 @@ class SlowCallsStep : public RunStep, public CallListener {
 
     void begin(RunContext& run) override
     {
-        m_slow_ns = static_cast<std::int64_t>(m_slow_ms * 1e6);
+        // The calls are told in the clock's ticks: the threshold is converted
+        // once, at the rate measured so far.
+        m_slow = m_slow_ms > 0
+                     ? CallClock::to_ticks(std::chrono::nanoseconds(static_cast<std::int64_t>(m_slow_ms * 1e6)))
+                     : 0;
         const auto watched = run.monitor.watched();
         m_counts = std::make_unique<std::atomic<std::size_t>[]>(watched.size());
-        for (std::size_t i = 0; m_slow_ns > 0 && i < watched.size(); ++i) {
+        for (std::size_t i = 0; m_slow > 0 && i < watched.size(); ++i) {
             m_counts[i] = 0;
             run.monitor.watch_of(*watched[i].first).listen(this);
         }
     }
 
     // Calls of one node may overlap: the counts are atomic.
-    void call(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t, bool) override
+    void call(std::uint32_t node, std::int64_t start, std::int64_t end, std::uint64_t, bool) override
     {
-        if (end_ns - start_ns > m_slow_ns) {
+        if (end - start > m_slow) {
             m_counts[node].fetch_add(1, std::memory_order_relaxed);
         }
     }
 
     void end(RunContext& run) override
     {
-        if (m_slow_ns <= 0) {
+        if (m_slow <= 0) {
             return;
         }
         const auto watched = run.monitor.watched();
@@ -50,7 +54,7 @@ class SlowCallsStep : public RunStep, public CallListener {
 
   private:
     double m_slow_ms{0};
-    std::int64_t m_slow_ns{0};
+    CallClock::ticks m_slow{0};
     std::unique_ptr<std::atomic<std::size_t>[]> m_counts;
 };
 
