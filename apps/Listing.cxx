@@ -31,7 +31,7 @@ std::string port_list(const std::vector<std::string>& types)
     }
     std::string text;
     for (const auto& type : types) {
-        text += (text.empty() ? "" : ", ") + demangle(type);
+        text += (text.empty() ? "" : ", ") + readable_type(type);
     }
     return text;
 }

@@ -98,6 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
                 0, 0,
                 "edge type mismatch: tail:KorvaneTbb::test::CountingSource[0]=int "
                 "head=(anonymous namespace)::Shape[0]=double"},
+        Refusal{"TypeMismatchInShort", [] { return std::make_shared<CountingSource>(); },
+                [] {
+                    return std::make_shared<Shape>(INode::sinkNode,
+                                                   std::vector<std::string>{typeid(std::vector<std::string>).name()},
+                                                   std::vector<std::string>{});
+                },
+                0, 0,
+                "edge type mismatch: tail:KorvaneTbb::test::CountingSource[0]=int "
+                "head=(anonymous namespace)::Shape[0]=" +
+                    Korvane::demangle(typeid(std::vector<std::string>).name()) +
+                    " (in short: int vs std::vector<std::string>)"},
         Refusal{"NoTailWrapper",
                 [] { return std::make_shared<Shape>(INode::splitNode, std::vector<std::string>{},
                                                     std::vector<std::string>{kInt}); },
