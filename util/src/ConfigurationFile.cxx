@@ -51,6 +51,65 @@ std::string place(const std::string& text, std::size_t offset)
     return "Line " + std::to_string(line) + ", Column " + std::to_string(offset - start + 1);
 }
 
+// The first comment or trailing comma outside the strings of `text`, with
+// what it is; npos when there is none. Some readers allow them, so a file may
+// hold them; refusing them keeps every file readable by every JSON reader.
+std::pair<std::size_t, std::string> lenient_part(const std::string& text)
+{
+    auto comment_at = [&](std::size_t i) {
+        return text[i] == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*');
+    };
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            i += c == '\\' ? 1 : 0;
+            in_string = c != '"';
+        }
+        else if (c == '"') {
+            in_string = true;
+        }
+        else if (comment_at(i)) {
+            return {i, "a comment"};
+        }
+        else if (c == ',') {
+            std::size_t next = text.find_first_not_of(" \t\r\n", i + 1);
+            if (next != std::string::npos && comment_at(next)) {
+                return {next, "a comment"};
+            }
+            if (next != std::string::npos && (text[next] == ']' || text[next] == '}')) {
+                return {i, std::string("a comma before '") + text[next] + "'"};
+            }
+        }
+    }
+    return {std::string::npos, ""};
+}
+
+bool read_json(const std::string& text, const std::string& origin, Configuration& cfg, std::string& errors)
+{
+    Json::CharReaderBuilder builder;
+    // Strict JSON, so that a file that loads here loads in every other reader.
+    builder["allowComments"] = false;
+    builder["allowTrailingCommas"] = false;
+    builder["collectComments"] = false;
+    // Text after the value and a key given twice would be dropped without a word.
+    builder["failIfExtra"] = true;
+    builder["rejectDupKeys"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &cfg, &errors);
+    }
+    catch (const Json::Exception& e) {
+        // The reader throws, rather than reports, when nesting is too deep.
+        errors = e.what();
+        return false;
+    }
+    catch (const std::bad_alloc&) {
+        // A parsed value takes some fifty times the memory of its text.
+        THROW(ValueError() << errmsg{origin + ": too large to parse: out of memory"});
+    }
+}
+
 [[noreturn]] void refuse(const std::string& path, const std::string& why)
 {
     THROW(ValueError() << errmsg{"configuration file " + path + " " + why});
@@ -73,30 +132,19 @@ Configuration Korvane::parse_json(const std::string& text, const std::string& or
     if (nul != std::string::npos) {
         THROW(ValueError() << errmsg{origin + ": malformed JSON: " + place(text, nul) + " a NUL byte"});
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    // Text after the value and a key given twice would be dropped without a word.
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    // Other readers refuse them, and jsoncpp's strict mode still skips a
+    // comment inside an array, so they are looked for here.
+    const auto [at, what] = lenient_part(text);
+    if (at != std::string::npos) {
+        THROW(ValueError() << errmsg{origin + ": malformed JSON: " + place(text, at) + " " + what +
+                                     ", which JSON does not allow"});
+    }
     Configuration cfg;
     std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &cfg, &errors);
+    if (read_json(text, origin, cfg, errors)) {
+        return cfg;
     }
-    catch (const Json::Exception& e) {
-        // The reader throws, rather than reports, when nesting is too deep.
-        errors = e.what();
-    }
-    catch (const std::bad_alloc&) {
-        // A parsed value takes some fifty times the memory of its text.
-        THROW(ValueError() << errmsg{origin + ": too large to parse: out of memory"});
-    }
-    if (!parsed) {
-        THROW(ValueError() << errmsg{origin + ": malformed JSON: " + one_line(errors)});
-    }
-    return cfg;
+    THROW(ValueError() << errmsg{origin + ": malformed JSON: " + one_line(errors)});
 }
 
 Configuration Korvane::load_json_file(const std::string& path, std::uintmax_t max_bytes)

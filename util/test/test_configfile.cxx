@@ -69,6 +69,30 @@ TEST_F(ConfigFile, ANulByteIsRefusedWhereItIs)
     EXPECT_THROW(parse_json(std::string("{}\0", 3), "text"), ValueError);
 }
 
+// Other readers (python -m json.tool, jq) refuse what strict JSON has not, so
+// this one does too, and says where and what.
+TEST(ParseJson, CommentsAndTrailingCommasAreRefusedWhereTheyAre)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"[1,\n 2 // two\n]", "Line 2, Column 4 a comment"},
+        {"{\"a\": /* one */ 1}", "Line 1, Column 7 a comment"},
+        {"[1, 2,\n]", "Line 1, Column 6 a comma before ']'"},
+        {"{\"a\": [1],   }", "Line 1, Column 10 a comma before '}'"},
+        {"[1, // last\n]", "Line 1, Column 5 a comment"},
+    };
+    for (const auto& [text, where] : cases) {
+        try {
+            parse_json(text, "t.json");
+            ADD_FAILURE() << text << " was accepted";
+        }
+        catch (const ValueError& e) {
+            EXPECT_EQ(message_of(e), "t.json: malformed JSON: " + where + ", which JSON does not allow") << text;
+        }
+    }
+    // Inside a string they are text.
+    EXPECT_EQ(parse_json(R"(["// no", "a,]", "\"/*"])", "t.json")[2].asString(), "\"/*");
+}
+
 TEST_F(ConfigFile, TheSizeLimitHoldsToTheByte)
 {
     const std::string path = write("nine.json", "[1,2,3,4]");
