@@ -76,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
              "korvane-run: error: misspelt-type.json: entry 0 (TbbFlow): unknown type \"OrderdSink\" (plugins loaded: "
              "KorvaneTbb, KorvaneExamples; nearest registered node type: OrderedSink)"},
         Slip{"ForgottenPlugin", "nodes.json flow.json", 1,
-             "korvane-run: error: nodes.json: entry 0 (CountingSource:src): unknown type \"CountingSource\" (plugins "
-             "loaded: KorvaneTbb; nearest registered type: "},
+             "/libKorvaneExamples.so registers it: load it with -p KorvaneExamples)"},
         Slip{"ApplicationType", ex + "-a TbbFlw flow.json", 1,
              "korvane-run: error: running TbbFlw: unknown type \"TbbFlw\" (plugins loaded: KorvaneTbb, "
              "KorvaneExamples; nearest registered application type: TbbFlow)"},

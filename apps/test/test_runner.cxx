@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "korvane-run: error: misspelt-key.json: entry 0: unknown key \"dat\""},
         Failure{"UnknownComponent", ex + "unknown-component.json", 1,
                 "korvane-run: error: unknown-component.json: entry 0 (NoSuchNode:x): unknown type \"NoSuchNode\" "
-                "(plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered type: "},
+                "(plugins loaded: KorvaneTbb, KorvaneExamples; no plugin in "},
         Failure{"WrongValueType", ex + "wrong-value-type.json", 1,
                 "korvane-run: error: wrong-value-type.json: entry 0 (CountingSource:src): \"count\" must be an "
                 "integer from -2147483648 to 2147483647, not \"ten\" (at "},
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "korvane-run: error: running TbbFlow: FaultyFunction:culprit (message 2): culprit fails on 2 (at "},
         Failure{"UnknownApplication", ex + "-a NoSuchApp nodes.json", 1,
                 "korvane-run: error: running NoSuchApp: unknown type \"NoSuchApp\" (plugins loaded: KorvaneTbb, "
-                "KorvaneExamples; nearest registered application type: TbbFlow) (at "},
+                "KorvaneExamples; no plugin in "},
         Failure{"UnknownOption", "-x nodes.json", 2,
                 "korvane-run: error: unknown option -x (see korvane-run --help)"},
         Failure{"UnknownLevel", "-L loud nodes.json", 2, "korvane-run: error: unknown log level \"loud\""},

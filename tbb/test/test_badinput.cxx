@@ -121,12 +121,11 @@ const std::vector<BadInput> cases = {
      "edge 0: unknown key \"weight\""},
     // Unknown classes, and classes that are no node or no engine.
     {"UnknownNodeClass", edges({edge(src, "NoSuchNode:$")}), "No factory for class NoSuchNode", "", true,
-     "unknown type \"NoSuchNode\" (plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered node type: "},
+     "unknown type \"NoSuchNode\" (plugins loaded: KorvaneTbb, KorvaneExamples; no plugin in "},
     {"NodeIsNoNode", edges({edge(src, "TbbFlow:$")}), "Failed to cast instance", "", true,
      "\"TbbFlow\" is no node type"},
     {"UnknownEngine", R"({"dfp": "NoSuchEngine"})", "No factory for class NoSuchEngine", "", true,
-     "unknown type \"NoSuchEngine\" (plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered engine type: "
-     "TbbDataFlowGraph)"},
+     "unknown type \"NoSuchEngine\" (plugins loaded: KorvaneTbb, KorvaneExamples; no plugin in "},
     {"EngineIsNoEngine", R"({"dfp": "TbbFlow:$"})", "Failed to cast instance", "", true,
      "\"TbbFlow\" is no engine type"},
     {"EngineWithoutClass", R"({"dfp": ":$"})", "No factory for class ", "", true, "unknown type \"\""},

@@ -55,7 +55,16 @@ const Load loads[] = {
     {"NoSuchPlugin",
      false,
      {"cannot load plugin NoSuchPlugin (libNoSuchPlugin.so not found in ", "/plugins-",
-      ", or the dynamic linker's search path)"}},
+      ", or the dynamic linker's search path; KORVANE_PLUGIN_PATH is \"", "/plugins-",
+      "\": add the directory that holds the plugin to it)"}},
+    // A name given with its "lib" is looked for as it is.
+    {"libNoSuchPlugin", false, {"cannot load plugin libNoSuchPlugin (libNoSuchPlugin.so not found in "}},
+    {"libJunk", true, {"cannot load plugin libJunk: ", "/libJunk.so: "}},
+    {"KorvaneTestOtherAbi",
+     true,
+     {"cannot load plugin KorvaneTestOtherAbi: ", "undefined symbol: _ZN7Korvane8demangleERKSs",
+      "(Korvane::demangle(std::string const&); the plugin was most likely built with _GLIBCXX_USE_CXX11_ABI=0, "
+      "the other libstdc++ string ABI: build it with 1, as KorvaneUtil was)"}},
 };
 
 }  // namespace
