@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "OrderedSink \"out\": saw 7 items, in order"},
                       Spelling{"SetWithoutAnEntry", ex + "--set CountingSource:src.count=3 flow-only.json",
                                "OrderedSink \"out\": saw 3 items, in order"},
+                      Spelling{"LevelInAnyCase", "-p KorvaneExamples -L INFO nodes.json flow.json", twenty},
+                      Spelling{"StandardInput", "-p KorvaneExamples flow.json - < nodes.json", twenty},
                       Spelling{"LaterSetWins", ex + "--set CountingSource:src.count=3 --set=CountingSource:src.count=4 "
                                                     "flow-only.json",
                                "OrderedSink \"out\": saw 4 items, in order"}),
@@ -70,6 +72,31 @@ TEST(Runner, LevelFromTheEnvironmentUnlessGiven)
     EXPECT_EQ(run(ex + "nodes.json flow.json", "SPDLOG_LEVEL=warn").output, "");
     EXPECT_TRUE(run(ex + "nodes.json flow.json", "SPDLOG_LEVEL=off").output.empty());
     EXPECT_TRUE(run(ex + "-L info nodes.json flow.json", "SPDLOG_LEVEL=warn").has(twenty));
+}
+
+// spdlog passes over a level it does not know; the runner says so.
+TEST(Runner, UnknownLevelInTheEnvironmentIsWarnedAbout)
+{
+    const Outcome r = run(ex + "nodes.json flow.json", "SPDLOG_LEVEL=warn,factory=loud");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lines_with("SPDLOG_LEVEL=\"warn,factory=loud\": \"loud\" is no log level").size(), 1u) << r.output;
+    EXPECT_FALSE(run(ex + "nodes.json flow.json", "SPDLOG_LEVEL=warning,factory=err").has("no log level"));
+}
+
+// Colour goes to a terminal only, and never with NO_COLOR set.
+TEST(Runner, NoColorTurnsColourOff)
+{
+    const std::string cmd = std::string("script -qec \"'") + KORVANE_RUN + "' " + ex +
+                            "--no-progress nodes.json flow.json\" /dev/null";
+    const std::string configs = std::string("cd '") + KORVANE_CONFIGS + "' && ";
+    const Outcome coloured = shell(configs + cmd);
+    if (coloured.status != 0) {
+        GTEST_SKIP() << "no pseudo-terminal here (script: " << coloured.output << ")";
+    }
+    EXPECT_TRUE(coloured.has("\033[")) << coloured.output;
+    const Outcome plain = shell(configs + "NO_COLOR=1 " + cmd);
+    EXPECT_TRUE(plain.has(twenty)) << plain.output;
+    EXPECT_FALSE(plain.has("\033[")) << plain.output;
 }
 
 TEST(Runner, ListsEveryTypeWithItsCategoryAndPorts)

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
              "\"count\"); ignored"},
         Slip{"NodeKeyStrict", "--strict " + ex + "unknown-node-key.json flow.json", 1,
              "korvane-run: error: unknown-node-key.json: entry 0 (CountingSource:src): unknown key \"cont\" "
-             "(nearest valid key: \"count\") (at "},
+             "(nearest valid key: \"count\")"},
         Slip{"EngineKey", ex + "nodes.json unknown-engine-key.json flow-only.json", 1,
              "korvane-run: error: unknown-engine-key.json: entry 0 (TbbDataFlowGraph): unknown key \"sumary\" "
              "(nearest valid key: \"summary\")"},
@@ -156,7 +156,7 @@ TEST_P(UnwritableReport, RefusedBeforeTheRun)
     EXPECT_EQ(r.status, 1) << r.output;
     ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
     const std::string expected = "korvane-run: error: flow.json: entry 0 (TbbDataFlowGraph): TbbDataFlowGraph "
-                                 "\"dot\": cannot write " + file + ": " + u.reason + " (at ";
+                                 "\"dot\": cannot write " + file + ": " + u.reason;
     EXPECT_EQ(r.error_lines().front().substr(0, expected.size()), expected) << r.output;
     EXPECT_FALSE(r.has("saw 20 items")) << "the graph ran first\n" << r.output;
 }

@@ -122,6 +122,25 @@ bool read_json(const std::string& text, const std::string& origin, Configuration
                      " bytes");
 }
 
+// A pipe or a file that grows has no size to trust: read at most one byte
+// past the limit, to tell whether it is over it.
+std::string read_limited(std::FILE* file, const std::string& path, std::uintmax_t max_bytes)
+{
+    std::string text;
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (text.size() + got > max_bytes) {
+            refuse_size(path, "", max_bytes);
+        }
+        text.append(chunk, got);
+    }
+    if (std::ferror(file)) {
+        THROW(ValueError() << errmsg{"cannot read configuration file " + path + ": " + std::strerror(errno)});
+    }
+    return text;
+}
+
 }  // namespace
 
 Configuration Korvane::parse_json(const std::string& text, const std::string& origin)
@@ -149,6 +168,9 @@ Configuration Korvane::parse_json(const std::string& text, const std::string& or
 
 Configuration Korvane::load_json_file(const std::string& path, std::uintmax_t max_bytes)
 {
+    if (path == "-") {
+        return parse_json(read_limited(stdin, "standard input", max_bytes), "standard input");
+    }
     // Refuse what can be told from the file's entry before reading a byte.
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -166,19 +188,5 @@ Configuration Korvane::load_json_file(const std::string& path, std::uintmax_t ma
     if (!file) {
         THROW(ValueError() << errmsg{"cannot open configuration file " + path + ": " + std::strerror(errno)});
     }
-    // A pipe or a file that grows has no size to trust: read at most one byte
-    // past the limit, to tell whether it is over it.
-    std::string text;
-    char chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        if (text.size() + got > max_bytes) {
-            refuse_size(path, "", max_bytes);
-        }
-        text.append(chunk, got);
-    }
-    if (std::ferror(file.get())) {
-        THROW(ValueError() << errmsg{"cannot read configuration file " + path + ": " + std::strerror(errno)});
-    }
-    return parse_json(text, path);
+    return parse_json(read_limited(file.get(), path, max_bytes), path);
 }
