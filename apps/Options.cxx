@@ -172,7 +172,7 @@ std::string Korvane::Run::usage()
            "                          refuse a configuration file larger than N bytes (K, M, G:\n"
            "                          KiB, MiB, GiB; default 16M)\n"
            "      --list              list every registered type: category, ports, port types\n"
-           "      --describe TYPE     print the default configuration of TYPE\n"
+           "      --describe TYPE     print the keys of TYPE: type, default, range, meaning\n"
            "      --version           print the version\n"
            "  -h, --help              print this help\n"
            "\n"

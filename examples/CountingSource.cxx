@@ -6,14 +6,25 @@
 //     {"type": "CountingSource", "name": "src", "data": {"count": 1000}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/ISourceNode.h"
 #include "KorvaneUtil/NamedFactory.h"
 
 namespace KorvaneExamples {
 
-class CountingSource : public Korvane::ISourceNode<int>, public Korvane::IConfigurable, public Korvane::Aux::Logger {
+class CountingSource : public Korvane::ISourceNode<int>,
+                       public Korvane::IConfigurable,
+                       public Korvane::IDescribed,
+                       public Korvane::Aux::Logger {
   public:
     CountingSource() : Logger("CountingSource", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"count", "integer", ">= 0", "emits first, first + stride, ... below count"},
+                {"first", "integer", ">= 0", "the first value: one shard's index when several split the stream"},
+                {"stride", "integer", ">= 1", "the step between values: the number of shards"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

@@ -5,6 +5,7 @@
 //     {"type": "OrderedSink", "name": "out", "data": {"expect": 1000}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ITerminal.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -15,10 +16,16 @@ namespace KorvaneExamples {
 
 class OrderedSink : public Korvane::ISinkNode<int>,
                     public Korvane::IConfigurable,
+                    public Korvane::IDescribed,
                     public Korvane::ITerminal,
                     public Korvane::Aux::Logger {
   public:
     OrderedSink() : Logger("OrderedSink", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"expect", "integer", ">= -1", "fail the run unless this many values arrived in order; -1 = no check"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

@@ -5,6 +5,7 @@
 //     {"type": "TextSink", "name": "out", "data": {"path": "values.txt"}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneUtil/NamedFactory.h"
 
@@ -15,9 +16,17 @@
 
 namespace KorvaneExamples {
 
-class TextSink : public Korvane::ISinkNode<int>, public Korvane::IConfigurable, public Korvane::Aux::Logger {
+class TextSink : public Korvane::ISinkNode<int>,
+                 public Korvane::IConfigurable,
+                 public Korvane::IDescribed,
+                 public Korvane::Aux::Logger {
   public:
     TextSink() : Logger("TextSink", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"path", "string", "a file path", "write each value on a line of its own to this file"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

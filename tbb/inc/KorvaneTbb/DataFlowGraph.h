@@ -21,6 +21,7 @@
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneTbb/GraphCheck.h"
 #include "KorvaneTbb/GraphDot.h"
 #include "KorvaneTbb/RunMonitor.h"
@@ -36,7 +37,8 @@
 
 namespace KorvaneTbb {
 
-class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGraph, public Korvane::IConfigurable {
+class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGraph, public Korvane::IConfigurable,
+                      public Korvane::IDescribed {
   public:
     DataFlowGraph();
     ~DataFlowGraph() override;
@@ -46,6 +48,7 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
 
     void configure(const Korvane::Configuration& cfg) override;
     Korvane::Configuration default_configuration() const override;
+    std::vector<Korvane::KeyDescription> describe_keys() const override;
 
     // The reason of the last refused connect, as its log line said it.
     const std::string& refusal() const { return m_refusal; }
