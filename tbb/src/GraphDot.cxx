@@ -24,8 +24,12 @@ std::string label(const NodeInfo& info, double share)
     // The figures print as in the summary line, so the two can be compared.
     std::ostringstream figures;
     figures << "calls=" << info.calls() << " time=" << summary_figures(info).total_ms << " ms";
-    return quoted({Korvane::demangle(info.inode()->type_name()), "\"" + info.instance_name() + "\"", figures.str(),
-                   std::to_string(std::lround(share * 100)) + "% of node time"});
+    std::vector<std::string> lines{Korvane::demangle(info.inode()->type_name()), "\"" + info.instance_name() + "\"",
+                                   figures.str(), std::to_string(std::lround(share * 100)) + "% of node time"};
+    if (info.overlapped()) {
+        lines.push_back("parallel calls");
+    }
+    return quoted(lines);
 }
 
 // Orange, from pale for an idle node to strong for the one that took all the time.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -120,6 +122,12 @@ TEST_F(Watch, TraceHasEveryCallOnceWithItsThreadTimesAndMessage)
     }
     // The run object counts the same threads as the trace shows.
     EXPECT_EQ(json("summary.json")["run"]["threads"].asUInt64(), tids.size());
+    // The picture marks the node whose calls overlapped, and only that one.
+    const std::string dot = read_file(m_dir / "graph.dot");
+    EXPECT_EQ(count_of(dot, "parallel calls"), 1u) << dot;
+    const auto at = dot.find("parallel calls");
+    const std::string box = dot.substr(dot.rfind('\n', at), at - dot.rfind('\n', at));
+    EXPECT_NE(box.find(middle->get_name()), std::string::npos) << dot;
 }
 
 TEST_F(Watch, TraceKeepsTheFirstEventsAndSaysHowManyItDropped)
@@ -158,12 +166,22 @@ TEST_F(Watch, RunFiguresAreTheRunsAndReadable)
     EXPECT_NEAR(run["rate"].asDouble(), run["messages"].asDouble() / run["wall_s"].asDouble(), 1e-3 * run["rate"].asDouble());
     EXPECT_FALSE(run["failed"].asBool());
     EXPECT_FALSE(run["interrupted"].asBool());
+    // The nodes' share of threads x wall is what the node lines add up to.
+    double in_nodes_s = 0;
+    const auto summary = json("summary.json");
+    for (const auto& node : summary["nodes"]) {
+        in_nodes_s += node["total_s"].asDouble();
+    }
+    EXPECT_NEAR(run["in_nodes"].asDouble(), in_nodes_s / (run["wall_s"].asDouble() * run["threads"].asDouble()), 1e-6);
+    EXPECT_GT(run["in_nodes"].asDouble(), 0);
 
     const auto lines = capture.texts(spdlog::level::info);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("run: wall=", 0), 0u) << lines.back();
     EXPECT_NE(lines.back().find(" messages=" + std::to_string(sink->calls()) + " "), std::string::npos);
     EXPECT_NE(lines.back().find(" threads=" + std::to_string(run["threads"].asUInt64()) + " "), std::string::npos);
+    EXPECT_NE(lines.back().find(fmt::format(" in_nodes={:.0f}% ", run["in_nodes"].asDouble() * 100)), std::string::npos)
+        << lines.back();
     EXPECT_TRUE(std::regex_search(read_file(m_dir / "graph.dot"), std::regex(R"(, wall [0-9.]+ s on [0-9]+ threads?\")")));
 }
 

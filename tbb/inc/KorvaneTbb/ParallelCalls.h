@@ -51,7 +51,7 @@ class CallTimer {
         const auto began = NodeInfo::clock_t::now();
         const bool ok = host_call(m_info, seqno, std::forward<Call>(call));
         const std::lock_guard<std::mutex> guard(*m_lock);
-        m_info.stop(began);
+        m_info.stop_overlapping(began);
         return ok;
     }
 
