@@ -181,7 +181,10 @@ class InFlightBound : public ::testing::TestWithParam<BoundParam> {};
 // sink shows messages that were charged too late.
 TEST_P(InFlightBound, NoSourceHasMoreValuesInTheGraphThanTheBudget)
 {
-    const auto& [shape, budget, threads] = GetParam();
+    // Named one by one: clang before 16 cannot capture a structured binding.
+    const BoundCase& shape = std::get<0>(GetParam());
+    const int budget = std::get<1>(GetParam());
+    const int threads = std::get<2>(GetParam());
     const int count = shape.count;
     DataFlowGraph dfg;
     dfg.configure(limits(threads, budget));

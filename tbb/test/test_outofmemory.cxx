@@ -61,12 +61,17 @@ class Hoarder : public Korvane::IFunctionNode<Payload, int> {
     std::vector<Payload> m_kept;
 };
 
+// The last block allocated, kept so that the compiler cannot drop the
+// allocations.
+void* volatile kept = nullptr;
+
 // Asks for more than any machine has, once.
 class Greedy : public Korvane::IFunctionNode<Payload, int> {
   public:
     bool operator()(const Payload&, int& out) override
     {
         std::vector<char> huge(std::size_t(1) << 46);
+        kept = huge.data();
         out = huge[0];
         return true;
     }
@@ -177,10 +182,6 @@ struct Where {
 };
 
 void PrintTo(const Where& w, std::ostream* os) { *os << w.name; }
-
-// The last block allocated, kept so that the compiler cannot drop the
-// allocations.
-void* volatile kept = nullptr;
 
 constexpr int threw = 7;
 constexpr int got_memory_then_check_threw = 9;

@@ -8,12 +8,32 @@
 
 #include "KorvaneTbb/NodeWrapper.h"
 
+#include <type_traits>
+
 namespace KorvaneTbb {
+
+// The task type that a put returns, read off the receiver's own put: oneTBB
+// keeps it in a detail namespace, d1 before 2022.0 and d2 since.
+template <class Task, class Receiver>
+Task* task_of(Task* (Receiver::*)(const msg_t&));
 
 // The port's hooks are protected: named through a class derived from the
 // receiver that does not override them, they dispatch to the port's own.
 struct ReceiverHooks : receiver_type {
-    static constexpr auto put() { return &ReceiverHooks::try_put_task; }
+    using task_type = std::remove_pointer_t<decltype(task_of(&ReceiverHooks::try_put_task))>;
+    static constexpr auto put()
+    {
+        return static_cast<task_type* (receiver_type::*)(const msg_t&)>(&ReceiverHooks::try_put_task);
+    }
+#if __TBB_PREVIEW_FLOW_GRAPH_TRY_PUT_AND_WAIT
+    // oneTBB 2022's try_put_and_wait preview adds a put that carries the waiter.
+    using metainfo_type = tbb::detail::d2::message_metainfo;
+    static constexpr auto put_with_info()
+    {
+        return static_cast<task_type* (receiver_type::*)(const msg_t&, const metainfo_type&)>(
+            &ReceiverHooks::try_put_task);
+    }
+#endif
     static constexpr auto priority_of() { return &ReceiverHooks::priority; }
     static constexpr auto add() { return &ReceiverHooks::register_predecessor; }
     static constexpr auto remove() { return &ReceiverHooks::remove_predecessor; }
@@ -27,28 +47,37 @@ class InputTap : public receiver_type {
     }
 
   protected:
-    using task_type = tbb::detail::d1::graph_task;
+    using task_type = ReceiverHooks::task_type;
 
-    task_type* try_put_task(const msg_t& msg) override
+    task_type* try_put_task(const msg_t& msg) override { return counted(ReceiverHooks::put(), msg); }
+#if __TBB_PREVIEW_FLOW_GRAPH_TRY_PUT_AND_WAIT
+    task_type* try_put_task(const msg_t& msg, const ReceiverHooks::metainfo_type& info) override
     {
-        // Counted before the port sees it, so no call can take it first.
-        m_watch.arrived();
-        task_type* task = (m_port.*ReceiverHooks::put())(msg);
-        if (!task) {
-            m_watch.refused();
-        }
-        return task;
+        return counted(ReceiverHooks::put_with_info(), msg, info);
     }
+#endif
 
     tbb::flow::graph& graph_reference() const override { return m_graph; }
 
-    tbb::detail::d1::node_priority_t priority() const override { return (m_port.*ReceiverHooks::priority_of())(); }
+    tbb::flow::node_priority_t priority() const override { return (m_port.*ReceiverHooks::priority_of())(); }
 
     bool register_predecessor(sender_type& s) override { return (m_port.*ReceiverHooks::add())(s); }
 
     bool remove_predecessor(sender_type& s) override { return (m_port.*ReceiverHooks::remove())(s); }
 
   private:
+    template <class Put, class... Args>
+    task_type* counted(Put put, const msg_t& msg, const Args&... args)
+    {
+        // Counted before the port sees it, so no call can take it first.
+        m_watch.arrived();
+        task_type* task = (m_port.*put)(msg, args...);
+        if (!task) {
+            m_watch.refused();
+        }
+        return task;
+    }
+
     tbb::flow::graph& m_graph;
     receiver_type& m_port;
     CallWatch& m_watch;
