@@ -93,6 +93,19 @@ TEST_P(RunnerFailure, EndsWithOneClearErrorLine)
     EXPECT_EQ(errors.front().find(" (at "), std::string::npos) << "the throw site is for debug level";
 }
 
+// After a failed run the error line is the last, and the summary shows at
+// info level only when the configuration asks for it.
+TEST(Runner, FailedRunShowsItsSummaryOnlyWhenAsked)
+{
+    const std::string args = ex + "-p KorvaneFaultyNodes node-throws.json";
+    for (const bool asked : {false, true}) {
+        const Outcome r = run(args + (asked ? " --set TbbDataFlowGraph.summary=2" : ""));
+        ASSERT_FALSE(r.error_lines().empty()) << r.output;
+        EXPECT_EQ(r.lines().back(), r.error_lines().front()) << r.output;
+        EXPECT_EQ(r.lines_with("] run: wall=").size(), asked ? 1u : 0u) << r.output;
+    }
+}
+
 // At debug level the line names where it was thrown, for whoever reads the code.
 TEST(Runner, ErrorLineNamesItsThrowSiteAtDebugLevel)
 {
