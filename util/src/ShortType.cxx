@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <regex>
 #include <vector>
 
 namespace {
@@ -175,8 +176,11 @@ std::string shortened(const Piece& id)
 {
     const std::string base = without_inline_namespace(id.text);
     std::vector<std::string> args;
+    // The demangler writes const after the type ("std::vector<int> const");
+    // a reader writes it before: std::shared_ptr<const std::vector<int>>.
+    static const std::regex east_const("^((?:(?! const).)+) const([*&]*)$");
     for (const auto& arg : id.args) {
-        args.push_back(trimmed(shortened(arg)));
+        args.push_back(std::regex_replace(trimmed(shortened(arg)), east_const, "const $1$2"));
     }
     const auto known = defaults().find(base);
     if (known != defaults().end()) {
