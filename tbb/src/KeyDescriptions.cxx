@@ -10,16 +10,18 @@ std::vector<Korvane::KeyDescription> DataFlowGraph::describe_keys() const
     return {
         {"max_threads", "integer", "0 to 2147483647",
          "at most this many bodies run at once and at most this many cores are busy, in every run (the limit holds "
-         "for all of oneTBB in the process while the run lasts); 0 = no limit"},
-        {"summary", "integer", "0, 1 or 2",
-         "one summary line per node after the run: 0 none, 1 at debug level, 2 at info level"},
+         "for all of oneTBB in the process while the run lasts); 0 = no limit of its own: the engine is as wide as "
+         "the oneTBB arena its first run is called from (all cores outside any)"},
+        {"summary", "integer", ">= -1",
+         "one summary line per node after the run: 0 none, 1 (or -1) at debug level, 2 (or more) at info level"},
         {"dot", "string", "a file path or \"\"",
          "write the graph with its timings in Graphviz DOT to this file after the run; \"\" = none"},
         {"summary_json", "string", "a file path or \"\"",
          "write the summary as JSON to this file after the run; \"\" = none"},
         {"trace", "string", "a file path or \"\"",
          "write every host call as a Chrome trace to this file after the run; \"\" = none"},
-        {"trace_max_events", "integer", ">= 0", "the trace keeps the first this many calls and counts the rest"},
+        {"trace_max_events", "integer", "0 to 100000000",
+         "the trace keeps the first this many calls and counts the rest"},
         {"max_in_flight", "integer", ">= 0",
          "at most this many messages of each source in the graph at once; 0 = no limit (see \"Bounded memory\")"},
     };
