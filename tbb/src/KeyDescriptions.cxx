@@ -13,7 +13,8 @@ std::vector<Korvane::KeyDescription> DataFlowGraph::describe_keys() const
          "for all of oneTBB in the process while the run lasts); 0 = no limit of its own: the engine is as wide as "
          "the oneTBB arena its first run is called from (all cores outside any)"},
         {"summary", "integer", ">= -1",
-         "one summary line per node after the run: 0 none, 1 (or -1) at debug level, 2 (or more) at info level"},
+         "one summary line per node after the run, and the run line: 0 none, 1 (or -1) the node lines at debug "
+         "level and the run line at info (but after a failed run), 2 (or more) all at info level"},
         {"dot", "string", "a file path or \"\"",
          "write the graph with its timings in Graphviz DOT to this file after the run; \"\" = none"},
         {"summary_json", "string", "a file path or \"\"",
