@@ -9,6 +9,7 @@
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneUtil/NamedFactory.h"
 
 #include <chrono>
@@ -16,6 +17,7 @@
 namespace KorvaneExamples {
 
 class CpuBurner : public Korvane::IFunctionNode<int, int>,
+                  public Korvane::IParallelCalls,
                   public Korvane::IConfigurable,
                   public Korvane::IDescribed,
                   public Korvane::Aux::Logger {

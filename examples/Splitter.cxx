@@ -10,6 +10,7 @@
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDescribed.h"
+#include "KorvaneIface/IOrderedOutput.h"
 #include "KorvaneIface/IQueuedoutNode.h"
 #include "KorvaneUtil/NamedFactory.h"
 
@@ -18,6 +19,7 @@
 namespace KorvaneExamples {
 
 class Splitter : public Korvane::IQueuedoutNode<int, int>,
+                 public Korvane::IOrderedOutput,
                  public Korvane::IConfigurable,
                  public Korvane::IDescribed,
                  public Korvane::Aux::Logger {
