@@ -320,6 +320,9 @@ Configuration Job::engine_overlay(const std::string& name) const
     if (m_opts.max_in_flight) {
         overlay["max_in_flight"] = *m_opts.max_in_flight;
     }
+    if (m_opts.fail_on_false) {
+        overlay["fail_on_false"] = true;
+    }
     return overlay;
 }
 

@@ -5,10 +5,11 @@
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/INode.h"
+#include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
-#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <array>
@@ -19,24 +20,16 @@ using namespace Korvane::Run;
 
 namespace {
 
-std::string category_name(INode::NodeCategory category)
-{
-    static const char* const names[] = {"unknown", "source", "sink",   "function",     "queued-output", "join",
-                                        "split",   "fan-in", "fan-out", "multi-output", "hydra"};
-    const int i = static_cast<int>(category);
-    return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "category " + std::to_string(i);
-}
-
 std::string port_list(const std::vector<std::string>& types)
 {
     if (types.empty()) {
         return "-";
     }
-    std::string text;
+    std::vector<std::string> names;
     for (const auto& type : types) {
-        text += (text.empty() ? "" : ", ") + readable_type(type);
+        names.push_back(readable_type(type));
     }
-    return text;
+    return fmt::format("{}", fmt::join(names, ", "));
 }
 
 // "source  - -> int" for a node; the kind of component for the others.

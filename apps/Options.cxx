@@ -77,7 +77,7 @@ std::uintmax_t parse_bytes(const std::string& text)
 // Long options without a short form.
 enum : int { opt_dot = 256, opt_summary_json, opt_render, opt_threads, opt_set, opt_strict, opt_list, opt_describe,
              opt_version, opt_max_config_bytes, opt_trace, opt_progress, opt_no_progress,
-             opt_max_in_flight, opt_allow_unknown_set, opt_shard, opt_merge };
+             opt_max_in_flight, opt_allow_unknown_set, opt_shard, opt_merge, opt_fail_on_false };
 
 const option long_options[] = {
     {"plugin", required_argument, nullptr, 'p'},
@@ -92,6 +92,7 @@ const option long_options[] = {
     {"render", required_argument, nullptr, opt_render},
     {"threads", required_argument, nullptr, opt_threads},
     {"max-in-flight", required_argument, nullptr, opt_max_in_flight},
+    {"fail-on-false", no_argument, nullptr, opt_fail_on_false},
     {"set", required_argument, nullptr, opt_set},
     {"strict", no_argument, nullptr, opt_strict},
     {"allow-unknown-set", no_argument, nullptr, opt_allow_unknown_set},
@@ -162,6 +163,8 @@ std::string Korvane::Run::usage()
            "      --threads N         set max_threads of every TbbDataFlowGraph (0: no limit)\n"
            "      --max-in-flight N   set max_in_flight of every TbbDataFlowGraph: at most N\n"
            "                          messages of each source in the graph (0: no limit)\n"
+           "      --fail-on-false     set fail_on_false of every TbbDataFlowGraph: a run in which\n"
+           "                          a node's call returned false ends with an error\n"
            "      --dot FILE          write the graph with its timings in Graphviz DOT to FILE\n"
            "      --summary-json FILE write the per-node summary as JSON to FILE\n"
            "      --trace FILE        write every host call to FILE as a Chrome trace (Perfetto,\n"
@@ -231,6 +234,7 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
         case opt_no_progress: opts.progress = false; break;
         case opt_threads: opts.threads = parse_limit("--threads", value); break;
         case opt_max_in_flight: opts.max_in_flight = parse_limit("--max-in-flight", value); break;
+        case opt_fail_on_false: opts.fail_on_false = true; break;
         case opt_strict: opts.strict = true; break;
         case opt_allow_unknown_set: opts.allow_unknown_set = true; break;
         case opt_max_config_bytes: opts.max_config_bytes = parse_bytes(value); break;

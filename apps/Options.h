@@ -29,13 +29,14 @@ struct Options {
     // Unset: SPDLOG_LEVEL decides, else info.
     std::optional<spdlog::level::level_enum> level;
     // Laid over the configuration of the TbbDataFlowGraph components as their
-    // "dot", "summary_json", "trace", "max_threads" and "max_in_flight" keys; empty: left as
-    // configured.
+    // "dot", "summary_json", "trace", "max_threads", "max_in_flight" and "fail_on_false" keys;
+    // empty: left as configured.
     std::string dot;
     std::string summary_json;
     std::string trace;
     std::optional<int> threads;
     std::optional<int> max_in_flight;
+    bool fail_on_false{false};
     // --set values, in the order given; a later one for the same key wins.
     std::vector<Override> overrides;
     // An unknown configuration key is an error rather than a warning.

@@ -16,6 +16,7 @@
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ISourceNode.h"
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneTbb/NodeWrapper.h"
 
 #include <oneapi/tbb/global_control.h>
 

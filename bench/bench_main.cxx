@@ -3,7 +3,7 @@
 //   --memory-child=...   one run of the memory case (started by that case)
 //   --budget-child=...   one run of the budget's memory case (likewise)
 #include "BenchGraphs.h"
-#include "KorvaneTbb/CallClock.h"
+#include "KorvaneTbb/detail/CallClock.h"
 
 #include <benchmark/benchmark.h>
 

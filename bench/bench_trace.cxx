@@ -2,7 +2,7 @@
 // nodes -> sink, run alternately without a trace and with one (written to a
 // scratch file, which the run's time includes), in every iteration. The
 // row's time is the run without a trace; on/off is the ratio of the two
-// runs' times. Without a trace each call pays one test of a null pointer.
+// runs' times. Without a trace each call pays one test of an empty list.
 #include "BenchGraphs.h"
 
 #include <benchmark/benchmark.h>

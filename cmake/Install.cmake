@@ -1,5 +1,7 @@
 # What `cmake --install` puts under the prefix, in one place:
-#   include/    the headers of util, iface, aux and tbb
+#   include/    the headers of util, iface and aux, and the engine's public ones (tbb/inc:
+#               DataFlowGraph, TbbFlow, NodeWrapper, WrapperFactory, the category
+#               headers and the detail/ headers they include; tbb/src stays private)
 #   lib/        KorvaneUtil and KorvaneAux (libKorvaneUtil.so.0 and its links:
 #               the SONAME carries the major version), the engine plugin
 #               libKorvaneTbb.so and the example plugin libKorvaneExamples.so,

@@ -25,6 +25,12 @@ std::vector<Korvane::KeyDescription> DataFlowGraph::describe_keys() const
          "the trace keeps the first this many calls and counts the rest"},
         {"max_in_flight", "integer", ">= 0",
          "at most this many messages of each source in the graph at once; 0 = no limit (see \"Bounded memory\")"},
+        {"fail_on_false", "boolean", "",
+         "a run in which any node's call returned false ends with an error naming each such node and its count "
+         "(see \"When a node fails\")"},
+        {"slow_call_ms", "number", ">= 0",
+         "count each node's calls longer than this many milliseconds, as slow_calls in the JSON summary; 0 = not "
+         "counted"},
     };
 }
 

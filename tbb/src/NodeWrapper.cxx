@@ -1,5 +1,6 @@
 #include "KorvaneTbb/NodeWrapper.h"
 #include "KorvaneIface/INamed.h"
+#include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/Type.h"
 
 #include <cmath>
@@ -57,24 +58,30 @@ std::ostream& KorvaneTbb::operator<<(std::ostream& os, const NodeInfo& info)
 
 void KorvaneTbb::report(const std::string& line) { std::fputs(line.c_str(), stderr); }
 
-namespace {
-
-const seq_node* sequencer_at(NodeWrapper& node, std::size_t port)
+void NodeLines::write(const char* line)
 {
-    const auto ports = node.sender_ports();
-    return port < ports.size() ? dynamic_cast<const seq_node*>(ports[port]) : nullptr;
+    const std::size_t n = m_written.fetch_add(1, std::memory_order_relaxed);
+    if (n < shown) {
+        std::fputs(line, stderr);
+    }
+    else if (n == shown) {
+        report("TbbFlow: " + m_node + ": " + std::to_string(shown) +
+               " lines written; further ones are left out, and the summary counts the calls that returned false\n");
+    }
 }
 
-}  // namespace
-
-std::size_t NodeWrapper::released(std::size_t port)
+void NodeWrapper::set_node(INode::pointer node)
 {
-    const seq_node* seq = sequencer_at(*this, port);
-    return seq ? seq->released() : 0;
+    m_lines.set_node(Korvane::node_name(*node));
+    m_info.set(std::move(node));
 }
 
-std::size_t NodeWrapper::held(std::size_t port)
+std::string KorvaneTbb::node_label(const NodeWrapper& node)
 {
-    const seq_node* seq = sequencer_at(*this, port);
-    return seq ? seq->held() : 0;
+    return one_line(Korvane::node_name(*node.info().inode()));
+}
+
+std::string KorvaneTbb::port_label(const NodeWrapper& node, std::size_t port)
+{
+    return node_label(node) + "[" + std::to_string(port) + "]";
 }

@@ -1,8 +1,11 @@
 #include "KorvaneTbb/TbbFlow.h"
-#include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneTbb/detail/EdgeChecks.h"
+#include "KorvaneIface/NodeName.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/String.h"
+
+#include <fmt/ranges.h>
 
 KORVANE_FACTORY(TbbFlow, KorvaneTbb::TbbFlow, Korvane::IApplication, Korvane::IConfigurable)
 
@@ -69,7 +72,7 @@ void TbbFlow::configure(const Configuration& cfg)
         const bool ok = m_dfp->connect(tail_node, head_node, static_cast<size_t>(conn.tail),
                                        static_cast<size_t>(conn.head));
         if (!ok) {
-            const auto* engine = dynamic_cast<const DataFlowGraph*>(m_dfp.get());
+            const auto* engine = dynamic_cast<const IEdgeChecks*>(m_dfp.get());
             THROW(Korvane::ValueError() << Korvane::errmsg{"edge connection error"}
                                         << Korvane::errctx{describe(tail_tn, conn.tail) + " -> " +
                                                            describe(head_tn, conn.head) +
@@ -81,27 +84,27 @@ void TbbFlow::configure(const Configuration& cfg)
 
 void TbbFlow::refuse_open_inputs() const
 {
-    const auto* engine = dynamic_cast<const DataFlowGraph*>(m_dfp.get());
+    const auto* engine = dynamic_cast<const IEdgeChecks*>(m_dfp.get());
     if (!engine) {
         return;
     }
-    std::string ports;
-    for (const auto& [node, port] : engine->check().open_inputs) {
+    std::vector<std::string> ports;
+    for (const auto& [node, port] : engine->open_inputs()) {
         // Only a node that takes one input from every port per call waits for
         // ever on one without an edge; the others' ports are independent, and
         // the run's check warns of them.
-        const auto category = node->info().inode()->category();
+        const auto category = node->category();
         if (category != Korvane::INode::joinNode && category != Korvane::INode::faninNode) {
             continue;
         }
-        const auto named = m_names.find(node->info().inode().get());
-        ports += (ports.empty() ? "" : ", ") + (named != m_names.end() ? named->second : node_label(*node)) + "[" +
-                 std::to_string(port) + "]";
+        const auto named = m_names.find(node.get());
+        ports.push_back(fmt::format("{}[{}]", named != m_names.end() ? named->second : Korvane::node_name(*node), port));
     }
     if (!ports.empty()) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"input port without an edge"}
-                                    << Korvane::errctx{ports + "; nothing can ever arrive there, and a join or "
-                                                               "fan-in waiting on it never fires"});
+                                    << Korvane::errctx{fmt::format("{}; nothing can ever arrive there, and a join or "
+                                                                   "fan-in waiting on it never fires",
+                                                                   fmt::join(ports, ", "))});
     }
 }
 

@@ -110,7 +110,7 @@ TYPED_TEST_P(Gather, FalseIsReportedAndStillEmitsANumberedOutput)
     without_summary(dfg);
     testing::internal::CaptureStderr();
     dfg.run();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), TypeParam::false_line);
+    EXPECT_EQ(engine_lines(testing::internal::GetCapturedStderr()), TypeParam::false_line);
     EXPECT_EQ(sink->seen, (std::vector<int>{10, 11, 12}));
 }
 

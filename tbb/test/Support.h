@@ -9,6 +9,8 @@
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ISourceNode.h"
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneTbb/NodeWrapper.h"
+#include "graph/GraphCheck.h"
 #include "KorvaneUtil/Logging.h"
 
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -236,6 +238,23 @@ inline std::size_t count_of(const std::string& text, const std::string& line)
         ++n;
     }
     return n;
+}
+
+// The lines of captured standard error that the engine writes itself
+// ("TbbFlow: ..."), without those of the log.
+inline std::string engine_lines(const std::string& err)
+{
+    std::string out;
+    for (std::size_t at = 0, end; at < err.size(); at = end + 1) {
+        end = err.find('\n', at);
+        if (end == std::string::npos) {
+            end = err.size();
+        }
+        if (err.compare(at, 8, "TbbFlow:") == 0) {
+            out += err.substr(at, end - at) + "\n";
+        }
+    }
+    return out;
 }
 
 // Spin for about `us` microseconds, not sleep: bodies must keep a core busy.

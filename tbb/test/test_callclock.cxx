@@ -1,5 +1,5 @@
 #include "Support.h"
-#include "KorvaneTbb/CallClock.h"
+#include "KorvaneTbb/detail/CallClock.h"
 #include "KorvaneTbb/NodeWrapper.h"
 
 #include <gtest/gtest.h>

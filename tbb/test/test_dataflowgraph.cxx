@@ -249,7 +249,7 @@ TEST(DataFlowGraph, FunctionFalseStillEmitsAndReportsOnce)
     dfg.connect(fn, sink, 0, 0);
     testing::internal::CaptureStderr();
     dfg.run();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(engine_lines(testing::internal::GetCapturedStderr()),
               "TbbFlow: function node return false ignored\nTbbFlow: sink node return false ignored\n");
     EXPECT_EQ(sink->seen, (std::vector<int>{100, 101, 102}));
 }

@@ -60,6 +60,11 @@ std::string gave(int k)
            " of 3 payloads, " + (k < 3 ? "sent empty ones for the rest\n" : "dropped the rest\n");
 }
 
+// The line after the first ten, which ends a node's lines.
+const std::string further = "TbbFlow: " + Korvane::demangle(typeid(Spread).name()) +
+                            ":spread: 10 lines written; further ones are left out, and the summary counts the calls "
+                            "that returned false\n";
+
 }  // namespace
 
 // Every call sends one message on every port, all with the call's number, so
@@ -104,13 +109,13 @@ INSTANTIATE_TEST_SUITE_P(Calls, Fanout,
                                                       1000,
                                                       [](int v) { return v % 4; },
                                                       all_ok,
-                                                      {{gave(0), 250}, {gave(1), 250}, {gave(2), 250}}},
+                                                      {{gave(0), 4}, {gave(1), 3}, {gave(2), 3}, {further, 1}}},
                                            FanoutCase{"SurplusPayloadsAreDropped",
                                                       3,
                                                       100,
                                                       [](int v) { return 4 + v % 2; },
                                                       all_ok,
-                                                      {{gave(4), 50}, {gave(5), 50}}},
+                                                      {{gave(4), 5}, {gave(5), 5}, {further, 1}}},
                                            FanoutCase{"FalseStillSends",
                                                       3,
                                                       3,

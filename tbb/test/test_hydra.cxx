@@ -134,7 +134,7 @@ TEST(Hydra, FalseIsReportedAndTheOutputsStillGo)
     without_summary(dfg);
     testing::internal::CaptureStderr();
     dfg.run();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "TbbFlow: hydra body return false ignored\n");
+    EXPECT_EQ(engine_lines(testing::internal::GetCapturedStderr()), "TbbFlow: hydra body return false ignored\n");
     EXPECT_EQ(sink0->seen, (std::vector<int>{0, 10, 1, 11, 2, 12}));
     EXPECT_EQ(sink1->seen, (std::vector<int>{20, 21, 22}));
 }

@@ -342,9 +342,9 @@ TEST_P(BudgetNeverStops, EverySourceEndsItsStreamAndTheSinkGetsWhatItIsOwed)
     }
     ASSERT_EQ(warnings.size(), 1U);
     const std::string expected = "max_in_flight " + std::to_string(budget) +
-                                 " lifted for KorvaneTbb::test::CountingSource \"" + b.sources[0]->get_name() +
-                                 "\": its messages wait at KorvaneTbb::test::GatherRecorder<Korvane::IJoinNodeBase> "
-                                 "\"(unknown)\", which cannot pass them on";
+                                 " lifted for KorvaneTbb::test::CountingSource:" + b.sources[0]->get_name() +
+                                 ": its messages wait at KorvaneTbb::test::GatherRecorder<Korvane::IJoinNodeBase>, "
+                                 "which cannot pass them on";
     EXPECT_EQ(warnings.front(), expected);
 }
 

@@ -6,7 +6,7 @@
 // A stream that piles up without a budget is not among them: oneTBB's queues
 // then grow by allocations that throw where the flow graph cannot recover.
 #include "Support.h"
-#include "KorvaneTbb/AllocationGuard.h"
+#include "KorvaneTbb/detail/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 #include <oneapi/tbb/parallel_for.h>

@@ -336,8 +336,10 @@ TEST(OrderedQueuedout, FalseDropsThatCallsOutputsAndTheRestKeepInputOrder)
         }
     }
     EXPECT_EQ(sink->seen, expect);
-    EXPECT_EQ(count_of(err, "TbbFlow: queuedout node return false ignored\n"), size_t(n / 5));
-    EXPECT_EQ(count_of(err, "TbbFlow: "), size_t(n / 5));
+    // The first lines, then one that ends them; the summary counts the rest.
+    EXPECT_EQ(count_of(err, "TbbFlow: queuedout node return false ignored\n"), NodeLines::shown);
+    EXPECT_EQ(count_of(err, "TbbFlow: " + Korvane::demangle(typeid(Parts).name()) + ": 10 lines written; further ones are left out"), 1u);
+    EXPECT_EQ(count_of(err, "TbbFlow: "), NodeLines::shown + 1);
 }
 
 namespace {

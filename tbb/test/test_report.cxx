@@ -3,7 +3,7 @@
 // held against the summary lines of the same run.
 #include "Support.h"
 #include "KorvaneTbb/DataFlowGraph.h"
-#include "KorvaneTbb/GraphDot.h"
+#include "report/GraphDot.h"
 #include "KorvaneUtil/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +206,7 @@ TEST(GraphDot, LabelsEachEdgeWithItsPortsAndEscapesNames)
     b->set_name("b");
     Node ta = std::make_shared<Stub>(a), tb = std::make_shared<Stub>(b);
     std::ostringstream os;
-    write_dot(os, "T \"x\"", {{ta, tb, 2, 1}, {tb, ta, 0, 3}, {ta, tb, 2, 1}});
+    write_dot(os, "T \"x\"", Topology({{ta, tb, 2, 1}, {tb, ta, 0, 3}, {ta, tb, 2, 1}}));
     const std::string text = os.str();
     EXPECT_EQ(text.rfind("digraph \"T \\\"x\\\"\" {\n", 0), 0u) << text;
     const DotGraph graph = parse_dot(text);

@@ -3,7 +3,7 @@
 // holds payloads, counted per node and port. A graph without such faults
 // says nothing.
 #include "ItemNodes.h"
-#include "KorvaneTbb/Leftovers.h"
+#include "report/Leftovers.h"
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/Type.h"
 
@@ -216,26 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// A stream that misses a number stops its sequencer there for good; what
-// came after the gap is held, what came before it was released.
-TEST(RunChecks, ASequencerCountsWhatItReleasedAndWhatWaitsBehindAGap)
-{
-    tbb::flow::graph graph;
-    seq_node seq(graph);
-    tbb::flow::queue_node<msg_t> after(graph);
-    tbb::flow::make_edge(seq, after);
-    for (seqno_t n : {0, 1, 3, 4, 5}) {
-        seq.try_put({n, kvt_t(int(n))});
-    }
-    graph.wait_for_all();
-    EXPECT_EQ(seq.released(), 2u);
-    EXPECT_EQ(seq.held(), 3u);
-    seq.try_put({2, kvt_t(2)});
-    graph.wait_for_all();
-    EXPECT_EQ(seq.released(), 6u);
-    EXPECT_EQ(seq.held(), 0u);
-}
-
 TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("korvane-runchecks-" + std::to_string(::getpid()));
@@ -269,4 +249,51 @@ TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
         ++listed;
     }
     EXPECT_EQ(listed, 1u);
+}
+
+// A sink that fails every value writes ten lines and one that ends them; the
+// run counts every false return, warns once naming the node, shows the count
+// in the summary, and with fail_on_false ends with an error naming the node.
+TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("korvane-falses-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "summary.json").string();
+    for (const bool fail : {false, true}) {
+        LogCapture capture;
+        auto out = std::make_shared<RecordingSink>();
+        out->ok = [](int) { return false; };
+        {
+            DataFlowGraph dfg;
+            Korvane::Configuration cfg;
+            cfg["summary_json"] = path;
+            cfg["fail_on_false"] = fail;
+            dfg.configure(cfg);
+            ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(100), out, 0, 0));
+            testing::internal::CaptureStderr();
+            if (fail) {
+                try {
+                    dfg.run();
+                    ADD_FAILURE() << "the run ended as if every value was written";
+                }
+                catch (const Korvane::ValueError& e) {
+                    EXPECT_EQ(Korvane::message_of(e), "TbbDataFlowGraph: calls returned false (fail_on_false): " +
+                                                          name_of(out) + " (100)");
+                }
+            }
+            else {
+                dfg.run();
+            }
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(count_of(err, "TbbFlow: sink node return false ignored\n"), NodeLines::shown);
+            EXPECT_EQ(count_of(engine_lines(err), "TbbFlow: "), NodeLines::shown + 1);
+        }
+        EXPECT_EQ(out->seen.size(), 100u) << "a false return does not stop the stream";
+        EXPECT_EQ(capture.texts(spdlog::level::warn), std::vector<std::string>{name_of(out) + ": 100 calls returned false"});
+        const Korvane::Configuration json = Korvane::load_json_file(path);
+        for (const auto& node : json["nodes"]) {
+            EXPECT_EQ(node["false_calls"].asUInt64(), node["class"].asString() == name_of(out) ? 100u : 0u);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -6,7 +6,7 @@
 #include "ItemNodes.h"
 
 #include "KorvaneTbb/DataFlowGraph.h"
-#include "KorvaneTbb/Trace.h"
+#include "report/Trace.h"
 #include "KorvaneUtil/Configuration.h"
 
 #include <gtest/gtest.h>
@@ -234,7 +234,7 @@ TEST(Trace, KeepsEventsAcrossChunksUnderAnyBound)
         Trace trace(bound);
         const std::size_t added = 10000;
         for (std::size_t i = 0; i < added; ++i) {
-            trace.add(1, std::int64_t(i), std::int64_t(i) + 1, i, false);
+            trace.call(1, std::int64_t(i), std::int64_t(i) + 1, i, false);
         }
         const std::size_t kept = std::min(bound, added);
         ASSERT_EQ(trace.kept(), kept) << bound;
@@ -246,3 +246,39 @@ TEST(Trace, KeepsEventsAcrossChunksUnderAnyBound)
 }
 
 }  // namespace
+
+// Calls longer than slow_call_ms are counted per node in the summary: here
+// the two calls of the function node that spin far beyond the bound, and
+// none of the trivial ones around them.
+TEST(SlowCalls, AreCountedPerNodeInTheSummary)
+{
+    const fs::path dir = fs::temp_directory_path() / ("korvane-slow-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "summary.json").string();
+    auto slow = std::make_shared<ApplyFunction>([](int in, int& out) {
+        if (in == 3 || in == 7) {
+            busy_wait_us(120000);
+        }
+        out = in;
+        return true;
+    });
+    {
+        DataFlowGraph dfg;
+        Korvane::Configuration cfg;
+        cfg["summary_json"] = path;
+        cfg["slow_call_ms"] = 40;
+        dfg.configure(cfg);
+        ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(10), slow, 0, 0));
+        ASSERT_TRUE(dfg.connect(slow, std::make_shared<RecordingSink>(), 0, 0));
+        dfg.run();
+    }
+    const Korvane::Configuration json = Korvane::load_json_file(path);
+    fs::remove_all(dir);
+    std::map<std::string, std::uint64_t> counted;
+    for (const auto& node : json["nodes"]) {
+        counted[node["class"].asString()] = node["slow_calls"].asUInt64();
+    }
+    EXPECT_EQ(counted, (std::map<std::string, std::uint64_t>{{name_of(slow), 2},
+                                                              {Korvane::demangle(typeid(CountingSource).name()), 0},
+                                                              {Korvane::demangle(typeid(RecordingSink).name()), 0}}));
+}

@@ -25,6 +25,14 @@ foreach(installed bin/korvane-run bin/korvane-trace-picture lib/libKorvaneUtil.s
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
+# The engine's own machinery stays private: only the headers a node author
+# or a host includes, and what those need under KorvaneTbb/detail/.
+foreach(internal include/KorvaneTbb/RunMonitor.h include/KorvaneTbb/InFlightBudget.h include/run include/report
+        include/graph include/budget)
+  if(EXISTS ${prefix}/${internal})
+    message(FATAL_ERROR "installed an internal header: ${internal}")
+  endif()
+endforeach()
 
 # With CMake: the project's own tests run its graph on the installed runner.
 step("configure the nodes project" ${CMAKE_COMMAND} -S ${NODES_DIR} -B ${nodes_build}

@@ -2,6 +2,8 @@
 // when the node has one, its instance name, as a configuration names it
 // ("CpuBurner:work"). A failure or a bad payload must say which node of a
 // graph it happened in, and a graph often holds several nodes of one class.
+// And how they name a category ("queued-output"): the listing, the trace and
+// the engine's messages say it one way.
 #ifndef KORVANEIFACE_NODENAME_H
 #define KORVANEIFACE_NODENAME_H
 
@@ -9,6 +11,7 @@
 #include "KorvaneIface/INode.h"
 #include "KorvaneUtil/Type.h"
 
+#include <iterator>
 #include <string>
 
 namespace Korvane {
@@ -25,6 +28,14 @@ inline std::string node_name(const INode& node)
     const std::string cls = demangle(node.type_name());
     const std::string instance = instance_name_of(node);
     return instance.empty() ? cls : cls + ":" + instance;
+}
+
+inline std::string category_name(INode::NodeCategory category)
+{
+    static const char* const names[] = {"unknown", "source", "sink",   "function",     "queued-output", "join",
+                                        "split",   "fan-in", "fan-out", "multi-output", "hydra"};
+    const int i = static_cast<int>(category);
+    return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "category " + std::to_string(i);
 }
 
 }  // namespace Korvane

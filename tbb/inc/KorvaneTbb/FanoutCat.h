@@ -13,8 +13,7 @@
 #define KORVANETBB_FANOUTCAT_H
 
 #include "KorvaneIface/IFanoutNode.h"
-#include "KorvaneIface/NodeName.h"
-#include "KorvaneTbb/ParallelCalls.h"
+#include "KorvaneTbb/detail/ParallelCalls.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
 #include <string>
@@ -22,47 +21,41 @@
 namespace KorvaneTbb {
 
 template <std::size_t N>
-class FanoutBody {
-  public:
+struct FanoutShape : ShapeDefaults {
+    using input = msg_t;
+    using made = Korvane::IFanoutNodeBase::any_vector;
     using TupleType = typename Korvane::type_repeater<N, msg_t>::type;
-    using any_vector = Korvane::IFanoutNodeBase::any_vector;
+    static constexpr const char* false_line = "TbbFlow: fanout call fails\n";
+    static seqno_t seqno_of(const msg_t& in) { return in.first; }
 
-    FanoutBody(std::shared_ptr<Korvane::IFanoutNodeBase> node, CallTimer timer, Ledger& ledger)
-      : m_kvnode(std::move(node)), m_timer(timer), m_ledger(&ledger)
+    bool call(const msg_t& in, made& out) const { return node->process(in.second, out); }
+    void settle(Ledger& ledger, const msg_t&, const made&) const { ledger.settle(0, Ledger::one_each, N); }
+
+    TupleType emit(seqno_t seqno, made& payloads) const
     {
+        if (payloads.size() != N) {
+            lines->write("TbbFlow: fanout node " + lines_name + " gave " + std::to_string(payloads.size()) + " of " +
+                         std::to_string(N) + " payloads, " +
+                         (payloads.size() < N ? "sent empty ones for the rest\n" : "dropped the rest\n"));
+            payloads.resize(N);
+        }
+        return as_tuple(seqno, payloads, std::make_index_sequence<N>{});
     }
 
-    TupleType operator()(seqno_t seqno, const msg_t& in) const
-    {
-        any_vector anyvec;
-        if (!m_timer(in.first, [&] { return m_kvnode->process(in.second, anyvec); })) {
-            report("TbbFlow: fanout call fails\n");
-        }
-        m_ledger->relay(0);
-        if (anyvec.size() != N) {
-            report("TbbFlow: fanout node " + Korvane::node_name(*m_kvnode) + " gave " + std::to_string(anyvec.size()) +
-                   " of " + std::to_string(N) + " payloads, " +
-                   (anyvec.size() < N ? "sent empty ones for the rest\n" : "dropped the rest\n"));
-            anyvec.resize(N);
-        }
-        return as_tuple(seqno, anyvec, std::make_index_sequence<N>{});
-    }
-
-  private:
     // The payloads move straight into the tuple: each copy of an any is an
     // allocation and a copy of the payload.
     template <std::size_t... I>
-    static TupleType as_tuple(seqno_t seqno, any_vector& payloads, std::index_sequence<I...>)
+    static TupleType as_tuple(seqno_t seqno, made& payloads, std::index_sequence<I...>)
     {
         return TupleType{msg_t{seqno, std::move(payloads[I])}...};
     }
 
-    std::shared_ptr<Korvane::IFanoutNodeBase> m_kvnode;
-    CallTimer m_timer;
-    Ledger* m_ledger;
+    std::shared_ptr<Korvane::IFanoutNodeBase> node;
+    NodeLines* lines;
+    std::string lines_name;
 };
 
-class FanoutWrapper : public CallingWrapper {
+class FanoutWrapper : public StagedWrapper {
   public:
     // Built in FanoutCat.cxx, once for each supported output count.
     FanoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode);
@@ -72,14 +65,16 @@ class FanoutWrapper : public CallingWrapper {
     template <std::size_t N>
     void build_fanouter(tbb::flow::graph& graph, const INode::pointer& kvnode)
     {
-        using TupleType = typename FanoutBody<N>::TupleType;
+        using TupleType = typename FanoutShape<N>::TupleType;
 
         auto node = category_cast<Korvane::IFanoutNodeBase>(kvnode);
         if (!node) {
             return;
         }
         const std::size_t limit = call_limit(*node);
-        const auto calls = add_calls<msg_t>(graph, limit, FanoutBody<N>(std::move(node), timer(limit), m_ledger));
+        std::string name = node_label(*this);
+        const auto calls = add_calls<msg_t>(
+            graph, limit, Call<FanoutShape<N>>({{}, std::move(node), &m_lines, std::move(name)}, m_core));
         auto* split = add_node<tbb::flow::split_node<TupleType>>(graph);
         tbb::flow::make_edge(*calls.output, *split);
         m_receiver_ports = {calls.input};

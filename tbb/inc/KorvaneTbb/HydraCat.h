@@ -12,7 +12,7 @@
 #define KORVANETBB_HYDRACAT_H
 
 #include "KorvaneIface/IHydraNode.h"
-#include "KorvaneTbb/PortedWrapper.h"
+#include "KorvaneTbb/detail/CallSkeleton.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
 #include <string>
@@ -67,62 +67,58 @@ struct HydraInputBody {
     }
 };
 
-// Drains output queue I onto output port I, numbering from counter I, then
+// Drains output queue I onto output port I, numbering from stream I, then
 // the queues after it. Queues beyond those the node left are not read.
 template <std::size_t N, std::size_t I, class Ports>
-void try_transfer_n(Ports& out, any_queue_vector& oqv, std::vector<seqno_t>& counts)
+void try_transfer_n(Ports& out, any_queue_vector& oqv, StreamNumbers* numbers)
 {
     if constexpr (I < N) {
         if (I < oqv.size()) {
             for (auto& payload : oqv[I]) {
-                if (!std::get<I>(out).try_put(msg_t{counts[I]++, std::move(payload)})) {
+                if (!std::get<I>(out).try_put(msg_t{numbers[I].take(), std::move(payload)})) {
                     report("TbbFlow: hydra node input return false when try put on " + std::to_string(I) + "\n");
                 }
             }
         }
-        try_transfer_n<N, I + 1>(out, oqv, counts);
+        try_transfer_n<N, I + 1>(out, oqv, numbers);
     }
 }
 
+// The node sees empty queues, one per port, on every call. The body runs
+// serially, so the shape keeps its queues and empties them instead of
+// allocating new ones per message; what the node made is `made`, pointing
+// at its output queues.
 template <std::size_t N>
-class HydraOutputBody {
-  public:
-    using mfunc_ports_type = typename hydra_mfunc_node<N>::output_ports_type;
+struct HydraShape : ShapeDefaults {
+    using input = tagged_msg_t;
+    using made = any_queue_vector*;
+    static constexpr const char* false_line = "TbbFlow: hydra body return false ignored\n";
+    static seqno_t seqno_of(const tagged_msg_t& in) { return in.second.first; }
 
-    HydraOutputBody(std::shared_ptr<Korvane::IHydraNodeBase> node, std::size_t nin, NodeInfo& info, Ledger& ledger)
-      : m_kvnode(std::move(node)), m_seqnos(N, 0), nin(nin), m_info(info), m_ledger(ledger)
+    bool call(const tagged_msg_t& in, made& out)
     {
+        fresh(iqv, inputs);
+        fresh(oqv, N);
+        iqv[in.first].push_back(in.second.second);
+        out = &oqv;
+        return node->process(iqv, oqv);
     }
-
-    void operator()(const tagged_msg_t& in, mfunc_ports_type& out)
-    {
-        // The node sees empty queues, one per port, on every call. The body
-        // runs serially, so it keeps its queues and empties them instead of
-        // allocating new ones per message.
-        fresh(m_iqv, nin);
-        fresh(m_oqv, N);
-        m_iqv[in.first].push_back(in.second.second);
-        if (!timed_call(m_info, in.second.first, [&] { return m_kvnode->process(m_iqv, m_oqv); })) {
-            report("TbbFlow: hydra body return false ignored\n");
-        }
-        settle(in.first);
-        try_transfer_n<N, 0>(out, m_oqv, m_seqnos);
-        // What the node left behind goes now, not with the next message.
-        fresh(m_iqv, nin);
-        fresh(m_oqv, N);
-    }
-
-  private:
     // What is about to go out on each port, charged before it goes, as a
     // successor may consume it at once. Queues beyond the node's ports are
     // not sent.
-    void settle(std::size_t in)
+    void settle(Ledger& ledger, const tagged_msg_t& in, const made& out) const
     {
         std::size_t made[N] = {};
-        for (std::size_t j = 0; j < N && j < m_oqv.size(); ++j) {
-            made[j] = m_oqv[j].size();
+        for (std::size_t j = 0; j < N && j < out->size(); ++j) {
+            made[j] = (*out)[j].size();
         }
-        m_ledger.spread(in, made, N);
+        ledger.settle(in.first, made, N);
+    }
+    // The input is let go now, the outputs once the body has sent them.
+    any_queue_vector& emit(seqno_t, made& out)
+    {
+        fresh(iqv, inputs);
+        return *out;
     }
 
     static void fresh(any_queue_vector& queues, std::size_t count)
@@ -133,16 +129,35 @@ class HydraOutputBody {
         }
     }
 
-    std::shared_ptr<Korvane::IHydraNodeBase> m_kvnode;
-    std::vector<seqno_t> m_seqnos;
-    const std::size_t nin;
-    NodeInfo& m_info;
-    Ledger& m_ledger;
-    any_queue_vector m_iqv;
-    any_queue_vector m_oqv;
+    std::shared_ptr<Korvane::IHydraNodeBase> node;
+    std::size_t inputs;
+    any_queue_vector iqv;
+    any_queue_vector oqv;
 };
 
-class HydraWrapper : public PortedWrapper {
+template <std::size_t N>
+class HydraOutputBody {
+  public:
+    using mfunc_ports_type = typename hydra_mfunc_node<N>::output_ports_type;
+
+    explicit HydraOutputBody(Call<HydraShape<N>> call) : m_call(std::move(call)) {}
+
+    void operator()(const tagged_msg_t& in, mfunc_ports_type& out)
+    {
+        any_queue_vector& oqv = m_call(0, in);
+        try_transfer_n<N, 0>(out, oqv, m_numbers);
+        // What the node left behind goes now, not with the next message.
+        for (auto& queue : oqv) {
+            queue.clear();
+        }
+    }
+
+  private:
+    Call<HydraShape<N>> m_call;
+    StreamNumbers m_numbers[N];
+};
+
+class HydraWrapper : public CallingWrapper {
   public:
     // Built in HydraCat.cxx, once for each supported input and output count.
     // Throws ValueError for a count outside 1 .. 3.
@@ -164,8 +179,8 @@ class HydraWrapper : public PortedWrapper {
                                                           std::shared_ptr<Korvane::IHydraNodeBase> node,
                                                           std::size_t nin)
     {
-        auto* mfunc =
-            add_node<hydra_mfunc_node<N>>(graph, 1, HydraOutputBody<N>(std::move(node), nin, m_info, m_ledger));
+        auto* mfunc = add_node<hydra_mfunc_node<N>>(
+            graph, 1, HydraOutputBody<N>(Call<HydraShape<N>>({{}, std::move(node), nin, {}, {}}, m_core)));
         m_sender_ports = add_sequencers(graph, outdexer_ports<N>(*mfunc));
         return mfunc;
     }

@@ -7,77 +7,62 @@
 // (ParallelCalls.h).
 //
 // The fan-in wrapper is the same chain over more ports and another host
-// interface, so the body and the builder here are shared with it.
+// interface, so the shape and the builder here are shared with it.
 #ifndef KORVANETBB_JOINCAT_H
 #define KORVANETBB_JOINCAT_H
 
 #include "KorvaneIface/IJoinNode.h"
-#include "KorvaneTbb/ParallelCalls.h"
+#include "KorvaneTbb/detail/ParallelCalls.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
 namespace KorvaneTbb {
 
 // One call per gathered tuple, one output per call with the call's number,
-// even when the call fails; IBase is the host interface, `false_line` what a
-// failure reports.
-template <class IBase, class TupleType>
-class GatherBody {
-  public:
-    using any_vector = typename IBase::any_vector;
+// even when the call fails; IBase is the host interface, Line its false line.
+template <class IBase, class TupleType, class Line>
+struct GatherShape : ShapeDefaults {
+    using input = TupleType;
+    using made = kvt_t;
+    static constexpr const char* false_line = Line::text;
+    // Ports pair by arrival, so their numbers may differ: a failure names
+    // the message of port 0.
+    static seqno_t seqno_of(const TupleType& tup) { return std::get<0>(tup).first; }
 
-    GatherBody(std::shared_ptr<IBase> node, CallTimer timer, Ledger& ledger, const char* false_line)
-      : m_kvnode(std::move(node)), m_timer(timer), m_ledger(&ledger), m_false_line(false_line)
-    {
-    }
-
-    msg_t operator()(seqno_t seqno, const TupleType& tup) const
+    bool call(const TupleType& tup, kvt_t& out) const
     {
         // The payloads are copied straight from the tuple, which oneTBB
         // hands over as const: one copy each, and one vector.
-        any_vector in;
+        typename IBase::any_vector in;
         in.reserve(std::tuple_size_v<TupleType>);
         std::apply([&in](const auto&... msg) { (in.push_back(msg.second), ...); }, tup);
-        kvt_t out;
-        // Ports pair by arrival, so their numbers may differ: a failure
-        // names the message of port 0.
-        if (!m_timer(std::get<0>(tup).first, [&] { return m_kvnode->process(in, out); })) {
-            report(m_false_line);
-        }
-        m_ledger->gather();
-        return {seqno, std::move(out)};
+        return node->process(in, out);
     }
+    void settle(Ledger& ledger, const TupleType&, const kvt_t&) const
+    {
+        ledger.settle(Ledger::every_input, Ledger::one_each, 1);
+    }
+    msg_t emit(seqno_t seqno, kvt_t& out) const { return {seqno, std::move(out)}; }
 
-  private:
-    std::shared_ptr<IBase> m_kvnode;
-    CallTimer m_timer;
-    Ledger* m_ledger;
-    const char* m_false_line;
+    std::shared_ptr<IBase> node;
 };
 
-template <class TupleType>
-using JoinBody = GatherBody<Korvane::IJoinNodeBase, TupleType>;
-
-class GatherWrapper : public CallingWrapper {
-  public:
-    // Each call takes one message from every port.
-    std::optional<std::size_t> taken_from_each_input() const override { return m_info.calls(); }
-
+class GatherWrapper : public StagedWrapper {
   protected:
     // join_node -> calls -> sequencer for N input ports.
-    template <class IBase, std::size_t N>
-    void build_gatherer(tbb::flow::graph& graph, const INode::pointer& kvnode, const char* false_line)
+    template <class IBase, class Line, std::size_t N>
+    void build_gatherer(tbb::flow::graph& graph, const INode::pointer& kvnode)
     {
         using TupleType = typename Korvane::type_repeater<N, msg_t>::type;
-        using tbb_join_node_type = tbb::flow::join_node<TupleType, tbb::flow::queueing>;
+        using Shape = GatherShape<IBase, TupleType, Line>;
 
         auto node = category_cast<IBase>(kvnode);
         if (!node) {
             return;
         }
         const std::size_t limit = call_limit(*node);
-        auto* join = add_node<tbb_join_node_type>(graph);
-        const auto calls = add_calls<TupleType>(
-            graph, limit, GatherBody<IBase, TupleType>(std::move(node), timer(limit), m_ledger, false_line));
+        m_ledger.set_inputs(N);
+        auto* join = add_node<tbb::flow::join_node<TupleType, tbb::flow::queueing>>(graph);
+        const auto calls = add_calls<TupleType>(graph, limit, Call<Shape>({{}, std::move(node)}, m_core));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*join, *calls.input);
         tbb::flow::make_edge(*calls.output, *seq);
@@ -92,11 +77,9 @@ class JoinWrapper : public GatherWrapper {
     JoinWrapper(tbb::flow::graph& graph, INode::pointer kvnode);
 
   private:
-    template <std::size_t N>
-    void build_joiner(tbb::flow::graph& graph, const INode::pointer& kvnode)
-    {
-        build_gatherer<Korvane::IJoinNodeBase, N>(graph, kvnode, "TbbFlow: join node return false ignored\n");
-    }
+    struct FalseLine {
+        static constexpr const char* text = "TbbFlow: join node return false ignored\n";
+    };
 };
 
 }  // namespace KorvaneTbb

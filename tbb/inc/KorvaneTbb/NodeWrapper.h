@@ -1,21 +1,26 @@
 // What every wrapper shares: the message on every engine edge, the port
 // lists through which a wrapper exposes its flow-graph endpoints, the
-// per-wrapper call statistics, and the small helpers that every body uses
-// to time a host call, mark the exception of one that throws, and report a
-// failed one.
+// per-wrapper call statistics and ledger, and the helpers that time a host
+// call and mark the exception of one that throws. What a body does around
+// its node's call is written once, in detail/CallSkeleton.h.
 //
 // Sequence numbers: every body numbers each of its output streams 0, 1, 2, ...
-// without gaps, and a sequencer_node behind it releases them in that order. A
-// missing number would stop that sequencer for good.
+// without gaps. Where calls may finish out of order (several at once, or a
+// port with several streams) a sequencer_node behind the body releases them
+// in that order, and a missing number would stop that sequencer for good;
+// a body called one call at a time that puts its result out itself (the
+// serial function, the source) needs no sequencer, because its numbers
+// leave in the order it draws them.
 #ifndef KORVANETBB_NODEWRAPPER_H
 #define KORVANETBB_NODEWRAPPER_H
 
 #include "KorvaneIface/INode.h"
-#include "KorvaneTbb/AllocationGuard.h"
-#include "KorvaneTbb/CallClock.h"
-#include "KorvaneTbb/CallWatch.h"
-#include "KorvaneTbb/Ledger.h"
-#include "KorvaneTbb/NodeFailure.h"
+#include "KorvaneTbb/detail/AllocationGuard.h"
+#include "KorvaneTbb/detail/CallClock.h"
+#include "KorvaneTbb/detail/CallWatch.h"
+#include "KorvaneTbb/detail/Ledger.h"
+#include "KorvaneTbb/detail/NodeFailure.h"
+#include "KorvaneTbb/detail/NodeLines.h"
 #include "KorvaneUtil/Assertion.h"
 
 #include <oneapi/tbb/flow_graph.h>
@@ -26,7 +31,6 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -50,48 +54,24 @@ using receiver_port_vector = std::vector<receiver_type*>;
 using src_node = tbb::flow::input_node<msg_t>;
 using sink_node = tbb::flow::function_node<msg_t, tbb::flow::continue_msg, tbb::flow::queueing>;
 
-// A oneTBB buffer that says after a run how many messages it still holds,
-// read off its slots: counting costs nothing per message. Only while the flow
-// graph is idle.
-template <class Buffer>
-class counting_buffer : public Buffer {
-  public:
-    using Buffer::Buffer;
-
-    // Messages waiting: for a successor, or behind a number that never came.
-    std::size_t held() const
-    {
-        std::size_t held = 0;
-        for (auto i = this->my_head; i < this->my_tail; ++i) {
-            held += this->my_item_valid(i) ? 1 : 0;
-        }
-        return held;
-    }
-};
-
-// A sequencer that releases messages in the order of their numbers, and says
-// after a run what it let go and what it still holds. Its buffer is indexed by
-// number from the next one to release.
-class seq_node : public counting_buffer<tbb::flow::sequencer_node<msg_t>> {
+// A sequencer releases messages in the order of their numbers.
+class seq_node : public tbb::flow::sequencer_node<msg_t> {
   public:
     explicit seq_node(tbb::flow::graph& graph)
-      : counting_buffer(graph, [](const msg_t& msg) { return msg.first; })
+      : tbb::flow::sequencer_node<msg_t>(graph, [](const msg_t& msg) { return msg.first; })
     {
     }
-
-    // Messages released so far: a stream numbered from 0 leaves without gaps.
-    std::size_t released() const { return this->my_head; }
 };
 
 // Where a port that broadcasts parks what no head takes, as a sequencer would
 // hold it; first in, first out, so that heads connected later get it in order.
-using park_node = counting_buffer<tbb::flow::queue_node<msg_t>>;
+using park_node = tbb::flow::queue_node<msg_t>;
 
-// Call counts and times of one wrapper's host calls.
 // `text` with its control characters written as C escapes ("\\n", "\\x1b"):
 // a name that a log line shows cannot split it or forge another.
 std::string one_line(const std::string& text);
 
+// Call counts and times of one wrapper's host calls.
 class NodeInfo {
   public:
     using duration_t = std::chrono::duration<double>;
@@ -224,30 +204,24 @@ class NodeWrapper {
     // Called once by the run before it waits; only sources act on it.
     virtual void initialize() {}
 
-    // After a run, while the flow graph is idle: how many messages output
-    // port `port` has let go, and how many it still holds. A port that is a
-    // sequencer reads both off it; any other holds nothing.
-    virtual std::size_t released(std::size_t port);
-    virtual std::size_t held(std::size_t port);
-
     // Where output port `port` parks the results no head took, or null: the
     // next run hands them to the heads connected since, before any new one.
     virtual sender_type* parked(std::size_t /*port*/) { return nullptr; }
 
-    // How many messages the wrapper has taken from each of its input ports,
-    // for one that takes one from every port per call (join, fan-in). The
-    // others drain their inputs as messages come, and have no such count.
-    virtual std::optional<std::size_t> taken_from_each_input() const { return std::nullopt; }
-
     const NodeInfo& info() const { return m_info; }
     void set_watch(CallWatch* watch) { m_info.set_watch(watch); }
+    // The lines its calls wrote, and how many returned false.
+    const NodeLines& lines() const { return m_lines; }
 
-    // What the in-flight budget sees of the wrapper: the ledger its bodies
-    // settle each call in, and for a source the gate that admits its messages.
+    // The ledger its bodies settle each call in (what it took and made), and
+    // for a source the gate that admits its messages under a budget.
     Ledger& ledger() { return m_ledger; }
     virtual SourceGate* gate() { return nullptr; }
 
   protected:
+    // The host node this wraps; every wrapper sets it first.
+    void set_node(INode::pointer node);
+
     template <class FlowNode, class... Args>
     FlowNode* add_node(Args&&... args)
     {
@@ -261,12 +235,19 @@ class NodeWrapper {
 
     NodeInfo m_info;
     Ledger m_ledger;
+    NodeLines m_lines;
 
   private:
     std::vector<std::unique_ptr<tbb::flow::graph_node>> m_owned;
 };
 
 using Node = std::shared_ptr<NodeWrapper>;
+
+// How every message names a wrapper's node, and one of its ports:
+// "Class:instance" (the class alone without an instance name) and
+// "Class:instance[port]".
+std::string node_label(const NodeWrapper& node);
+std::string port_label(const NodeWrapper& node, std::size_t port);
 
 // The messages of a tuple as a vector, element 0 first.
 template <class... Msgs>

@@ -6,7 +6,7 @@
 // Overlapping calls then share their numbering and their statistics: numbers
 // are drawn from one atomic counter, one block per call so that each call's
 // outputs stay contiguous, and each call keeps its own start time
-// (CallTimer). The calls' outputs leave in the order the calls finish.
+// (CallSkeleton.h). The calls' outputs leave in the order the calls finish.
 //
 // An IOrderedOutput node that is `ordered()` keeps the order of its inputs: its
 // calls run in a stage that numbers them by the arrival of their inputs
@@ -17,95 +17,80 @@
 #define KORVANETBB_QUEUEDOUTCAT_H
 
 #include "KorvaneIface/IQueuedoutNode.h"
-#include "KorvaneTbb/ParallelCalls.h"
-
-#include <atomic>
+#include "KorvaneTbb/detail/ParallelCalls.h"
 
 namespace KorvaneTbb {
 
 using queuedany = Korvane::IQueuedoutNodeBase::queuedany;
 
-// The timed host call; false is reported and the call's outputs dropped. The
-// outputs are charged to the budget before they go: a successor may consume
-// them at once.
-inline bool call_queuedout(Korvane::IQueuedoutNodeBase& node, const CallTimer& timer, Ledger& ledger,
-                           const msg_t& in, queuedany& outq)
-{
-    const bool ok = timer(in.first, [&] { return node.process(in.second, outq); });
-    if (!ok) {
-        report("TbbFlow: queuedout node return false ignored\n");
-        outq.clear();
-    }
-    const std::size_t made = outq.size();
-    ledger.spread(0, &made, 1);
-    return ok;
-}
+// The outputs of one call, numbered as a whole by its input's arrival in the
+// ordered form. Shared, not copied, by the nodes it passes; only the last
+// step reads it.
+using batch_t = std::pair<seqno_t, std::shared_ptr<queuedany>>;
 
-// Put each payload out with the next number from `seqno`; returns the number
-// after the last. A refused put loses only that message.
-template <class Port>
-seqno_t put_numbered(seqno_t seqno, queuedany& outq, Port& port, const INode& node)
+// False drops the call's outputs. They are charged to the budget before
+// they go: a successor may consume them at once. The ordered form makes a
+// batch of them, the other hands the queue to its body as it is.
+template <bool Batches>
+struct QueuedoutShape {
+    using input = msg_t;
+    using made = queuedany;
+    static constexpr const char* false_line = "TbbFlow: queuedout node return false ignored\n";
+    static seqno_t seqno_of(const msg_t& in) { return in.first; }
+
+    bool call(const msg_t& in, queuedany& outq) const { return node->process(in.second, outq); }
+    void failed(queuedany& outq) const { outq.clear(); }
+    void settle(Ledger& ledger, const msg_t&, const queuedany& outq) const
+    {
+        const std::size_t made = outq.size();
+        ledger.settle(0, &made, 1);
+    }
+    auto emit(seqno_t seqno, queuedany& outq) const
+    {
+        if constexpr (Batches) {
+            return batch_t{seqno, std::make_shared<queuedany>(std::move(outq))};
+        }
+        else {
+            return queuedany(std::move(outq));
+        }
+    }
+
+    std::shared_ptr<Korvane::IQueuedoutNodeBase> node;
+};
+
+// Put each payload out with the next numbers of `numbers`. A refused put
+// loses only that message.
+template <class Numbers, class Port>
+void put_numbered(Numbers& numbers, queuedany& outq, Port& port, const INode& node)
 {
+    seqno_t seqno = numbers.take(outq.size());
     for (auto& payload : outq) {
         if (!port.try_put(msg_t{seqno++, std::move(payload)})) {
             report("TbbFlow: unaccepted try_put " + node.type_name() + "\n");
         }
     }
-    return seqno;
 }
 
+using queuedout_mfunc = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
+
+// The unordered form's body: the call, then its outputs numbered in one block.
 class QueuedoutBody {
   public:
-    using mfunc_node = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
-    using mfunc_port = mfunc_node::output_ports_type;
+    explicit QueuedoutBody(Call<QueuedoutShape<false>> call, std::shared_ptr<Korvane::IQueuedoutNodeBase> node)
+      : m_call(std::move(call)), m_kvnode(std::move(node)), m_numbers(std::make_shared<SharedNumbers>())
+    {}
 
-    QueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, CallTimer timer, Ledger& ledger)
-      : m_kvnode(std::move(node)),
-        m_timer(timer),
-        m_ledger(&ledger),
-        m_seqno(std::make_shared<std::atomic<seqno_t>>(0))
+    void operator()(const msg_t& in, queuedout_mfunc::output_ports_type& out)
     {
-    }
-
-    void operator()(const msg_t& in, mfunc_port& out)
-    {
-        queuedany outq;
-        if (call_queuedout(*m_kvnode, m_timer, *m_ledger, in, outq)) {
-            put_numbered(m_seqno->fetch_add(outq.size()), outq, std::get<0>(out), *m_kvnode);
-        }
+        queuedany outq = m_call(0, in);
+        put_numbered(*m_numbers, outq, std::get<0>(out), *m_kvnode);
     }
 
   private:
+    Call<QueuedoutShape<false>> m_call;
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
-    CallTimer m_timer;
-    Ledger* m_ledger;
     // Shared by the copies oneTBB makes of the body.
-    std::shared_ptr<std::atomic<seqno_t>> m_seqno;
-};
-
-// The outputs of one ordered call, numbered as a whole by its input's arrival.
-// Shared, not copied, by the nodes it passes; only the last step reads it.
-using batch_t = std::pair<seqno_t, std::shared_ptr<queuedany>>;
-
-// The call of an ordered node, side by side with others.
-class OrderedQueuedoutBody {
-  public:
-    OrderedQueuedoutBody(std::shared_ptr<Korvane::IQueuedoutNodeBase> node, CallTimer timer, Ledger& ledger)
-      : m_kvnode(std::move(node)), m_timer(timer), m_ledger(&ledger)
-    {
-    }
-
-    batch_t operator()(seqno_t seqno, const msg_t& in) const
-    {
-        auto outq = std::make_shared<queuedany>();
-        call_queuedout(*m_kvnode, m_timer, *m_ledger, in, *outq);
-        return {seqno, std::move(outq)};
-    }
-
-  private:
-    std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
-    CallTimer m_timer;
-    Ledger* m_ledger;
+    std::shared_ptr<SharedNumbers> m_numbers;
 };
 
 // The serial step behind the batches' sequencer: it numbers their payloads.
@@ -117,45 +102,45 @@ class BatchNumbering {
 
     void operator()(const batch_t& batch, mfunc_node::output_ports_type& out)
     {
-        m_seqno = put_numbered(m_seqno, *batch.second, std::get<0>(out), *m_kvnode);
+        put_numbered(m_numbers, *batch.second, std::get<0>(out), *m_kvnode);
     }
 
   private:
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
-    seqno_t m_seqno{0};
+    StreamNumbers m_numbers;
 };
 
-class QueuedoutWrapper : public CallingWrapper {
+class QueuedoutWrapper : public StagedWrapper {
   public:
     QueuedoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
-        m_info.set(kvnode);
-        // Sign-preserving widening: 0 is oneTBB's unlimited, a negative
-        // count becomes a limit too large to matter.
-        const auto concurrency = static_cast<std::size_t>(kvnode->concurrency());
+        set_node(kvnode);
+        const std::size_t limit = call_limit(kvnode->concurrency());
         auto node = category_cast<Korvane::IQueuedoutNodeBase>(kvnode);
         if (!node) {
             return;
         }
         seq_node* seq = add_sequencer(graph);
         m_sender_ports = {seq};
-        if (concurrency != 1 && keeps_order(*node)) {
-            build_ordered(graph, std::move(node), concurrency, *seq);
+        if (limit != 1 && keeps_order(*node)) {
+            build_ordered(graph, std::move(node), limit, *seq);
             return;
         }
-        auto* fn = add_node<QueuedoutBody::mfunc_node>(graph, concurrency,
-                                                       QueuedoutBody(std::move(node), timer(concurrency), m_ledger));
+        if (limit != 1) {
+            m_core.allow_overlap();
+        }
+        const Call<QueuedoutShape<false>> call({node}, m_core);
+        auto* fn = add_node<queuedout_mfunc>(graph, limit, QueuedoutBody(call, std::move(node)));
         tbb::flow::make_edge(tbb::flow::output_port<0>(*fn), *seq);
         m_receiver_ports = {fn};
     }
 
   private:
     // calls -> sequencer of batches -> serial numbering -> `seq`.
-    void build_ordered(tbb::flow::graph& graph, std::shared_ptr<Korvane::IQueuedoutNodeBase> node,
-                       std::size_t concurrency, seq_node& seq)
+    void build_ordered(tbb::flow::graph& graph, std::shared_ptr<Korvane::IQueuedoutNodeBase> node, std::size_t limit,
+                       seq_node& seq)
     {
-        const auto calls =
-            add_calls<msg_t>(graph, concurrency, OrderedQueuedoutBody(node, timer(concurrency), m_ledger));
+        const auto calls = add_calls<msg_t>(graph, limit, Call<QueuedoutShape<true>>({node}, m_core));
         auto* batches = add_node<tbb::flow::sequencer_node<batch_t>>(graph, [](const batch_t& b) { return b.first; });
         auto* numbering =
             add_node<BatchNumbering::mfunc_node>(graph, tbb::flow::serial, BatchNumbering(std::move(node)));

@@ -4,49 +4,33 @@
 #define KORVANETBB_SINKCAT_H
 
 #include "KorvaneIface/ISinkNode.h"
-#include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/detail/CallSkeleton.h"
 
 namespace KorvaneTbb {
 
-class SinkBody {
-  public:
-    SinkBody(std::shared_ptr<Korvane::ISinkNodeBase> node, NodeInfo& info, Ledger& ledger)
-      : m_kvnode(std::move(node)), m_info(info), m_ledger(ledger)
-    {
-    }
+struct SinkShape : ShapeDefaults {
+    using input = msg_t;
+    struct made {};
+    static constexpr const char* false_line = "TbbFlow: sink node return false ignored\n";
+    static seqno_t seqno_of(const msg_t& in) { return in.first; }
 
-    tbb::flow::continue_msg operator()(const msg_t& in)
-    {
-        if (!timed_call(m_info, in.first, [&] { return m_kvnode->consume(in.second); })) {
-            report("TbbFlow: sink node return false ignored\n");
-        }
-        m_ledger.relay(0);
-        return {};
-    }
+    bool call(const msg_t& in, made&) const { return node->consume(in.second); }
+    void settle(Ledger& ledger, const msg_t&, const made&) const { ledger.settle(0, nullptr, 0); }
+    tbb::flow::continue_msg emit(seqno_t, made&) const { return {}; }
 
-  private:
-    std::shared_ptr<Korvane::ISinkNodeBase> m_kvnode;
-    NodeInfo& m_info;
-    Ledger& m_ledger;
+    std::shared_ptr<Korvane::ISinkNodeBase> node;
 };
 
-class SinkNodeWrapper : public NodeWrapper {
+class SinkNodeWrapper : public CallingWrapper {
   public:
     SinkNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
+        set_node(kvnode);
         if (auto node = category_cast<Korvane::ISinkNodeBase>(kvnode)) {
-            m_tbbnode = add_node<sink_node>(graph, 1, SinkBody(std::move(node), m_info, m_ledger));
+            const Call<SinkShape> call({{}, std::move(node)}, m_core);
+            m_receiver_ports = {add_node<sink_node>(graph, 1, [call](const msg_t& in) { return call(0, in); })};
         }
-        m_info.set(std::move(kvnode));
     }
-
-    receiver_port_vector receiver_ports() override
-    {
-        return m_tbbnode ? receiver_port_vector{m_tbbnode} : receiver_port_vector{};
-    }
-
-  private:
-    sink_node* m_tbbnode{nullptr};
 };
 
 }  // namespace KorvaneTbb

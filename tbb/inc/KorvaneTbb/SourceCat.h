@@ -3,64 +3,59 @@
 // after every edge is made, and stops when `produce` returns false. Under an
 // in-flight budget it also stops while its gate has no room, without asking
 // the host node, and the gate activates it again (SourceGate.h).
+//
+// Its false is the end of its stream, not a failure, so it writes no line;
+// the call is timed and settled through the same core as every other.
 #ifndef KORVANETBB_SOURCECAT_H
 #define KORVANETBB_SOURCECAT_H
 
 #include "KorvaneIface/ISourceNode.h"
-#include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/detail/CallSkeleton.h"
 
 namespace KorvaneTbb {
 
 class SourceBody {
   public:
-    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, NodeInfo& info, SourceGate& gate, Ledger& ledger)
-      : m_kvnode(std::move(node)), m_info(info), m_gate(gate), m_ledger(ledger)
-    {
-    }
+    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, CallCore& core, SourceGate& gate)
+      : m_kvnode(std::move(node)), m_core(&core), m_gate(&gate)
+    {}
 
     msg_t operator()(tbb::flow_control& fc)
     {
         AllocationGuard::check();
-        if (!m_done && !m_gate.room()) {
+        if (!m_done && !m_gate->room()) {
             fc.stop();
             return {};
         }
         kvt_t out;
         // A finished stream stays finished: a later run activates the
         // input_node again, but the host node is not asked again.
-        if (m_done || !timed_call(m_info, m_seqno, [&] { return m_kvnode->produce(out); })) {
+        if (m_done || !(*m_core)(m_numbers.next(), nullptr, [&] { return m_kvnode->produce(out); })) {
             m_done = true;
             fc.stop();
             return {};
         }
-        m_ledger.emit();
-        return {m_seqno++, std::move(out)};
+        m_core->ledger().settle(Ledger::no_input, Ledger::one_each, 1);
+        return {m_numbers.take(), std::move(out)};
     }
-
-    seqno_t emitted() const { return m_seqno; }
 
   private:
     std::shared_ptr<Korvane::ISourceNodeBase> m_kvnode;
-    NodeInfo& m_info;
-    SourceGate& m_gate;
-    Ledger& m_ledger;
-    seqno_t m_seqno{0};
+    CallCore* m_core;
+    SourceGate* m_gate;
+    StreamNumbers m_numbers;
     bool m_done{false};
 };
 
-class SourceNodeWrapper : public NodeWrapper {
+class SourceNodeWrapper : public CallingWrapper {
   public:
     SourceNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode) : m_gate([this] { m_tbbnode->activate(); })
     {
+        set_node(kvnode);
         if (auto node = category_cast<Korvane::ISourceNodeBase>(kvnode)) {
-            m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_info, m_gate, m_ledger));
+            m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_core, m_gate));
+            m_sender_ports = {m_tbbnode};
         }
-        m_info.set(std::move(kvnode));
-    }
-
-    sender_port_vector sender_ports() override
-    {
-        return m_tbbnode ? sender_port_vector{m_tbbnode} : sender_port_vector{};
     }
 
     void initialize() override
@@ -68,12 +63,6 @@ class SourceNodeWrapper : public NodeWrapper {
         if (m_tbbnode) {
             m_tbbnode->activate();
         }
-    }
-
-    // Every successor takes what the input_node offers, so all it emitted has left.
-    std::size_t released(std::size_t port) override
-    {
-        return m_tbbnode && port == 0 ? tbb::flow::copy_body<SourceBody>(*m_tbbnode).emitted() : 0;
     }
 
     SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }

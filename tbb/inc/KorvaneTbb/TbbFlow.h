@@ -5,10 +5,11 @@
 // connects nothing. A later `configure` connects only the edges that no
 // earlier one connected: the same list twice makes each edge once, and a
 // list retried after a refused edge makes only what is still missing. The
-// engine cannot change once edges went to it. With the library's own engine,
-// a refused edge's error carries the engine's reason, and `execute` refuses
-// a join or fan-in input port left without an edge by every configure: the
-// node could never fire. The engine warns of any other open input.
+// engine cannot change once edges went to it. With an engine that offers its
+// edge checks (IEdgeChecks, as the library's own does), a refused edge's
+// error carries the engine's reason, and `execute` refuses a join or fan-in
+// input port left without an edge by every configure: the node could never
+// fire. The engine warns of any other open input.
 #ifndef KORVANETBB_TBBFLOW_H
 #define KORVANETBB_TBBFLOW_H
 

@@ -1,0 +1,39 @@
+// What the connected graph shows before it runs, when it can never finish
+// as meant: an input port without an edge (a join or fan-in there never
+// fires, any other node there is never called), an output port without an
+// edge (its messages pile up in the node), and cycles (a cycle of nodes that
+// each emit per message they take runs for ever once a message enters it).
+#ifndef KORVANETBB_GRAPHCHECK_H
+#define KORVANETBB_GRAPHCHECK_H
+
+#include "graph/Topology.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace KorvaneTbb {
+
+struct OpenPort {
+    Node node;
+    std::size_t port;
+};
+
+struct GraphCheck {
+    std::vector<OpenPort> open_inputs;
+    std::vector<OpenPort> open_outputs;
+    // One cycle, as its edges in order, for each group of nodes that reach
+    // one another.
+    std::vector<graph_edges_t> cycles;
+};
+
+// The ports of every wrapper of the graph that no edge uses, and the cycles
+// that its edges close.
+GraphCheck check_graph(const Topology& graph);
+
+// The check as one warning text per finding, in the order above.
+std::vector<std::string> warnings(const GraphCheck& check);
+
+}  // namespace KorvaneTbb
+
+#endif

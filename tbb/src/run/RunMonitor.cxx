@@ -1,0 +1,107 @@
+#include "run/RunMonitor.h"
+#include "KorvaneIface/NodeName.h"
+#include "report/Trace.h"
+
+using namespace KorvaneTbb;
+using Korvane::INode;
+
+void RunMonitor::watch(const Node& wrapper)
+{
+    if (m_by_wrapper.count(wrapper.get())) {
+        return;
+    }
+    const auto category = wrapper->info().inode()->category();
+    // A join or fan-in takes one input from each port per call; a source
+    // none; every other node one.
+    const bool gathers = category == INode::joinNode || category == INode::faninNode;
+    const std::size_t taken = category == INode::sourceNode ? 0 : gathers ? wrapper->receiver_ports().size() : 1;
+    auto watch = std::make_unique<CallWatch>(taken, m_threads, static_cast<std::uint32_t>(m_watches.size()));
+    wrapper->set_watch(watch.get());
+    m_by_wrapper.emplace(wrapper.get(), watch.get());
+    m_watches.push_back({wrapper, category, std::move(watch)});
+}
+
+receiver_type& RunMonitor::tap(receiver_type& port, const Node& head)
+{
+    watch(head);
+    return *m_taps.emplace_back(std::make_unique<InputTap>(m_graph, port, *m_by_wrapper.at(head.get())));
+}
+
+const CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) const { return *m_by_wrapper.at(&wrapper); }
+
+CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) { return *m_by_wrapper.at(&wrapper); }
+
+std::vector<std::pair<Node, std::string>> RunMonitor::watched() const
+{
+    std::vector<std::pair<Node, std::string>> out;
+    for (const auto& w : m_watches) {
+        out.emplace_back(w.wrapper, Korvane::category_name(w.category));
+    }
+    return out;
+}
+
+// What the sources gave, or the sinks took, as their ledgers count it.
+std::uint64_t RunMonitor::messages(INode::NodeCategory category) const
+{
+    std::uint64_t n = 0;
+    for (const auto& watched : m_watches) {
+        const Ledger& ledger = watched.wrapper->ledger();
+        if (watched.category == category) {
+            n += category == INode::sourceNode ? ledger.made(0) : ledger.taken(0);
+        }
+    }
+    return n;
+}
+
+std::uint64_t RunMonitor::produced() const { return messages(INode::sourceNode) - m_produced_before; }
+
+std::uint64_t RunMonitor::consumed() const { return messages(INode::sinkNode) - m_consumed_before; }
+
+void RunMonitor::cancel()
+{
+    m_cancelled.store(true);
+    m_graph.cancel();
+}
+
+void RunMonitor::begin()
+{
+    m_threads.start_run();
+    m_cancelled.store(false);
+    m_produced_before = messages(INode::sourceNode);
+    m_consumed_before = messages(INode::sinkNode);
+    m_run_tid = this_thread_id();
+    m_cpu_began = process_cpu_seconds();
+    m_began = NodeInfo::clock_t::now();
+    m_scope.emplace(*this);
+}
+
+RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome outcome, const std::string& failure)
+{
+    // No longer in progress: from here on nothing cancels the graph.
+    m_scope.reset();
+    RunFigures run;
+    run.wall_s = std::chrono::duration<double>(NodeInfo::clock_t::now() - m_began).count();
+    run.cpu_s = process_cpu_seconds() - m_cpu_began;
+    run.threads = m_threads.count();
+    run.messages = consumed();
+    run.rate = run.wall_s > 0 ? double(run.messages) / run.wall_s : 0;
+    const NodeWrapper* busiest = nullptr;
+    double in_nodes_s = 0;
+    for (const auto& node : nodes) {
+        in_nodes_s += node->info().runtime().count();
+        if (!busiest || node->info().runtime() > busiest->info().runtime()) {
+            busiest = node.get();
+        }
+    }
+    run.in_nodes = run.wall_s > 0 && run.threads > 0 ? in_nodes_s / (run.wall_s * double(run.threads)) : 0;
+    if (busiest) {
+        run.busiest = node_label(*busiest);
+        run.busiest_share = run.wall_s > 0 ? busiest->info().runtime().count() / run.wall_s : 0;
+    }
+    // Read only now that no interrupt can reach the run: the reports and the
+    // runner's exit status then agree on whether it was interrupted.
+    run.outcome =
+        outcome == RunFigures::Outcome::completed && m_cancelled.load() ? RunFigures::Outcome::interrupted : outcome;
+    run.failure = failure;
+    return run;
+}

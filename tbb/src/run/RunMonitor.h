@@ -1,0 +1,81 @@
+// What the engine watches of its runs: a CallWatch per connected wrapper, a
+// tap at the head end of every edge, the threads that made calls, and the
+// wall and CPU time. While a run lasts it is registered as a run in progress
+// (RunWatch.h), so that the command running it can interrupt it and show
+// its progress, read off the sources' and sinks' ledgers.
+#ifndef KORVANETBB_RUNMONITOR_H
+#define KORVANETBB_RUNMONITOR_H
+
+#include "run/InputTap.h"
+#include "report/RunFigures.h"
+#include "KorvaneUtil/RunWatch.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace KorvaneTbb {
+
+class RunMonitor : public Korvane::WatchedRun {
+  public:
+    explicit RunMonitor(tbb::flow::graph& graph) : m_graph(graph) {}
+
+    // Watch the calls of `wrapper` (once, however often it is asked).
+    void watch(const Node& wrapper);
+    // The receiver that the next edge, into `port` of `head`, ends at.
+    receiver_type& tap(receiver_type& port, const Node& head);
+    // Messages that came by edge `edge`, in the order the taps were made.
+    std::size_t arrived(std::size_t edge) const { return m_taps[edge]->arrived(); }
+
+    // The watch of a watched wrapper, and every watched wrapper with its
+    // category ("queued-output"), by the number its watch tells listeners.
+    const CallWatch& watch_of(const NodeWrapper& wrapper) const;
+    CallWatch& watch_of(const NodeWrapper& wrapper);
+    std::vector<std::pair<Node, std::string>> watched() const;
+
+    // A run begins: it is a run in progress until `end`.
+    void begin();
+    // The run's figures, over `nodes`; it is no longer in progress. A run
+    // not failed that was cancelled while in progress is interrupted.
+    RunFigures end(const std::vector<Node>& nodes, RunFigures::Outcome outcome, const std::string& failure);
+
+    // When the run began, in nanoseconds of the calls' clock, and the thread
+    // that waited for it.
+    std::int64_t began_ns() const { return CallWatch::ns(m_began); }
+    std::uint32_t run_tid() const { return m_run_tid; }
+
+    bool cancelled() const { return m_cancelled.load(); }
+
+    void cancel() override;
+    std::uint64_t produced() const override;
+    std::uint64_t consumed() const override;
+
+  private:
+    std::uint64_t messages(INode::NodeCategory category) const;
+
+    tbb::flow::graph& m_graph;
+    ThreadCount m_threads;
+    struct Watched {
+        Node wrapper;
+        // Asked once: progress reads it while the run goes on.
+        INode::NodeCategory category;
+        std::unique_ptr<CallWatch> watch;
+    };
+    // In the order the wrappers were first watched: their numbers.
+    std::vector<Watched> m_watches;
+    std::unordered_map<const NodeWrapper*, CallWatch*> m_by_wrapper;
+    std::vector<std::unique_ptr<InputTap>> m_taps;
+    std::atomic<bool> m_cancelled{false};
+    NodeInfo::time_point_t m_began{};
+    double m_cpu_began{0};
+    std::uint64_t m_produced_before{0};
+    std::uint64_t m_consumed_before{0};
+    std::uint32_t m_run_tid{0};
+    std::optional<Korvane::RunScope> m_scope;
+};
+
+}  // namespace KorvaneTbb
+
+#endif

@@ -1,0 +1,79 @@
+// A run-level concern of the engine, as one object with a fixed interface,
+// in the manner of an executor's observers. The engine holds its steps in
+// one list (RunSteps.cxx) and every run reads the same way:
+//
+//     begin every step; start the sources and wait until the graph is idle,
+//     and wait again while any step's `idle` gave it more work; end every step.
+//
+// A step reads its own configuration keys, so a new concern is a file of
+// its own and one line in that list. `end` runs after every run, completed
+// or not, in list order; it may throw, and the first exception leaves the
+// run once every step has ended (a node's exception goes first).
+#ifndef KORVANETBB_RUNSTEP_H
+#define KORVANETBB_RUNSTEP_H
+
+#include "graph/Topology.h"
+#include "report/RunFigures.h"
+#include "KorvaneUtil/Configuration.h"
+
+#include <spdlog/logger.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace KorvaneTbb {
+
+class RunMonitor;
+
+// What a step sees of the engine and of the run.
+struct RunContext {
+    spdlog::logger& log;
+    // "TbbDataFlowGraph" or "TbbDataFlowGraph:name", as reports title it.
+    std::string engine;
+    const Topology& graph;
+    RunMonitor& monitor;
+    // Set once the graph has finished, before the steps end: the wrappers,
+    // largest total run time first, and the run's figures.
+    std::vector<Node> by_runtime;
+    RunFigures figures;
+    // Fields that steps add to a node's object in the JSON summary.
+    std::unordered_map<const NodeWrapper*, Korvane::Configuration> node_json;
+
+    bool completed() const { return figures.outcome == RunFigures::Outcome::completed; }
+};
+
+// The integer under `key`, or `current` when absent, refused by name outside
+// [lo, hi] (a negative thread count or a trace larger than memory).
+template <class T>
+T bounded_key(const Korvane::Configuration& cfg, const std::string& key, T current, T lo, T hi)
+{
+    const T value = Korvane::get<T>(cfg, key, current);
+    if (value < lo || value > hi) {
+        Korvane::detail::bad_value(cfg[key], key,
+                                   "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+    }
+    return value;
+}
+
+class RunStep {
+  public:
+    virtual ~RunStep() = default;
+
+    // The step's keys in the engine's configuration: their defaults, and
+    // the values given (an absent key keeps what it was).
+    virtual void defaults(Korvane::Configuration&) const {}
+    virtual void configure(const Korvane::Configuration&) {}
+
+    // Before the sources start.
+    virtual void begin(RunContext&) {}
+    // The graph went idle: true when the step gave it more work, and the
+    // run waits again. May throw to end the run.
+    virtual bool idle(RunContext&) { return false; }
+    // After the run.
+    virtual void end(RunContext&) {}
+};
+
+}  // namespace KorvaneTbb
+
+#endif

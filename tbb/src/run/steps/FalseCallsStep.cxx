@@ -1,0 +1,50 @@
+// After a run: one warning naming each node whose calls returned false in
+// it, and how many; with "fail_on_false" such a run ends with an error, so
+// that a job whose sink could not write does not end as if it had.
+#include "run/RunStep.h"
+#include "KorvaneUtil/Exceptions.h"
+
+#include <fmt/ranges.h>
+
+namespace KorvaneTbb::steps {
+
+class FalseCallsStep : public RunStep {
+  public:
+    void defaults(Korvane::Configuration& cfg) const override { cfg["fail_on_false"] = m_fail; }
+    void configure(const Korvane::Configuration& cfg) override
+    {
+        m_fail = Korvane::get<bool>(cfg, "fail_on_false", m_fail);
+    }
+
+    void begin(RunContext& run) override
+    {
+        m_before.clear();
+        for (const Node& node : run.graph.nodes()) {
+            m_before[node.get()] = node->lines().false_calls();
+        }
+    }
+
+    void end(RunContext& run) override
+    {
+        std::vector<std::string> failed;
+        for (const Node& node : run.graph.nodes()) {
+            const std::size_t n = node->lines().false_calls() - m_before[node.get()];
+            if (n != 0) {
+                run.log.warn("{}: {} call{} returned false", node_label(*node), n, n == 1 ? "" : "s");
+                failed.push_back(fmt::format("{} ({})", node_label(*node), n));
+            }
+        }
+        if (m_fail && !failed.empty() && run.completed()) {
+            THROW(Korvane::ValueError() << Korvane::errmsg{fmt::format(
+                      "TbbDataFlowGraph: calls returned false (fail_on_false): {}", fmt::join(failed, ", "))});
+        }
+    }
+
+  private:
+    bool m_fail{false};
+    std::unordered_map<const NodeWrapper*, std::size_t> m_before;
+};
+
+std::unique_ptr<RunStep> false_calls() { return std::make_unique<FalseCallsStep>(); }
+
+}  // namespace KorvaneTbb::steps
