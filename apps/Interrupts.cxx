@@ -75,8 +75,8 @@ void Interrupts::wait()
                 Korvane::discard_pending_outputs();
                 _exit(exit_signal_base + sig);
             }
-            // Noted before it is said: whoever reads the line may end the run at
-            // once, and the job must then see the signal.
+            // Recorded before it is said: whoever reads the line may let the
+            // job end at once, and the job's end must find the signal.
             Korvane::interrupt(sig);
             const char said[] = "korvane-run: interrupted: stopping the run (a second signal ends it at once)\n";
             [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
