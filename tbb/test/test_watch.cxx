@@ -3,14 +3,13 @@
 // inputs that waited for each node, and that a run a node's exception ends
 // still writes all of it. Each file is read back and held against what the
 // nodes counted themselves.
+#include "TestDir.h"
 #include "ItemNodes.h"
 
 #include "KorvaneTbb/DataFlowGraph.h"
 #include "KorvaneUtil/Configuration.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,16 +40,12 @@ class Watch : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("korvane-watch-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
+        m_dir = Korvane::test::test_dir();
         cfg["trace"] = path("trace.json");
         cfg["summary_json"] = path("summary.json");
         cfg["dot"] = path("graph.dot");
         cfg["summary"] = 2;
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
 
