@@ -20,11 +20,9 @@ std::string quoted_list(const std::set<std::string>& names)
 
 }  // namespace
 
-configured_t Korvane::Run::check_edges(const std::string& where, const Configuration& cfg,
-                                       const configured_t& configured, const std::vector<std::string>& plugins,
-                                       const Log::logptr_t& log)
+void Korvane::Run::check_edges(const std::string& where, const Configuration& cfg, const configured_t& configured,
+                               const std::vector<std::string>& plugins, const Log::logptr_t& log)
 {
-    configured_t named;
     if (cfg["dfp"].isString()) {
         require_type(String::parse_pair(cfg["dfp"].asString(), ":").first, "engine", engine_types(), plugins);
     }
@@ -37,7 +35,6 @@ configured_t Korvane::Run::check_edges(const std::string& where, const Configura
     for (const auto& [tail, head, ports] : graph.connections()) {
         for (const auto& node : {tail, head}) {
             require_type(node.type, "node", nodes, plugins);
-            named[node.type].insert(node.name);
             const auto same_type = configured.find(node.type);
             if (!contains(configurables, node.type) || same_type == configured.end() ||
                 same_type->second.count(node.name) || !told.emplace(node.type, node.name).second) {
@@ -46,23 +43,6 @@ configured_t Korvane::Run::check_edges(const std::string& where, const Configura
             log->warn("{}: the edges name {}, which no entry configures, so it runs with its defaults "
                       "(configured {} instances: {})",
                       where, describe(node.type, node.name), node.type, quoted_list(same_type->second));
-        }
-    }
-    return named;
-}
-
-void Korvane::Run::warn_unnamed(const configured_t& configured, const configured_t& named, const Log::logptr_t& log)
-{
-    const auto nodes = node_types();
-    for (const auto& [type, names] : configured) {
-        if (!contains(nodes, type)) {
-            continue;
-        }
-        const auto edged = named.find(type);
-        for (const auto& name : names) {
-            if (edged == named.end() || !edged->second.count(name)) {
-                log->warn("{} is configured, but no edge names it, so it does not run", describe(type, name));
-            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Interrupts.h"
 #include "Options.h"
 
+#include "KorvaneUtil/FileOutput.h"
 #include "KorvaneUtil/RunWatch.h"
 
 #include <pthread.h>
@@ -22,6 +23,9 @@ sigset_t watched_signals()
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    // A closed terminal or a batch system's hang-up asks the run to stop as
+    // SIGTERM does.
+    sigaddset(&set, SIGHUP);
     sigaddset(&set, wake_signal());
     return set;
 }
@@ -65,8 +69,10 @@ void Interrupts::wait()
     while (!m_stop) {
         const timespec timeout = as_timespec(m_progress ? next - steady_clock::now() : hours(24));
         const int sig = sigtimedwait(&set, nullptr, &timeout);
-        if (sig == SIGINT || sig == SIGTERM) {
+        if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
             if (Korvane::interrupt_signal() != 0) {
+                // The reports being written are left absent, not half there.
+                Korvane::discard_pending_outputs();
                 _exit(exit_signal_base + sig);
             }
             const char said[] = "korvane-run: interrupted: stopping the run (a second signal ends it at once)\n";

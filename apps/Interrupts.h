@@ -1,7 +1,9 @@
-// SIGINT and SIGTERM, taken on a thread of their own. The first one
+// SIGINT, SIGTERM and SIGHUP, taken on a thread of their own. The first one
 // interrupts the runs (RunWatch.h): the engine cancels its graph, lets the
 // calls in progress end and writes its reports, and the runner exits with
-// 128 + the signal's number. A second one ends the process at once.
+// 128 + the signal's number, as a shell reports a process that the signal
+// ended. A second one ends the process at once, removing the temporary
+// files of reports and outputs not yet renamed into place.
 //
 // The signals are blocked in every thread, the threads that oneTBB starts
 // later included, and only this thread waits for them, so that nothing runs

@@ -1,5 +1,6 @@
 #include "Job.h"
 #include "KeyCheck.h"
+#include "Nearest.h"
 #include "Registry.h"
 #include "Render.h"
 #include "Teardown.h"
@@ -7,6 +8,8 @@
 #include "KorvaneIface/IApplication.h"
 #include "KorvaneIface/IDataFlowGraph.h"
 #include "KorvaneIface/INode.h"
+#include "KorvaneUtil/DfpGraph.h"
+#include "KorvaneUtil/FileOutput.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/RunWatch.h"
 #include "KorvaneUtil/String.h"
@@ -20,6 +23,8 @@ using namespace Korvane::Run;
 namespace {
 
 const std::string engine_type = "TbbDataFlowGraph";
+const std::string flow_type = "TbbFlow";
+const std::string command_line_origin = "command line";
 
 // graph.dot becomes graph.NAME.dot.
 std::string with_name(const std::string& path, const std::string& name)
@@ -53,23 +58,108 @@ void Job::run()
         load_plugins(m_opts.plugins);
         const std::vector<Entry> entries = read_entries();
         note_engines(entries);
-        for (const auto& component : configuration_order(by_component(entries), application_types())) {
+        const auto components = configuration_order(by_component(entries), application_types());
+        leave_out_unnamed(components);
+        for (const auto& component : components) {
             configure(component);
-        }
-        if (m_configured_names.count("TbbFlow")) {
-            warn_unnamed(m_configured_names, m_edge_nodes, m_log);
         }
         run_applications();
         render();
     }
     catch (...) {
         const std::string failed_step = m_step;
-        finish(true);
+        finish(m_ran ? JobOutcome::failed : JobOutcome::never_ran);
         m_step = failed_step;
         throw;
     }
     // What an interrupted run leaves unfinished follows from the interrupt.
-    finish(Korvane::interrupt_signal() != 0);
+    finish(Korvane::interrupted_a_run() ? JobOutcome::interrupted : JobOutcome::completed);
+    if (!m_render_failure.empty()) {
+        // The outputs are whole: only the picture asked for is missing.
+        THROW(ValueError() << errmsg{m_render_failure});
+    }
+}
+
+std::optional<configured_t> Job::edge_named_nodes(const std::vector<ComponentEntries>& components) const
+{
+    // Another application may run nodes that no edge list names.
+    if (std::any_of(m_opts.applications.begin(), m_opts.applications.end(),
+                    [](const std::string& app) { return String::parse_pair(app, ":").first != flow_type; })) {
+        return std::nullopt;
+    }
+    configured_t named;
+    bool any_flow = false;
+    for (const auto& c : components) {
+        if (c.type != flow_type) {
+            continue;
+        }
+        any_flow = true;
+        Configuration data = c.data();
+        for (const auto& o : m_opts.overrides) {
+            if (o.type == c.type && o.name == c.name) {
+                data = update(data, overlay_of(o));
+            }
+        }
+        DfpGraph graph;
+        try {
+            graph.configure(data["edges"]);
+        }
+        catch (...) {
+            return std::nullopt;  // TbbFlow's configure says what is wrong with it
+        }
+        for (const auto& [tail, head, ports] : graph.connections()) {
+            named[tail.type].insert(tail.name);
+            named[head.type].insert(head.name);
+        }
+    }
+    return any_flow ? std::optional<configured_t>(named) : std::nullopt;
+}
+
+void Job::leave_out_unnamed(const std::vector<ComponentEntries>& components)
+{
+    const std::optional<configured_t> named = edge_named_nodes(components);
+    if (!named) {
+        return;
+    }
+    const auto nodes = node_types();
+    auto is_named = [&](const std::string& type, const std::string& name) {
+        const auto of_type = named->find(type);
+        return of_type != named->end() && of_type->second.count(name) > 0;
+    };
+    // What a misspelt instance most likely meant: an instance the edges or
+    // the files name.
+    std::vector<std::string> known;
+    for (const auto& [type, names] : *named) {
+        for (const auto& name : names) {
+            known.push_back(describe(type, name));
+        }
+    }
+    for (const auto& c : components) {
+        if (c.entries.front().origin != command_line_origin && contains(nodes, c.type) && !is_named(c.type, c.name)) {
+            known.push_back(describe(c.type, c.name));
+        }
+    }
+    for (const auto& c : components) {
+        if (!contains(nodes, c.type) || is_named(c.type, c.name)) {
+            continue;
+        }
+        const std::string desc = describe(c.type, c.name);
+        const bool listed = std::any_of(c.entries.begin(), c.entries.end(),
+                                        [](const Entry& e) { return e.origin != command_line_origin; });
+        if (!listed && !m_opts.allow_unknown_set) {
+            // A typo there would send every shard's output to one default file.
+            const auto set = std::find_if(m_opts.overrides.begin(), m_opts.overrides.end(),
+                                          [&](const Override& o) { return o.type == c.type && o.name == c.name; });
+            const std::string near = nearest(desc, known);
+            m_step = "--set " + set->text;
+            THROW(ValueError() << errmsg{"no entry and no edge names " + desc +
+                                         (near.empty() ? "" : " (nearest instance: " + near + ")") +
+                                         "; --allow-unknown-set makes this a warning"});
+        }
+        // Not configured either: it could only make or truncate its files.
+        m_log->warn("{} is configured, but no edge names it, so it does not run", desc);
+        m_unnamed[c.type].insert(c.name);
+    }
 }
 
 std::vector<Entry> Job::read_entries() const
@@ -92,11 +182,11 @@ std::vector<Entry> Job::read_entries() const
     };
     auto is_engine = [](const Entry& e) { return e.type == engine_type; };
     if (std::none_of(entries.begin(), entries.end(), is_engine) && !engine_overlay("").isNull()) {
-        added.push_back({"command line", engine_type, "", Configuration()});
+        added.push_back({command_line_origin, engine_type, "", Configuration()});
     }
     for (const auto& o : m_opts.overrides) {
         if (!listed(o.type, o.name)) {
-            added.push_back({"command line", o.type, o.name, Configuration()});
+            added.push_back({command_line_origin, o.type, o.name, Configuration()});
         }
     }
     entries.insert(entries.end(), added.begin(), added.end());
@@ -116,6 +206,16 @@ Configuration Job::engine_overlay(const std::string& name) const
 {
     // Several engines writing one file would leave only the last one's.
     const bool apart = m_engines.size() > 1 && !name.empty();
+    const bool named_files = !m_opts.dot.empty() || !m_opts.summary_json.empty() || !m_opts.trace.empty();
+    if (apart && named_files &&
+        (name == "." || name == ".." || std::any_of(name.begin(), name.end(), [](char c) {
+             return c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+         }))) {
+        // The name comes from a configuration: it must not lead a report elsewhere.
+        THROW(ValueError() << errmsg{"the engine's instance name \"" + printable_path(name) +
+                                     "\" cannot be part of a report's file name (it is . or .., or holds a \"/\" or "
+                                     "a control character); give this engine's reports with --set"});
+    }
     Configuration overlay;
     for (const auto& [key, path] : {std::pair{"dot", m_opts.dot}, std::pair{"summary_json", m_opts.summary_json},
                                     std::pair{"trace", m_opts.trace}}) {
@@ -147,6 +247,11 @@ Configuration Job::command_line_data(const std::string& type, const std::string&
 void Job::configure(const ComponentEntries& c)
 {
     const std::string desc = describe(c.type, c.name);
+    if (m_unnamed.count(c.type) && m_unnamed.at(c.type).count(c.name)) {
+        // Listed, so that an edge naming a misspelt instance can name this one.
+        m_configured_names[c.type].insert(c.name);
+        return;
+    }
     m_step = c.origins() + " (" + desc + ")";
     require_type(c.type, "", registered_types(), m_opts.plugins);
 
@@ -168,14 +273,13 @@ void Job::configure(const ComponentEntries& c)
 
     if (configurable) {
         const Configuration cfg = update(component->default_configuration(), update(c.data(), command_line));
-        if (c.type == "TbbFlow") {
-            for (const auto& [type, names] : check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log)) {
-                m_edge_nodes[type].insert(names.begin(), names.end());
-            }
+        if (c.type == flow_type) {
+            check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log);
         }
         component->configure(cfg);
         if (c.type == engine_type) {
             m_dot_files[desc] = cfg["dot"].asString();
+            check_reports(desc, cfg);
         }
     }
     else {
@@ -198,11 +302,35 @@ void Job::run_applications()
             THROW(ValueError() << errmsg{"not configured: no configuration file has an entry {\"type\": \"" + type +
                                          "\"" + (name.empty() ? "" : ", \"name\": \"" + name + "\"") + "}"});
         }
+        m_ran = true;
         Factory::lookup<IApplication>(type, name)->execute();
     }
 }
 
-void Job::render() const
+void Job::check_reports(const std::string& desc, const Configuration& cfg)
+{
+    for (const char* key : {"dot", "summary_json", "trace"}) {
+        const std::string path = cfg[key].asString();
+        if (path.empty()) {
+            continue;
+        }
+        for (const auto& file : m_opts.files) {
+            if (same_output(path, file)) {
+                THROW(ValueError() << errmsg{desc + " \"" + key + "\": " + path +
+                                             " is a configuration file of this job; the report would replace it"});
+            }
+        }
+        for (const auto& [other, other_path] : m_reports) {
+            if (same_output(path, other_path)) {
+                THROW(ValueError() << errmsg{desc + " \"" + key + "\": " + path + " is also the " + other +
+                                             " report; give each report a file of its own"});
+            }
+        }
+        m_reports.emplace_back(desc + " \"" + key + "\"", path);
+    }
+}
+
+void Job::render()
 {
     if (m_opts.render.empty()) {
         return;
@@ -213,12 +341,18 @@ void Job::render() const
             dot_files.insert(path);
         }
     }
-    render_dot_files({dot_files.begin(), dot_files.end()}, m_opts.render);
+    m_render_failure = render_dot_files({dot_files.begin(), dot_files.end()}, m_opts.render);
 }
 
-void Job::finish(bool failed)
+void Job::finish(JobOutcome outcome)
 {
-    const auto failure = finalize_all(m_configured, failed, m_log);
+    tell_outcome(outcome, m_log);
+    // A job that never ran made nothing to finalize, and a sink that reports
+    // in its finalize would only replace a good result with an empty one.
+    const auto failure =
+        outcome == JobOutcome::never_ran
+            ? std::nullopt
+            : finalize_all(m_configured, outcome != JobOutcome::completed, m_log);
     destroy_all();
     if (failure) {
         m_step = failure->step;

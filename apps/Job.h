@@ -12,9 +12,11 @@
 #include "Entries.h"
 #include "Options.h"
 
+#include "KorvaneIface/IOutcome.h"
 #include "KorvaneUtil/Logging.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,12 +38,23 @@ class Job {
     std::vector<Entry> read_entries() const;
     // The engines' names decide whether --dot gives each a file of its own.
     void note_engines(const std::vector<Entry>& entries);
+    // The node instances that the edge lists name, when every application
+    // is a TbbFlow whose edges can be read (else nothing can be told).
+    std::optional<configured_t> edge_named_nodes(const std::vector<ComponentEntries>& components) const;
+    // A node that no edge names is left out with a warning; a --set for one
+    // that no file lists either is an error naming the nearest instance,
+    // unless --allow-unknown-set.
+    void leave_out_unnamed(const std::vector<ComponentEntries>& components);
     void configure(const ComponentEntries& component);
+    // An engine's report must not replace a configuration file or another
+    // report.
+    void check_reports(const std::string& desc, const Configuration& cfg);
     void run_applications();
-    void render() const;
-    // Finalizes and destroys every component; throws the first failure of
-    // a finalize when the job had none before.
-    void finish(bool failed);
+    void render();
+    // Tells every component how the job ended, finalizes them unless it
+    // never ran, and destroys them; throws the first failure of a finalize
+    // when the job had none before.
+    void finish(JobOutcome outcome);
 
     // The data that the command line lays over a component's entries: the
     // engine keys of --dot, --summary-json, --trace and --threads, then each
@@ -56,12 +69,18 @@ class Job {
     // order, and their instance names by type.
     std::vector<std::string> m_configured;
     configured_t m_configured_names;
-    // The node instances that the configured edge lists name, by type.
-    configured_t m_edge_nodes;
     // The instance names of the engines that the entries configure.
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".
     std::map<std::string, std::string> m_dot_files;
+    // Every report file so far, after what writes it ("TbbDataFlowGraph \"dot\"").
+    std::vector<std::pair<std::string, std::string>> m_reports;
+    // Node instances listed but named by no edge: not configured.
+    configured_t m_unnamed;
+    // An application began to run: a failure now is a failed run.
+    bool m_ran{false};
+    // Why a picture asked for was not made, or "".
+    std::string m_render_failure;
 };
 
 }  // namespace Korvane::Run

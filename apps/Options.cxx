@@ -59,7 +59,7 @@ std::uintmax_t parse_bytes(const std::string& text)
 // Long options without a short form.
 enum : int { opt_dot = 256, opt_summary_json, opt_render, opt_threads, opt_set, opt_strict, opt_list, opt_describe,
              opt_version, opt_max_config_bytes, opt_trace, opt_progress, opt_no_progress,
-             opt_max_in_flight };
+             opt_max_in_flight, opt_allow_unknown_set };
 
 const option long_options[] = {
     {"plugin", required_argument, nullptr, 'p'},
@@ -76,6 +76,7 @@ const option long_options[] = {
     {"max-in-flight", required_argument, nullptr, opt_max_in_flight},
     {"set", required_argument, nullptr, opt_set},
     {"strict", no_argument, nullptr, opt_strict},
+    {"allow-unknown-set", no_argument, nullptr, opt_allow_unknown_set},
     {"list", no_argument, nullptr, opt_list},
     {"describe", required_argument, nullptr, opt_describe},
     {"version", no_argument, nullptr, opt_version},
@@ -110,7 +111,10 @@ std::string Korvane::Run::usage()
            "                          (default: SPDLOG_LEVEL if set, else info; debug and trace\n"
            "                          also print full error reports)\n"
            "      --set TYPE[:NAME].KEY=JSON\n"
-           "                          set one configuration value over the files' (repeatable)\n"
+           "                          set one configuration value over the files' (repeatable);\n"
+           "                          a node instance that no entry or edge names is an error\n"
+           "      --allow-unknown-set a --set for a node instance that nothing names is a\n"
+           "                          warning (it is not made)\n"
            "      --threads N         set max_threads of every TbbDataFlowGraph (0: no limit)\n"
            "      --max-in-flight N   set max_in_flight of every TbbDataFlowGraph: at most N\n"
            "                          messages of each source in the graph (0: no limit)\n"
@@ -141,11 +145,11 @@ std::string Korvane::Run::usage()
            "                          the one that holds libKorvaneUtil.so\n"
            "  SPDLOG_LEVEL            log level when -L is not given (\"debug\", \"info,factory=off\")\n"
            "\n"
-           "SIGINT or SIGTERM stops the run, writes the reports of what ran and exits;\n"
-           "a second one ends it at once.\n"
+           "SIGINT, SIGTERM or SIGHUP stops the run, writes the reports of what ran and\n"
+           "exits; a second one ends it at once, leaving no report half written.\n"
            "\n"
            "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
-           "why), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM.\n";
+           "why), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n";
 }
 
 Options Korvane::Run::parse_options(int argc, char* argv[])
@@ -171,6 +175,7 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
         case opt_threads: opts.threads = parse_limit("--threads", value); break;
         case opt_max_in_flight: opts.max_in_flight = parse_limit("--max-in-flight", value); break;
         case opt_strict: opts.strict = true; break;
+        case opt_allow_unknown_set: opts.allow_unknown_set = true; break;
         case opt_max_config_bytes: opts.max_config_bytes = parse_bytes(value); break;
         case opt_list: opts.mode = Mode::list; break;
         case opt_version: opts.mode = Mode::version; break;

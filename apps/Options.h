@@ -39,6 +39,9 @@ struct Options {
     std::vector<Override> overrides;
     // An unknown configuration key is an error rather than a warning.
     bool strict{false};
+    // A --set for a node instance that no entry and no edge names is a
+    // warning rather than an error.
+    bool allow_unknown_set{false};
     // Configuration files larger than this are refused before they are read.
     std::uintmax_t max_config_bytes{max_configuration_bytes};
     // "svg" or "png": render every DOT file of the run; empty: none.
@@ -65,7 +68,7 @@ constexpr int exit_ok = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 // An interrupted run exits with 128 + the signal's number: 130 for SIGINT,
-// 143 for SIGTERM.
+// 143 for SIGTERM, 129 for SIGHUP.
 constexpr int exit_signal_base = 128;
 
 }  // namespace Korvane::Run

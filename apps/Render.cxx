@@ -18,8 +18,16 @@ std::string Korvane::Run::rendered_name(const std::string& dot_file, const std::
     return std::filesystem::path(dot_file).replace_extension(format).string();
 }
 
-void Korvane::Run::render_dot_files(const std::vector<std::string>& files, const std::string& format)
+namespace {
+
+// A name that starts with "-" would be read by dot as an option.
+std::string as_argument(const std::string& path) { return path.rfind('-', 0) == 0 ? "./" + path : path; }
+
+}  // namespace
+
+std::string Korvane::Run::render_dot_files(const std::vector<std::string>& files, const std::string& format)
 {
+    std::string failure;
     if (files.empty()) {
         std::cerr << "korvane-run: nothing to render: the run wrote no DOT file (give --dot FILE)\n";
     }
@@ -28,7 +36,8 @@ void Korvane::Run::render_dot_files(const std::vector<std::string>& files, const
             std::cerr << "korvane-run: not rendering " << file << ": the run did not write it\n";
             continue;
         }
-        std::vector<std::string> args{"dot", "-T" + format, "-o", rendered_name(file, format), file};
+        std::vector<std::string> args{"dot", "-T" + format, "-o" + as_argument(rendered_name(file, format)),
+                                      as_argument(file)};
         std::vector<char*> argv;
         for (auto& arg : args) {
             argv.push_back(arg.data());
@@ -50,7 +59,7 @@ void Korvane::Run::render_dot_files(const std::vector<std::string>& files, const
             // Said once: the next file would not fare better.
             std::cerr << "korvane-run: not rendering " << file
                       << ": Graphviz's dot is not installed (no dot on PATH; the package is graphviz)\n";
-            return;
+            return failure;
         }
         if (err != 0) {
             std::cerr << "korvane-run: not rendering " << file << ": cannot run dot: " << std::strerror(err) << "\n";
@@ -60,7 +69,11 @@ void Korvane::Run::render_dot_files(const std::vector<std::string>& files, const
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::cerr << "korvane-run: not rendering " << file << ": dot failed\n";
+            // dot said why on standard error, which it shares with the runner.
+            const std::string how = WIFEXITED(status) ? "dot exited with status " + std::to_string(WEXITSTATUS(status))
+                                                      : "dot was ended by signal " + std::to_string(WTERMSIG(status));
+            failure = failure.empty() ? "rendering " + file + ": " + how : failure;
         }
     }
+    return failure;
 }

@@ -72,6 +72,21 @@ std::optional<FinalizeFailure> Korvane::Run::finalize_all(const std::vector<std:
     return first;
 }
 
+void Korvane::Run::tell_outcome(JobOutcome outcome, const Log::logptr_t& log)
+{
+    for (const auto& c : created_components()) {
+        if (auto told = std::dynamic_pointer_cast<IOutcome>(c.object)) {
+            try {
+                told->job_ended(outcome);
+            }
+            catch (...) {
+                log->error("telling {} that the job {}: {}", c.desc, outcome_name(outcome),
+                           what_of(std::current_exception()));
+            }
+        }
+    }
+}
+
 void Korvane::Run::destroy_all()
 {
     std::vector<Component> components = created_components();

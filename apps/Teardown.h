@@ -9,6 +9,7 @@
 #ifndef KORVANEAPPS_TEARDOWN_H
 #define KORVANEAPPS_TEARDOWN_H
 
+#include "KorvaneIface/IOutcome.h"
 #include "KorvaneUtil/Logging.h"
 
 #include <exception>
@@ -22,6 +23,10 @@ struct FinalizeFailure {
     std::string step;  // "finalizing OrderedSink:out"
     std::exception_ptr error;
 };
+
+// Tells every component made that implements IOutcome how the job ended;
+// what one of them throws is a line in `log`.
+void tell_outcome(JobOutcome outcome, const Log::logptr_t& log);
 
 // Finalizes every component that implements ITerminal; `configured`: the
 // "Type:name" of each configured component, in order. Returns the first

@@ -131,8 +131,13 @@ int main(int argc, char* argv[])
     const int status = reporting([&] { job.run(); }, [&] { return job.step(); });
     set_progress_view(nullptr);
     if (const int sig = interrupt_signal()) {
-        std::cerr << fmt::format("korvane-run: interrupted after {:.1f} s\n", interrupts.elapsed_s());
-        return exit_signal_base + sig;
+        // Only a run that the signal stopped makes the job interrupted: one
+        // that had ended already wrote reports that say it completed.
+        if (interrupted_a_run()) {
+            std::cerr << fmt::format("korvane-run: interrupted after {:.1f} s\n", interrupts.elapsed_s());
+            return exit_signal_base + sig;
+        }
+        std::cerr << "korvane-run: the signal came when no run was in progress, so it stopped none\n";
     }
     return status;
 }

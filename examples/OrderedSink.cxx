@@ -1,10 +1,12 @@
 // A sink node that checks the engine's ordering promise: the values it
 // receives must rise strictly. After the run it reports what it saw and,
-// when told how many values to expect, fails the run on any shortfall.
+// when told how many values to expect, fails the run on any shortfall; not
+// after a job that failed or was interrupted, whose shortfall follows from it.
 //
 //     {"type": "OrderedSink", "name": "out", "data": {"expect": 1000}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IOutcome.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ITerminal.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -16,6 +18,7 @@ namespace KorvaneExamples {
 class OrderedSink : public Korvane::ISinkNode<int>,
                     public Korvane::IConfigurable,
                     public Korvane::ITerminal,
+                    public Korvane::IOutcome,
                     public Korvane::Aux::Logger {
   public:
     OrderedSink() : Logger("OrderedSink", "examples") {}
@@ -45,12 +48,14 @@ class OrderedSink : public Korvane::ISinkNode<int>,
         return true;
     }
 
+    void job_ended(Korvane::JobOutcome outcome) override { m_whole = outcome == Korvane::JobOutcome::completed; }
+
     void finalize() override
     {
         const std::string what = "OrderedSink \"" + get_name() + "\": saw " + std::to_string(m_count) + " items, " +
                                  (m_out_of_order ? std::to_string(m_out_of_order) + " out of order" : "in order");
         m_log->info(what);
-        if (m_expect < 0 || (m_count == m_expect && m_out_of_order == 0)) {
+        if (m_expect < 0 || !m_whole || (m_count == m_expect && m_out_of_order == 0)) {
             return;
         }
         THROW(Korvane::ValueError() << Korvane::errmsg{what + ", expected " + std::to_string(m_expect) +
@@ -62,6 +67,8 @@ class OrderedSink : public Korvane::ISinkNode<int>,
     int m_count{0};
     int m_out_of_order{0};
     int m_last{0};
+    // A host that does not tell the outcome gets the check.
+    bool m_whole{true};
 };
 
 }  // namespace KorvaneExamples

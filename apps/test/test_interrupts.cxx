@@ -8,7 +8,9 @@
 #include <regex>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -29,8 +31,15 @@ class Child {
             return;
         }
         m_out = fds[0];
+        int in[2];
+        if (pipe2(in, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        m_in = in[1];
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
         std::vector<std::string> all{KORVANE_RUN};
@@ -46,6 +55,7 @@ class Child {
         }
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
+        ::close(in[0]);
     }
 
     ~Child()
@@ -55,6 +65,7 @@ class Child {
             wait();
         }
         ::close(m_out);
+        ::close(m_in);
     }
 
     // Reads until the output holds `text`; false when it ended first.
@@ -69,6 +80,13 @@ class Child {
     }
 
     void signal(int sig) { ::kill(m_pid, sig); }
+
+    // One line on the child's standard input.
+    void say(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        EXPECT_EQ(::write(m_in, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
 
     // Reads to the end and reaps the child; its exit status, or -1 when a
     // signal killed it.
@@ -101,6 +119,7 @@ class Child {
 
     pid_t m_pid{-1};
     int m_out{-1};
+    int m_in{-1};
     std::string m_output;
 };
 
@@ -161,8 +180,10 @@ TEST_P(Interrupt, StopsTheRunWritesWhatRanAndExitsWithTheSignal)
     EXPECT_NE(read("graph.dot").find("(interrupted)"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runner, Interrupt, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+// SIGHUP (a closed terminal, a batch system's hang-up) stops a run as SIGTERM does.
+INSTANTIATE_TEST_SUITE_P(Runner, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP), [](const auto& info) {
+    return info.param == SIGINT ? "SIGINT" : info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
+});
 
 TEST_F(RunnerFiles, SecondSignalEndsTheRunAtOnce)
 {
@@ -192,4 +213,87 @@ TEST_F(RunnerFiles, ProgressAskedForOffATerminalIsWholeLines)
         std::regex("korvane-run: [0-9]+ s, [0-9]+ out of the sources, [0-9]+ into the sinks, [0-9]+/s")))
         << out.output;
     EXPECT_EQ(out.output.find('\r'), std::string::npos) << "a line rewritten in place, off a terminal";
+}
+
+// The second signal lands while the trace, the last report, is written: each
+// report is then whole or absent, and no temporary file is left.
+TEST_F(RunnerFiles, SecondSignalWhileReportsAreWrittenLeavesThemWholeOrAbsent)
+{
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, m_dir.c_str(), IN_CREATE), 0);
+    Child child({"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/endless.json",
+                 "--set", "CpuBurner:work.burn_us=0", "--progress", "--summary-json", path("summary.json"), "--dot",
+                 path("graph.dot"), "--trace", path("trace.json")});
+    // A second of calls makes a trace of megabytes, which takes a while to write.
+    ASSERT_TRUE(child.read_until(" into the sinks, ")) << child.output();
+    child.signal(SIGINT);
+    bool writing = false;
+    alignas(inotify_event) char buf[4096];
+    while (!writing) {
+        pollfd p{watch, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 60000), 1) << "no report was written\n" << child.output();
+        const ssize_t n = ::read(watch, buf, sizeof buf);
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+            writing = writing || (e->len > 0 && std::string(e->name).find("trace") != std::string::npos);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+    child.signal(SIGINT);
+    EXPECT_EQ(child.wait(), 130) << child.output();
+    ::close(watch);
+
+    for (const auto& entry : fs::directory_iterator(m_dir)) {
+        const std::string name = entry.path().filename().string();
+        ASSERT_TRUE(name == "summary.json" || name == "graph.dot" || name == "trace.json") << name;
+        const std::string text = read(name);
+        if (name == "graph.dot") {
+            EXPECT_EQ(text.substr(text.size() - 2), "}\n");
+            continue;
+        }
+        Json::Value value;
+        std::istringstream in(text);
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, nullptr))
+            << name << " is cut short at " << text.size() << " bytes";
+    }
+}
+
+// The run has ended and written its reports when the signal comes: the job
+// goes on to its end, and its exit status says what its reports say.
+TEST_F(RunnerFiles, SignalAfterTheRunEndedLeavesTheJobCompleted)
+{
+    Child child({"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/nodes.json",
+                 std::string(KORVANE_CONFIGS) + "/flow.json", std::string(KORVANE_CONFIGS) + "/latch.json",
+                 "--summary-json", path("summary.json")});
+    ASSERT_TRUE(child.read_until("Latch: holding")) << child.output();
+    child.signal(SIGINT);
+    ASSERT_TRUE(child.read_until("a second signal ends it at once")) << child.output();
+    child.say("go on");
+    EXPECT_EQ(child.wait(), 0) << child.output();
+    EXPECT_FALSE(parse(read("summary.json"))["run"]["interrupted"].asBool());
+    const Outcome out{0, child.output()};
+    EXPECT_TRUE(out.has("korvane-run: the signal came when no run was in progress, so it stopped none"))
+        << out.output;
+    EXPECT_FALSE(out.has("interrupted after")) << out.output;
+}
+
+// A sink's file is not left under its name after an interrupted run, which
+// it would pass for.
+TEST_F(RunnerFiles, InterruptedRunLeavesNoSinkFile)
+{
+    write("out.txt", "old\n");
+    write("endless.json", R"([
+      {"type": "CountingSource", "name": "src", "data": {"count": 2000000000}},
+      {"type": "TextSink", "name": "all", "data": {"path": ")" + path("out.txt") + R"("}},
+      {"type": "TbbFlow", "data": {"edges": [
+        {"tail": {"node": "CountingSource:src"}, "head": {"node": "Gate:gate"}},
+        {"tail": {"node": "Gate:gate"}, "head": {"node": "TextSink:all"}}]}}])");
+    Child child({"-p", "KorvaneExamples", "-p", "RunnerProbes", path("endless.json")});
+    ASSERT_TRUE(child.read_until("Gate: open")) << child.output();
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(), 143) << child.output();
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(m_dir), fs::directory_iterator()),
+              std::vector<fs::path>{m_dir / "endless.json"})
+        << child.output();
 }

@@ -50,25 +50,99 @@ TEST(Runner, FanInOfOnePortConfiguredAfterTbbFlow)
     EXPECT_TRUE(r.has("OrderedSink \"out\": saw 10 items, in order")) << r.output;
 }
 
-// The sink writes through a std::ofstream member that only its destructor
-// flushes to the end: every line is there only if the runner destroyed it.
-TEST_F(RunnerFiles, DestroysEveryComponentSoItsStreamIsWhole)
+namespace {
+
+// What TextSink leaves under its file's name, which held "old" before.
+enum class Left { all, old, nothing };
+
+struct SinkCase {
+    const char* label;
+    std::string head;  // the node between the source and the sink
+    std::string path;  // "" for the test's file
+    std::string args;
+    int status;
+    Left left;
+    bool finalized;
+    std::string line;  // said, or "" for nothing to check
+};
+
+void PrintTo(const SinkCase& c, std::ostream* os) { *os << c.label; }
+
+class SinkOutput : public RunnerFiles, public ::testing::WithParamInterface<SinkCase> {};
+
+}  // namespace
+
+// Only a completed job's output is under the final name; a failed run's
+// removes the earlier file, which would pass for it; a job that never ran
+// leaves it alone and finalizes nothing.
+TEST_P(SinkOutput, IsKeptOnlyAfterACompletedJob)
 {
+    const SinkCase& c = GetParam();
     const int count = 100000;
+    const std::string file = c.path.empty() ? path("lines.txt") : c.path;
+    write("lines.txt", "old\n");
     write("lines.json", R"([
       {"type": "CountingSource", "name": "src", "data": {"count": )" + std::to_string(count) + R"(}},
-      {"type": "TextSink", "name": "out", "data": {"path": ")" + path("lines.txt") + R"("}},
+      {"type": "TextSink", "name": "out", "data": {"path": ")" + file + R"("}},
+      {"type": "OrderedSink", "name": "check"},
       {"type": "TbbFlow", "data": {"edges": [
-        {"tail": {"node": "CountingSource:src"}, "head": {"node": "TextSink:out"}}]}}])");
-    const Outcome r = run("-L warn " + ex + path("lines.json"));
-    EXPECT_EQ(r.status, 0) << r.output;
-
-    std::istringstream lines(read("lines.txt"));
-    int expected = 0;
-    for (std::string line; std::getline(lines, line); ++expected) {
-        ASSERT_EQ(line, std::to_string(expected));
+        {"tail": {"node": "CountingSource:src"}, "head": {"node": ")" + c.head + R"("}},
+        {"tail": {"node": ")" + c.head + R"("}, "head": {"node": "TextSink:out"}},
+        {"tail": {"node": ")" + c.head + R"("}, "head": {"node": "OrderedSink:check"}}]}}])");
+    const Outcome r = run(ex + "-p KorvaneFaultyNodes " + path("lines.json") + " " + c.args);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    if (!c.line.empty()) {
+        EXPECT_TRUE(r.has(c.line)) << r.output;
     }
-    EXPECT_EQ(expected, count);
+    EXPECT_EQ(r.has("OrderedSink \"check\": saw "), c.finalized) << r.output;
+    switch (c.left) {
+    case Left::all: {
+        std::istringstream lines(read("lines.txt"));
+        int expected = 0;
+        for (std::string line; std::getline(lines, line); ++expected) {
+            ASSERT_EQ(line, std::to_string(expected));
+        }
+        EXPECT_EQ(expected, count);
+        break;
+    }
+    case Left::old: EXPECT_EQ(read("lines.txt"), "old\n"); break;
+    case Left::nothing: EXPECT_FALSE(fs::exists(path("lines.txt"))) << r.output; break;
+    }
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()),
+              c.left == Left::nothing ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, SinkOutput,
+    ::testing::Values(
+        SinkCase{"Completed", "CpuBurner:work", "", "", 0, Left::all, true, ""},
+        SinkCase{"NodeThrows", "FaultyFunction:culprit", "", "", 1, Left::nothing, true,
+                 "TextSink \"out\": the job failed, so "},
+        SinkCase{"ConfigurationError", "CpuBurner:work", "", "--set CpuBurner:work.factor=true", 1, Left::old, false,
+                 ""},
+        // A device is written in place: the run fails at the first write that does.
+        SinkCase{"DiskFull", "CpuBurner:work", "/dev/full", "", 1, Left::old, true,
+                 "TextSink \"out\": \"path\": cannot write /dev/full: No space left on device"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A node that no edge names does not run, and is not even configured: it
+// cannot make or truncate a file.
+TEST_F(RunnerFiles, NodeThatNoEdgeNamesTouchesNoFile)
+{
+    write("keep.txt", "old\n");
+    write("g.json", R"([
+      {"type": "TextSink", "name": "stray", "data": {"path": ")" + path("keep.txt") + R"("}},
+      {"type": "CountingSource", "name": "src", "data": {"count": 20}},
+      {"type": "TbbFlow", "data": {"edges": [{"tail": {"node": "CountingSource:src"}, "head": {"node": "OrderedSink:out"}}]}}
+    ])");
+    const Outcome r = run(ex + path("g.json") + " --allow-unknown-set --set 'TextSink:typo.path=\"" + path("new.txt") +
+                          "\"'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("TextSink:stray is configured, but no edge names it, so it does not run")) << r.output;
+    EXPECT_TRUE(r.has("TextSink:typo is configured, but no edge names it, so it does not run")) << r.output;
+    EXPECT_EQ(read("keep.txt"), "old\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2) << "a file was made";
 }
 
 // probes.json lists Sticky twice, a Plain node that takes no configuration,
@@ -118,6 +192,7 @@ TEST_F(RunnerFiles, FinalizesAndDestroysTheRestAfterAFailingFinalize)
                                             0),
               0u)
         << r.output;
+    // The run itself completed, so the sink's file is whole.
     const std::string lines = read("lines.txt");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1000) << r.output;
 }

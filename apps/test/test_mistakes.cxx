@@ -2,6 +2,7 @@
 // misspelt key, instance or type, a report file that cannot be written.
 #include "RunKorvane.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace RunnerTest;
@@ -58,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"FlowKey", ex + "unknown-flow-key.json", 1,
              "korvane-run: error: unknown-flow-key.json: entry 0 (TbbFlow): unknown key \"edge\" (nearest valid key: "
              "\"edges\")"},
-        Slip{"KeyOfAComponentWithoutConfiguration",
-             ex + "-p RunnerProbes nodes.json flow.json --set Plain:p.depth=1", 0,
-             "command line (Plain:p), with --set Plain:p.depth=1: unknown key \"depth\" (Plain takes no "
-             "configuration); ignored"}),
+        Slip{"KeyOfAComponentWithoutConfiguration", ex + "-p RunnerProbes probes.json --set Plain:listed.depth=1",
+             0,
+             "probes.json: entry 1 (Plain:listed), with --set Plain:listed.depth=1: unknown key \"depth\" (Plain "
+             "takes no configuration); ignored"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"UnconfiguredInstance", ex + "misspelt-instance.json", 0,
              "misspelt-instance.json: entry 3 (TbbFlow): the edges name CpuBurner:heavey, which no entry "
              "configures, so it runs with its defaults (configured CpuBurner instances: \"heavy\", \"light\")"},
-        Slip{"UnusedInstance", ex + "--set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 0,
+        Slip{"UnusedInstance", ex + "misspelt-instance.json", 0,
+             "CpuBurner:light is configured, but no edge names it, so it does not run"},
+        // A misspelt instance in a --set would leave the named one at its defaults.
+        Slip{"SetForAnInstanceNothingNames", ex + "--set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 1,
+             "korvane-run: error: --set CpuBurner:wrk.burn_us=3: no entry and no edge names CpuBurner:wrk (nearest "
+             "instance: CpuBurner:work); --allow-unknown-set makes this a warning (at "},
+        Slip{"SetForAnInstanceNothingNamesAllowed",
+             ex + "--allow-unknown-set --set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 0,
              "CpuBurner:wrk is configured, but no edge names it, so it does not run"},
         Slip{"EdgeType", ex + "misspelt-type.json", 1,
              "korvane-run: error: misspelt-type.json: entry 0 (TbbFlow): unknown type \"OrderdSink\" (plugins loaded: "
@@ -130,6 +138,21 @@ std::string sysfs_file(const std::string&)
 
 std::string directory(const std::string& dir) { return dir; }
 
+// Opening a FIFO for writing blocks until a reader comes: it must not be opened.
+std::string fifo(const std::string& dir)
+{
+    const std::string path = dir + "/fifo.dot";
+    ::mkfifo(path.c_str(), 0644);
+    return path;
+}
+
+std::string symlink_to_file(const std::string& dir)
+{
+    std::ofstream(dir + "/kept.dot") << "keep\n";
+    fs::create_symlink(dir + "/kept.dot", dir + "/link.dot");
+    return dir + "/link.dot";
+}
+
 }  // namespace
 
 // The report files are checked when the engine is configured, before the
@@ -165,5 +188,121 @@ TEST_P(UnwritableReport, RefusedBeforeTheRun)
 INSTANTIATE_TEST_SUITE_P(Runner, UnwritableReport,
                          ::testing::Values(Unwritable{"ReadOnlyFile", read_only_file, "Permission denied", true},
                                            Unwritable{"ReadOnlySysfsFile", sysfs_file, "Permission denied", false},
-                                           Unwritable{"Directory", directory, "Is a directory", false}),
+                                           Unwritable{"Directory", directory, "Is a directory", false},
+                                           Unwritable{"Fifo", fifo,
+                                                      "it is a FIFO; only a regular file, a new name or a character "
+                                                      "device is written",
+                                                      false},
+                                           Unwritable{"Symlink", symlink_to_file,
+                                                      "it is a symbolic link, which is not followed (give the file "
+                                                      "it points to)",
+                                                      false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+namespace {
+
+struct Clash {
+    const char* label;
+    std::string args;  // DIR stands for the test's directory
+    std::string error;
+};
+
+void PrintTo(const Clash& c, std::ostream* os) { *os << c.label; }
+
+class ReportClash : public RunnerFiles, public ::testing::WithParamInterface<Clash> {};
+
+std::string in_dir(std::string text, const std::string& dir)
+{
+    for (auto at = text.find("DIR"); at != std::string::npos; at = text.find("DIR", at + dir.size())) {
+        text.replace(at, 3, dir);
+    }
+    return text;
+}
+
+}  // namespace
+
+// A report that would replace the job's configuration or another report is
+// refused before the run, and the file is left as it was.
+TEST_P(ReportClash, IsRefusedAndTheFileKept)
+{
+    const std::string graph = R"([
+      {"type": "CountingSource", "name": "src", "data": {"count": 20}},
+      {"type": "OrderedSink", "name": "out", "data": {"expect": 20}},
+      {"type": "TbbDataFlowGraph", "data": {"summary": 2}},
+      {"type": "TbbFlow", "data": {"edges": [{"tail": {"node": "CountingSource:src"}, "head": {"node": "OrderedSink:out"}}]}}
+    ])";
+    write("p.json", graph);
+    fs::create_directory(m_dir / "sub");
+    const Outcome r = run(ex + in_dir(GetParam().args, m_dir.string()));
+    EXPECT_EQ(r.status, 1) << r.output;
+    ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
+    const std::string expected = "korvane-run: error: " + in_dir(GetParam().error, m_dir.string());
+    EXPECT_EQ(r.error_lines().front().substr(0, expected.size()), expected) << r.output;
+    EXPECT_FALSE(r.has("saw 20 items")) << "the graph ran first\n" << r.output;
+    EXPECT_EQ(read("p.json"), graph);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, ReportClash,
+    ::testing::Values(
+        Clash{"TraceIsTheConfiguration", "DIR/p.json --trace DIR/p.json",
+              "DIR/p.json: entry 2 (TbbDataFlowGraph): TbbDataFlowGraph \"trace\": DIR/p.json is a configuration "
+              "file of this job; the report would replace it (at "},
+        Clash{"DotIsTheConfigurationSpeltAnotherWay", "DIR/p.json --dot DIR/sub/../p.json",
+              "DIR/p.json: entry 2 (TbbDataFlowGraph): TbbDataFlowGraph \"dot\": DIR/sub/../p.json is a "
+              "configuration file of this job; the report would replace it (at "},
+        Clash{"DotAndTraceInOneFile", "DIR/p.json --dot DIR/s --trace DIR/s",
+              "DIR/p.json: entry 2 (TbbDataFlowGraph): TbbDataFlowGraph \"trace\": DIR/s is also the \"dot\" "
+              "report; give each report a file of its own (at "},
+        Clash{"TwoEnginesOneFile",
+              "DIR/p.json --set 'TbbDataFlowGraph:b.summary_json=\"DIR/s.json\"' --summary-json DIR/s.json",
+              "command line (TbbDataFlowGraph:b), with --set TbbDataFlowGraph:b.summary_json=\"DIR/s.json\": "
+              "TbbDataFlowGraph:b \"summary_json\": DIR/s.json is also the "
+              "TbbDataFlowGraph \"summary_json\" report; give each report a file of its own (at "}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+namespace {
+
+struct Unsafe {
+    const char* label;
+    std::string entries;  // JSON entries beside the graph's; DIR stands for the test's directory
+    std::string args;
+    std::string error;
+};
+
+void PrintTo(const Unsafe& u, std::ostream* os) { *os << u.label; }
+
+class UnsafeName : public RunnerFiles, public ::testing::WithParamInterface<Unsafe> {};
+
+}  // namespace
+
+// Names from a configuration must not lead a file elsewhere: a NUL would
+// cut the path short, an engine's name would become part of a report's path.
+TEST_P(UnsafeName, IsRefusedNamingTheKey)
+{
+    const Unsafe& u = GetParam();
+    write("g.json", in_dir(R"([
+      {"type": "CountingSource", "name": "src", "data": {"count": 20}},
+      {"type": "TextSink", "name": "out"},
+      )" + u.entries + R"(,
+      {"type": "TbbFlow", "data": {"edges": [{"tail": {"node": "CountingSource:src"}, "head": {"node": "TextSink:out"}}]}}
+    ])", m_dir.string()));
+    const Outcome r = run(ex + path("g.json") + " " + in_dir(u.args, m_dir.string()));
+    EXPECT_EQ(r.status, 1) << r.output;
+    ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
+    EXPECT_NE(r.error_lines().front().find(in_dir(u.error, m_dir.string())), std::string::npos) << r.output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1) << "a file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, UnsafeName,
+    ::testing::Values(
+        Unsafe{"NulInAReportPath", R"({"type": "TbbDataFlowGraph", "data": {"trace": "DIR/t\u0000.json"}})", "",
+               "TbbDataFlowGraph \"trace\": cannot write DIR/t\\0.json: the path holds a NUL character"},
+        Unsafe{"NulInASinkPath", R"({"type": "TextSink", "name": "out", "data": {"path": "DIR/v\u0000.txt"}})", "",
+               "TextSink \"out\": \"path\": cannot write DIR/v\\0.txt: the path holds a NUL character"},
+        Unsafe{"EngineNameInAReportName",
+               R"({"type": "TbbDataFlowGraph"}, {"type": "TbbDataFlowGraph", "name": "/../../../escaped"})",
+               "--dot DIR/g.dot",
+               "the engine's instance name \"/../../../escaped\" cannot be part of a report's file name"}),
+    [](const auto& info) { return std::string(info.param.label); });

@@ -284,3 +284,44 @@ TEST_P(RunnerRender, WritesThePictureBesideTheDotFile)
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerRender,
                          ::testing::Values(Picture{"svg", "<?xml"}, Picture{"png", "\x89PNG\r\n\x1a\n"}),
                          [](const auto& info) { return info.param.format; });
+
+namespace {
+
+// A stand-in for Graphviz's dot: records its arguments, one a line, and
+// exits with `status`.
+void fake_dot(const fs::path& bin, int status)
+{
+    fs::create_directories(bin);
+    std::ofstream(bin / "dot") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\nexit " << status
+                               << "\n";
+    fs::permissions(bin / "dot", fs::perms::owner_all);
+}
+
+}  // namespace
+
+// A DOT file whose name starts with "-" is a file to dot, not an option.
+TEST_F(RunnerFiles, RenderPassesADashNameAsAFile)
+{
+    fake_dot(m_dir / "bin", 0);
+    const Outcome r = shell("cd '" + m_dir.string() + "' && PATH='" + path("bin") + ":'\"$PATH\" '" + KORVANE_RUN +
+                            "' -L warn " + ex + "'" + KORVANE_CONFIGS + "/nodes.json' '" + KORVANE_CONFIGS +
+                            "/flow.json' --dot -g.dot --render svg");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(path("-g.dot")));
+    EXPECT_EQ(read("bin/args"), "-Tsvg\n-o./-g.svg\n./-g.dot\n");
+}
+
+// A picture asked for and not made fails the job, once its outputs are done.
+TEST_F(RunnerFiles, RenderThatFailsIsTheJobsError)
+{
+    fake_dot(m_dir / "bin", 3);
+    const Outcome r = run("-L warn " + ex + "nodes.json flow.json --dot " + path("g.dot") + " --render svg",
+                          "PATH='" + path("bin") + ":'\"$PATH\"");
+    EXPECT_EQ(r.status, 1) << r.output;
+    ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
+    EXPECT_EQ(r.error_lines().front().rfind("korvane-run: error: rendering " + path("g.dot") +
+                                                ": dot exited with status 3 (at ",
+                                            0),
+              0u)
+        << r.output;
+}

@@ -2,17 +2,14 @@
 #include "KorvaneTbb/AllocationGuard.h"
 #include "KorvaneTbb/InFlightBudget.h"
 #include "KorvaneTbb/SummaryJson.h"
+#include "KorvaneTbb/Trace.h"
+#include "KorvaneUtil/FileOutput.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <iterator>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -24,17 +21,12 @@ using Korvane::demangle;
 
 namespace {
 
-// Report files are named by configuration keys: a path that cannot be
-// written is a configuration error, named with its key.
-[[noreturn]] void unwritable(const std::string& key, const std::string& path)
-{
-    THROW(Korvane::ValueError() << Korvane::errmsg{"TbbDataFlowGraph \"" + key + "\": cannot write " + path + ": " +
-                                                   std::strerror(errno)});
-}
+std::string who(const std::string& key) { return "TbbDataFlowGraph \"" + key + "\""; }
 
 // The file path under `key`, or `current` when absent. A file that cannot
 // be written (a missing or read-only directory, an existing file that is
-// read-only or a directory) is refused here rather than after a long run.
+// read-only, a directory, a FIFO, a link) is refused here rather than after
+// a long run.
 std::string file_key(const Configuration& cfg, const std::string& key, const std::string& current)
 {
     const Configuration& value = cfg[key];
@@ -42,46 +34,36 @@ std::string file_key(const Configuration& cfg, const std::string& key, const std
         return current;
     }
     if (!value.isString()) {
-        THROW(Korvane::ValueError() << Korvane::errmsg{"TbbDataFlowGraph \"" + key +
-                                                       "\" must be a file path (a string)"});
+        THROW(Korvane::ValueError() << Korvane::errmsg{who(key) + " must be a file path (a string)"});
     }
     const std::string path = value.asString();
-    if (path.empty()) {
-        return path;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        errno = EISDIR;
-        unwritable(key, path);
-    }
-    if (std::filesystem::exists(path, ec)) {
-        // Opening it is the only test that holds for root too, and for files
-        // that no one may write (/proc, a read-only mount); nothing is truncated.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            unwritable(key, path);
-        }
-        ::close(fd);
-        return path;
-    }
-    const auto dir = std::filesystem::path(path).parent_path();
-    if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) {
-        unwritable(key, path);
+    if (!path.empty()) {
+        Korvane::check_output(path, who(key));
     }
     return path;
 }
 
+// The integer under `key`, or `current` when absent, refused by name outside
+// [lo, hi] (a negative thread count or a trace larger than memory).
+template <class T>
+T bounded_key(const Configuration& cfg, const std::string& key, T current, T lo, T hi)
+{
+    const T value = Korvane::get<T>(cfg, key, current);
+    if (value < lo || value > hi) {
+        Korvane::detail::bad_value(cfg[key], key,
+                                   "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+    }
+    return value;
+}
+
+// Whole or absent: a failure or a second signal while it is written leaves
+// no half of it under its name.
 template <class Write>
 void write_file(const std::string& key, const std::string& path, Write&& write)
 {
-    std::ofstream out(path, std::ios::trunc);
-    if (out) {
-        write(out);
-        out.close();
-    }
-    if (!out) {
-        unwritable(key, path);
-    }
+    Korvane::FileOutput out(path, who(key));
+    write(out.stream());
+    out.commit();
 }
 
 }  // namespace
@@ -113,13 +95,28 @@ Configuration DataFlowGraph::default_configuration() const
 
 void DataFlowGraph::configure(const Configuration& cfg)
 {
-    m_thread_limit = Korvane::get<int>(cfg, "max_threads", m_thread_limit);
-    m_summary = Korvane::get<int>(cfg, "summary", m_summary);
+    constexpr int most = std::numeric_limits<int>::max();
+    m_thread_limit = bounded_key(cfg, "max_threads", m_thread_limit, 0, most);
+    // Below 0 only -1 has a meaning: the default level, as 1.
+    m_summary = bounded_key(cfg, "summary", m_summary, -1, most);
     m_max_in_flight = max_in_flight_key(cfg, m_max_in_flight);
     m_dot = file_key(cfg, "dot", m_dot);
     m_summary_json = file_key(cfg, "summary_json", m_summary_json);
     m_trace = file_key(cfg, "trace", m_trace);
-    m_trace_max_events = Korvane::get<std::size_t>(cfg, "trace_max_events", m_trace_max_events);
+    // Two reports in one file would leave only the last one written.
+    const std::pair<const char*, const std::string*> reports[] = {
+        {"dot", &m_dot}, {"summary_json", &m_summary_json}, {"trace", &m_trace}};
+    for (std::size_t i = 0; i < std::size(reports); ++i) {
+        for (std::size_t j = i + 1; j < std::size(reports); ++j) {
+            if (!reports[i].second->empty() && Korvane::same_output(*reports[i].second, *reports[j].second)) {
+                THROW(Korvane::ValueError() << Korvane::errmsg{
+                          who(reports[j].first) + ": " + *reports[j].second + " is also the \"" +
+                          reports[i].first + "\" report; give each report a file of its own"});
+            }
+        }
+    }
+    m_trace_max_events =
+        bounded_key<std::size_t>(cfg, "trace_max_events", m_trace_max_events, 0, max_trace_events);
 }
 
 bool DataFlowGraph::refuse(std::string text)
@@ -223,6 +220,7 @@ bool DataFlowGraph::run()
         m_checked = m_edges.size();
     }
 
+    hand_on_parked();
     m_monitor.begin(!m_trace.empty(), m_trace_max_events);
 
     InFlightBudget budget(m_max_in_flight, m_factory.seen(), m_edges);
@@ -235,8 +233,10 @@ bool DataFlowGraph::run()
                 wrapper->initialize();
             }
             m_graph.wait_for_all();
-            // Idle with a source held back means the budget alone stops the run.
-            while (budget.lift_stuck(*m_log)) {
+            // Idle with a source held back means the budget alone stops the
+            // run; unless the run was cancelled, which dropped queued messages
+            // with their charges: a lift then would start the sources again.
+            while (!m_monitor.cancelled() && budget.lift_stuck(*m_log)) {
                 AllocationGuard::check();
                 m_graph.wait_for_all();
             }
@@ -247,11 +247,9 @@ bool DataFlowGraph::run()
         failed_in = record_failure();
         failure = std::current_exception();
     }
-    const auto outcome = failure                 ? RunFigures::Outcome::failed
-                         : m_monitor.cancelled() ? RunFigures::Outcome::interrupted
-                                                 : RunFigures::Outcome::completed;
-    const RunFigures figures = m_monitor.end(by_runtime(), outcome, failed_in);
-    if (outcome == RunFigures::Outcome::interrupted) {
+    const RunFigures figures = m_monitor.end(
+        by_runtime(), failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed, failed_in);
+    if (figures.outcome == RunFigures::Outcome::interrupted) {
         // The cancelled graph dropped the messages it had in flight.
         m_failure = "the run was interrupted";
     }
@@ -311,6 +309,26 @@ void DataFlowGraph::report(const RunFigures& figures)
                         trace->kept(), trace->dropped());
         }
         write_file("trace", m_trace, [&](std::ostream& out) { m_monitor.write_trace(out); });
+    }
+}
+
+void DataFlowGraph::hand_on_parked()
+{
+    for (const auto& [kvnode, wrapper] : m_factory.seen()) {
+        const auto ports = wrapper->sender_ports();
+        for (std::size_t port = 0; port < ports.size(); ++port) {
+            sender_type* parked = wrapper->parked(port);
+            const auto heads = m_heads.find(ports[port]);
+            if (!parked || heads == m_heads.end() || wrapper->held(port) == 0) {
+                continue;
+            }
+            // Into the port's own way to its heads, so each one gets them;
+            // settled before the sources start, so they stay first.
+            receiver_type& to = heads->second.spread ? *heads->second.spread : *heads->second.first;
+            tbb::flow::make_edge(*parked, to);
+            m_graph.wait_for_all();
+            tbb::flow::remove_edge(*parked, to);
+        }
     }
 }
 

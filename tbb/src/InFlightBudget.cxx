@@ -14,7 +14,7 @@ constexpr std::size_t no_source = std::numeric_limits<std::size_t>::max();
 std::string label(const NodeWrapper& wrapper)
 {
     const NodeInfo& info = wrapper.info();
-    return Korvane::demangle(info.inode()->type_name()) + " \"" + info.instance_name() + "\"";
+    return Korvane::demangle(info.inode()->type_name()) + " \"" + one_line(info.instance_name()) + "\"";
 }
 
 }  // namespace

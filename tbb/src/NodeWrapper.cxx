@@ -15,6 +15,30 @@ std::string NodeInfo::instance_name() const
     return "(unknown)";
 }
 
+std::string KorvaneTbb::one_line(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        }
+        }
+    }
+    return out;
+}
+
 SummaryFigures KorvaneTbb::summary_figures(const NodeInfo& info)
 {
     const double total = std::trunc(info.runtime().count() * 1000);
@@ -26,8 +50,8 @@ SummaryFigures KorvaneTbb::summary_figures(const NodeInfo& info)
 std::ostream& KorvaneTbb::operator<<(std::ostream& os, const NodeInfo& info)
 {
     const SummaryFigures ms = summary_figures(info);
-    os << Korvane::demangle(info.inode()->type_name()) << " \"" << info.instance_name() << "\" calls=" << info.calls()
-       << " time=" << ms.total_ms << " mean=" << ms.mean_ms << " max=" << ms.max_ms << " [ms]";
+    os << Korvane::demangle(info.inode()->type_name()) << " \"" << one_line(info.instance_name())
+       << "\" calls=" << info.calls() << " time=" << ms.total_ms << " mean=" << ms.mean_ms << " max=" << ms.max_ms << " [ms]";
     return os;
 }
 

@@ -1,4 +1,5 @@
 #include "KorvaneTbb/RunFigures.h"
+#include "KorvaneTbb/NodeWrapper.h"
 
 #include <fmt/format.h>
 
@@ -32,7 +33,7 @@ std::string KorvaneTbb::run_line(const RunFigures& run)
     std::string line = fmt::format("run: wall={:.6f} s threads={} cpu={:.6f} s messages={} rate={:.1f}/s", run.wall_s,
                                    run.threads, run.cpu_s, run.messages, run.rate);
     if (!run.busiest.empty()) {
-        line += fmt::format(" busiest={} {:.0f}% of wall", run.busiest, run.busiest_share * 100);
+        line += fmt::format(" busiest={} {:.0f}% of wall", one_line(run.busiest), run.busiest_share * 100);
     }
     return line + ending(run);
 }

@@ -116,7 +116,10 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
         run.busiest = Korvane::node_name(*busiest->info().inode());
         run.busiest_share = run.wall_s > 0 ? busiest->info().runtime().count() / run.wall_s : 0;
     }
-    run.outcome = outcome;
+    // Read only now that no interrupt can reach the run: the reports and the
+    // runner's exit status then agree on whether it was interrupted.
+    run.outcome = outcome == RunFigures::Outcome::completed && m_cancelled.load() ? RunFigures::Outcome::interrupted
+                                                                                 : outcome;
     run.failure = failure;
     return run;
 }

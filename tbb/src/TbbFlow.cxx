@@ -77,7 +77,6 @@ void TbbFlow::configure(const Configuration& cfg)
         }
         m_connected.insert(key);
     }
-    refuse_open_inputs();
 }
 
 void TbbFlow::refuse_open_inputs() const
@@ -88,6 +87,13 @@ void TbbFlow::refuse_open_inputs() const
     }
     std::string ports;
     for (const auto& [node, port] : engine->check().open_inputs) {
+        // Only a node that takes one input from every port per call waits for
+        // ever on one without an edge; the others' ports are independent, and
+        // the run's check warns of them.
+        const auto category = node->info().inode()->category();
+        if (category != Korvane::INode::joinNode && category != Korvane::INode::faninNode) {
+            continue;
+        }
         const auto named = m_names.find(node->info().inode().get());
         ports += (ports.empty() ? "" : ", ") + (named != m_names.end() ? named->second : node_label(*node)) + "[" +
                  std::to_string(port) + "]";
@@ -105,6 +111,8 @@ void TbbFlow::execute()
         m_log->critical("TbbFlow: not configured");
         return;
     }
+    // Here, not at configure: a later configure may still add the edge.
+    refuse_open_inputs();
     m_log->debug("TbbFlow: run: ");
     m_dfp->run();
 }

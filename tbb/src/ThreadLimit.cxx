@@ -44,16 +44,31 @@ void ArenaWorkers::on_scheduler_exit(bool is_worker)
     }
 }
 
+ThreadLimit::ThreadLimit(tbb::flow::graph& graph) : m_graph(graph) {}
+
 // The observer (which initializes the arena) is made before anything runs in
 // the arena, so it sees every worker that ever enters it.
-ThreadLimit::ThreadLimit(tbb::flow::graph& graph) : m_graph(graph), m_workers(m_arena)
+void ThreadLimit::choose_arena(int limit)
 {
+    if (m_workers) {
+        return;
+    }
+    if (limit == 0) {
+        // A host that runs the engine inside an arena of its own bounds it by
+        // that arena's width; a thread in no arena has the default width.
+        m_arena.initialize(tbb::this_task_arena::max_concurrency());
+    }
+    m_workers.emplace(m_arena);
+    // The tasks connect's edges left run in the arena the graph was made in,
+    // before the reset; the graph holds nothing yet that a reset would drop.
+    m_graph.wait_for_all();
     // A reset attaches the graph to the arena of the thread that calls it.
     m_arena.execute([this] { m_graph.reset(); });
 }
 
 void ThreadLimit::run(int limit, const std::function<void()>& work)
 {
+    choose_arena(limit);
     std::optional<tbb::global_control> cap;
     if (limit != 0) {
         // The tasks that connect's edges left wait in the arena's queue;
@@ -65,7 +80,7 @@ void ThreadLimit::run(int limit, const std::function<void()>& work)
         // start only once those have gone, so none can take a task of this
         // run. The calling thread is the one thread the limit counts beyond
         // the workers.
-        m_workers.wait_for_at_most(threads - 1);
+        m_workers->wait_for_at_most(threads - 1);
     }
     m_arena.execute(work);
 }

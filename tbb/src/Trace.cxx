@@ -7,39 +7,63 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iterator>
 
 using namespace KorvaneTbb;
 
 Trace::Trace(std::size_t max_events)
-  : m_max(max_events),
-    m_chunks(new std::atomic<TraceEvent*>[(max_events + chunk_events - 1) / chunk_events]),
-    m_chunk_count((max_events + chunk_events - 1) / chunk_events)
+  : m_max(std::min(max_events, max_trace_events)),
+    m_segment_count((m_max / chunk_events + segment_chunks) / segment_chunks),
+    m_segments(new std::atomic<segment_t*>[m_segment_count])
 {
-    for (std::size_t i = 0; i < m_chunk_count; ++i) {
-        m_chunks[i].store(nullptr, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < m_segment_count; ++i) {
+        m_segments[i].store(nullptr, std::memory_order_relaxed);
     }
 }
 
 Trace::~Trace()
 {
-    for (std::size_t i = 0; i < m_chunk_count; ++i) {
-        delete[] m_chunks[i].load(std::memory_order_relaxed);
+    for (std::size_t s = 0; s < m_segment_count; ++s) {
+        segment_t* segment = m_segments[s].load(std::memory_order_relaxed);
+        if (!segment) {
+            continue;
+        }
+        for (auto& events : *segment) {
+            delete[] events.load(std::memory_order_relaxed);
+        }
+        delete segment;
     }
 }
 
-TraceEvent* Trace::chunk(std::size_t index)
+namespace {
+
+// The slot at `at`, made on first use; of two threads that make it at once
+// one keeps its own and the other's is deleted.
+template <class T, class Make, class Drop>
+T* claim(std::atomic<T*>& at, Make&& make, Drop&& drop)
 {
-    TraceEvent* events = m_chunks[index].load(std::memory_order_acquire);
-    if (events) {
-        return events;
+    T* found = at.load(std::memory_order_acquire);
+    if (found) {
+        return found;
     }
-    auto* fresh = new TraceEvent[chunk_events];
-    if (m_chunks[index].compare_exchange_strong(events, fresh, std::memory_order_acq_rel)) {
+    T* fresh = make();
+    if (at.compare_exchange_strong(found, fresh, std::memory_order_acq_rel)) {
         return fresh;
     }
-    delete[] fresh;
-    return events;
+    drop(fresh);
+    return found;
+}
+
+}  // namespace
+
+TraceEvent* Trace::chunk(std::size_t index)
+{
+    segment_t* segment = claim(
+        m_segments[index / segment_chunks], [] { return new segment_t(); }, [](segment_t* s) { delete s; });
+    return claim(
+        (*segment)[index % segment_chunks], [] { return new TraceEvent[chunk_events]; },
+        [](TraceEvent* events) { delete[] events; });
 }
 
 void Trace::add(std::uint32_t node, std::int64_t start_ns, std::int64_t end_ns, std::uint64_t seqno, bool threw)
@@ -62,7 +86,9 @@ std::uint64_t Trace::dropped() const { return m_next.load(std::memory_order_rela
 
 const TraceEvent& Trace::operator[](std::size_t i) const
 {
-    return m_chunks[i / chunk_events].load(std::memory_order_acquire)[i % chunk_events];
+    const std::size_t index = i / chunk_events;
+    const segment_t& segment = *m_segments[index / segment_chunks].load(std::memory_order_acquire);
+    return segment[index % segment_chunks].load(std::memory_order_acquire)[i % chunk_events];
 }
 
 namespace {

@@ -379,3 +379,63 @@ TEST(DataFlowGraph, ConfigurationKeepsWhatIsAbsentAndDefaultsThreadsToZero)
         }
     }
 }
+
+// Numbers a key cannot mean are refused by name with the range it takes: a
+// negative thread count once became oneTBB's "no limit", and a huge trace
+// size wrapped the trace's table to nothing.
+TEST(DataFlowGraph, IntegersOutsideTheirKeysRangeAreRefused)
+{
+    const struct {
+        const char* key;
+        Korvane::Configuration value;
+        const char* message;
+    } cases[] = {
+        {"max_threads", -1, "\"max_threads\" must be an integer from 0 to 2147483647, not -1"},
+        {"max_threads", Json::Int(-2147483648LL), "\"max_threads\" must be an integer from 0 to 2147483647, not -2147483648"},
+        {"summary", -5, "\"summary\" must be an integer from -1 to 2147483647, not -5"},
+        {"trace_max_events", Json::UInt64(18446744073709551615ULL),
+         "\"trace_max_events\" must be an integer from 0 to 100000000, not 18446744073709551615"},
+        {"trace_max_events", Json::UInt64(550000000000ULL),
+         "\"trace_max_events\" must be an integer from 0 to 100000000, not 550000000000"},
+    };
+    for (const auto& c : cases) {
+        DataFlowGraph dfg;
+        Korvane::Configuration cfg;
+        cfg[c.key] = c.value;
+        try {
+            dfg.configure(cfg);
+            ADD_FAILURE() << c.key << " accepted " << c.value;
+        }
+        catch (const Korvane::ValueError& e) {
+            EXPECT_EQ(Korvane::message_of(e), c.message);
+        }
+    }
+    // The ends of each range are taken.
+    DataFlowGraph dfg;
+    Korvane::Configuration ends;
+    ends["max_threads"] = 0;
+    ends["summary"] = -1;
+    ends["trace_max_events"] = Json::UInt64(100000000);
+    EXPECT_NO_THROW(dfg.configure(ends));
+}
+
+// A line per node: a name with a line end must not start a line of its own.
+TEST(DataFlowGraph, SummaryLinesShowControlCharactersOfANameEscaped)
+{
+    LogCapture capture;
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["summary"] = 2;
+    dfg.configure(cfg);
+    auto source = std::make_shared<CountingSource>(3);
+    source->set_name("two\nlines\tand\x1b");
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(source, sink, 0, 0));
+    ASSERT_TRUE(dfg.run());
+    bool shown = false;
+    for (const auto& line : capture.texts(spdlog::level::info)) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        shown |= line.find("\"two\\nlines\\tand\\x1b\"") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+}

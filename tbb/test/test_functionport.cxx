@@ -81,6 +81,30 @@ TEST(FunctionPortWithoutHead, KeepsEveryResultUntilTheGraphGoes)
     EXPECT_EQ(token.use_count(), 1);
 }
 
+// Heads connected after a run get what the port parked then, first, in order;
+// with two heads, each gets all of it.
+TEST(FunctionPortWithoutHead, HandsItsResultsToHeadsConnectedBeforeTheNextRun)
+{
+    for (const int heads : {1, 2}) {
+        DataFlowGraph dfg;
+        auto source = std::make_shared<CountingSource>(3);
+        auto step = std::make_shared<ApplyFunction>();
+        ASSERT_TRUE(dfg.connect(source, step, 0, 0));
+        ASSERT_TRUE(dfg.run());
+        std::vector<std::shared_ptr<RecordingSink>> sinks;
+        for (int i = 0; i < heads; ++i) {
+            sinks.push_back(std::make_shared<RecordingSink>());
+            ASSERT_TRUE(dfg.connect(step, sinks.back(), 0, 0));
+        }
+        LogCapture capture;
+        ASSERT_TRUE(dfg.run());
+        for (const auto& sink : sinks) {
+            EXPECT_EQ(sink->seen, (std::vector<int>{0, 1, 2})) << heads << " heads";
+        }
+        EXPECT_TRUE(capture.texts(spdlog::level::warn).empty()) << capture.texts(spdlog::level::warn).front();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Limits, FunctionPort, ::testing::Values(1, 2, 0),
                          [](const auto& info) { return info.param ? std::to_string(info.param) + "Threads" : "EveryCore"; });
 

@@ -277,21 +277,55 @@ TEST_F(Flow, TheEngineCannotChangeOnceEdgesWentToIt)
     }
 }
 
-// A join fed on one port would never fire: refused, naming the node as the
-// configuration does and the port.
-TEST_F(Flow, AnInputPortWithoutAnEdgeIsRefused)
+// An input port without an edge once every list is in: refused at execute for
+// a join or fan-in, which could never fire, naming the node as the
+// configuration does; only warned of for a hydra, whose inputs are
+// independent. A second list may still add the missing edge.
+TEST_F(Flow, AnOpenInputIsRefusedAtExecuteOnlyWhereNothingCanEverHappen)
 {
-    configured("CountingSource", "open", R"({"count": 5})");
-    configured("OrderedSink", "open", R"({"expect": 5})");
-    try {
-        configured("TbbFlow", "open",
-                   R"({"dfp": "TbbDataFlowGraph:open", "edges": [)" + edge("CountingSource:open", 0, "Combine:open", 0) +
-                       "," + edge("Combine:open", 0, "OrderedSink:open", 0) + "]}");
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const ValueError& e) {
-        EXPECT_EQ(message_of(e), "input port without an edge");
-        EXPECT_EQ(*boost::get_error_info<errctx>(e),
-                  "Combine:open[1]; nothing can ever arrive there, and a join or fan-in waiting on it never fires");
+    const struct {
+        const char* name;
+        const char* middle;                // the node under test, "Type:name"
+        const char* data;                  // its configuration
+        std::vector<std::vector<int>> lists;  // the ports fed from source 0, per configure
+        const char* refused;               // the error's context, or null: it runs
+    } cases[] = {
+        {"join", "Combine:openjoin", "{}", {{0}},
+         "Combine:openjoin[1]; nothing can ever arrive there, and a join or fan-in waiting on it never fires"},
+        {"fanin", "Sum:openfanin", R"({"multiplicity": 3})", {{0, 2}},
+         "Sum:openfanin[1]; nothing can ever arrive there, and a join or fan-in waiting on it never fires"},
+        {"joinlater", "Combine:later", "{}", {{0}, {1}}, nullptr},
+        {"hydra", "Demux:openhydra", R"({"inputs": 2, "outputs": 1})", {{0}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const std::string middle = c.middle;
+        const auto colon = middle.find(':');
+        configured(middle.substr(0, colon), middle.substr(colon + 1), c.data);
+        configured("OrderedSink", name, "{}");
+        const std::string dfp = R"({"dfp": "TbbDataFlowGraph:)" + name + R"(", "edges": [)";
+        for (std::size_t list = 0; list < c.lists.size(); ++list) {
+            std::string edges = edge(middle, 0, "OrderedSink:" + name, 0);
+            for (const int port : c.lists[list]) {
+                const std::string source = name + std::to_string(port);
+                configured("CountingSource", source, R"({"count": 5})");
+                edges += "," + edge("CountingSource:" + source, 0, middle, port);
+            }
+            EXPECT_NO_THROW(configured("TbbFlow", name, dfp + edges + "]}")) << name;
+        }
+        LogCapture log;
+        try {
+            execute(name);
+            EXPECT_EQ(c.refused, nullptr) << name << " ran";
+        }
+        catch (const ValueError& e) {
+            ASSERT_NE(c.refused, nullptr) << name << ": " << boost::diagnostic_information(e);
+            EXPECT_EQ(message_of(e), "input port without an edge");
+            EXPECT_EQ(*boost::get_error_info<errctx>(e), c.refused);
+        }
+        if (name == "hydra") {
+            EXPECT_TRUE(logged(log, spdlog::level::warn,
+                               "KorvaneExamples::Demux:openhydra: input port 1 has no edge: nothing can ever arrive there"));
+        }
     }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <oneapi/tbb/task_arena.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -135,6 +137,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, LimitedRuns,
                                            LimitCase{1, Before::UnlimitedRunOfTheSameGraph},
                                            LimitCase{2, Before::UnlimitedRunOfTheSameGraph}),
                          [](const auto& info) { return case_name(info.param); });
+
+// With no limit of its own, the engine stays as narrow as the host's arena
+// it runs in: made outside that arena, and run inside it, once or twice.
+TEST(HostArena, BoundsAnUnlimitedRun)
+{
+    for (const int width : {1, 2}) {
+        DataFlowGraph dfg;
+        dfg.configure(limit(0));
+        Chains first;
+        first.connect(dfg);
+        tbb::task_arena host(width);
+        host.execute([&] { dfg.run(); });
+        EXPECT_LE(first.most_at_once(), width);
+        EXPECT_TRUE(first.all_delivered());
+        Chains second;
+        second.connect(dfg);
+        host.execute([&] { dfg.run(); });
+        EXPECT_LE(second.most_at_once(), width);
+        EXPECT_TRUE(second.all_delivered());
+    }
+}
 
 // A korvane-run configuration of `chains` chains CountingSource -> CpuBurner
 // -> OrderedSink, each burning `items` x `burn_us` of CPU time.

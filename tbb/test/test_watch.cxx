@@ -7,11 +7,14 @@
 #include "ItemNodes.h"
 
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneTbb/Trace.h"
 #include "KorvaneUtil/Configuration.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -197,6 +200,26 @@ TEST_F(Watch, FailedRunWritesItsReportsThenLeavesAsBefore)
     ASSERT_EQ(by_node.at(name_of(middle)).size(), 7u);
     EXPECT_TRUE(by_node.at(name_of(middle)).back()["args"]["threw"].asBool());
     EXPECT_NE(read_file(m_dir / "graph.dot").find("(failed)"), std::string::npos);
+}
+
+// The table grows as events come: a bound far beyond what a run adds costs
+// nothing up front, and the events past a chunk's end land in the next one.
+TEST(Trace, KeepsEventsAcrossChunksUnderAnyBound)
+{
+    for (const std::size_t bound : {std::size_t{0}, std::size_t{5000}, max_trace_events,
+                                    std::numeric_limits<std::size_t>::max()}) {
+        Trace trace(bound);
+        const std::size_t added = 10000;
+        for (std::size_t i = 0; i < added; ++i) {
+            trace.add(1, std::int64_t(i), std::int64_t(i) + 1, i, false);
+        }
+        const std::size_t kept = std::min(bound, added);
+        ASSERT_EQ(trace.kept(), kept) << bound;
+        EXPECT_EQ(trace.dropped(), added - kept) << bound;
+        for (std::size_t i = 0; i < kept; ++i) {
+            ASSERT_EQ(trace[i].seqno, i) << bound;
+        }
+    }
 }
 
 }  // namespace

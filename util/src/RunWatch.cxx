@@ -17,6 +17,7 @@ struct Runs {
     std::vector<WatchedRun*> active;
     clock_type::time_point first_started;
     progress_view_t view;
+    bool cancelled_one{false};
 };
 
 Runs& runs()
@@ -39,6 +40,7 @@ RunScope::RunScope(WatchedRun& run) : m_run(run)
     all.active.push_back(&run);
     if (interrupted.load() != 0) {
         run.cancel();
+        all.cancelled_one = true;
     }
 }
 
@@ -60,10 +62,18 @@ void Korvane::interrupt(int signal)
     std::lock_guard<std::mutex> guard(all.lock);
     for (WatchedRun* run : all.active) {
         run->cancel();
+        all.cancelled_one = true;
     }
 }
 
 int Korvane::interrupt_signal() { return interrupted.load(); }
+
+bool Korvane::interrupted_a_run()
+{
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    return all.cancelled_one;
+}
 
 void Korvane::set_progress_view(progress_view_t view)
 {

@@ -68,6 +68,10 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
     // once `s` has more than one head.
     void attach(sender_type& s, receiver_type& r);
 
+    // Before a run: the results parked at ports without a head go to the
+    // heads connected since.
+    void hand_on_parked();
+
     // The connected wrappers, largest total run time first.
     std::vector<Node> by_runtime() const;
 
@@ -82,7 +86,7 @@ class DataFlowGraph : public Korvane::Aux::Logger, public Korvane::IDataFlowGrap
 
     // Members are destroyed in reverse: the wrappers (and the flow-graph
     // nodes they own) go before the flow graph that holds them. The limit
-    // moves the graph into its arena before the factory adds any node.
+    // moves the graph into its arena at the first run.
     tbb::flow::graph m_graph;
     ThreadLimit m_limit;
     WrapperFactory m_factory;

@@ -98,6 +98,8 @@ class FunctionWrapper : public CallingWrapper {
 
     std::size_t held(std::size_t port) override { return m_parked ? m_parked->held() : CallingWrapper::held(port); }
 
+    sender_type* parked(std::size_t) override { return m_parked; }
+
   private:
     park_node* m_parked{nullptr};
 };

@@ -11,6 +11,9 @@
 // for that, lifts the budget of each such source, with one warning naming it
 // and where its messages wait, and waits again, so the budget never stops a
 // run that would end without it.
+// An interrupted or failed run is never lifted: its cancel dropped queued
+// messages whose charges stay on the gates, and a lift would start the
+// sources again after the user asked the run to stop.
 #ifndef KORVANETBB_INFLIGHTBUDGET_H
 #define KORVANETBB_INFLIGHTBUDGET_H
 

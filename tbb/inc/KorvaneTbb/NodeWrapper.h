@@ -83,10 +83,14 @@ class seq_node : public counting_buffer<tbb::flow::sequencer_node<msg_t>> {
 };
 
 // Where a port that broadcasts parks what no head takes, as a sequencer would
-// hold it.
-using park_node = counting_buffer<tbb::flow::buffer_node<msg_t>>;
+// hold it; first in, first out, so that heads connected later get it in order.
+using park_node = counting_buffer<tbb::flow::queue_node<msg_t>>;
 
 // Call counts and times of one wrapper's host calls.
+// `text` with its control characters written as C escapes ("\\n", "\\x1b"):
+// a name that a log line shows cannot split it or forge another.
+std::string one_line(const std::string& text);
+
 class NodeInfo {
   public:
     using duration_t = std::chrono::duration<double>;
@@ -209,6 +213,10 @@ class NodeWrapper {
     // sequencer reads both off it; any other holds nothing.
     virtual std::size_t released(std::size_t port);
     virtual std::size_t held(std::size_t port);
+
+    // Where output port `port` parks the results no head took, or null: the
+    // next run hands them to the heads connected since, before any new one.
+    virtual sender_type* parked(std::size_t /*port*/) { return nullptr; }
 
     // How many messages the wrapper has taken from each of its input ports,
     // for one that takes one from every port per call (join, fan-in). The

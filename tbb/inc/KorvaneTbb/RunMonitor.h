@@ -33,7 +33,8 @@ class RunMonitor : public Korvane::WatchedRun {
     // A run begins: trace its calls, keeping at most `max_events`, when
     // `traced`; registers it as a run in progress until `end`.
     void begin(bool traced, std::size_t max_events);
-    // The run's figures, over `nodes`; it is no longer in progress.
+    // The run's figures, over `nodes`; it is no longer in progress. A run
+    // not failed that was cancelled while in progress is interrupted.
     RunFigures end(const std::vector<Node>& nodes, RunFigures::Outcome outcome, const std::string& failure);
 
     // The trace of the last run, or null; and what its events name.

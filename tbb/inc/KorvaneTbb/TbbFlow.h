@@ -6,8 +6,9 @@
 // earlier one connected: the same list twice makes each edge once, and a
 // list retried after a refused edge makes only what is still missing. The
 // engine cannot change once edges went to it. With the library's own engine,
-// a refused edge's error carries the engine's reason, and an input port left
-// without an edge is refused: nothing could ever arrive there.
+// a refused edge's error carries the engine's reason, and `execute` refuses
+// a join or fan-in input port left without an edge by every configure: the
+// node could never fire. The engine warns of any other open input.
 #ifndef KORVANETBB_TBBFLOW_H
 #define KORVANETBB_TBBFLOW_H
 
@@ -37,7 +38,8 @@ class TbbFlow : public Korvane::Aux::Logger, public Korvane::IApplication, publi
   private:
     using edge_key_t = std::tuple<std::string, std::string, int, std::string, std::string, int>;
 
-    // Throws naming every input port of the engine's graph that has no edge.
+    // Throws naming every join or fan-in input port of the engine's graph
+    // that has no edge.
     void refuse_open_inputs() const;
 
     Korvane::IDataFlowGraph::pointer m_dfp;

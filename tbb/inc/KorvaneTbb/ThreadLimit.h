@@ -12,12 +12,15 @@
 //    keeps it until new work is spawned in it;
 //  - an arena destroyed while it holds that loan leaves the lent worker
 //    awake, spinning in sched_yield until the limit is released.
-// So the graph lives in an arena of its own, made with the graph, for its
-// whole life. A limited run first lets the queued tasks finish, installs
-// the limit, waits until the arena holds no more workers than the limit
-// leaves room for, and then starts and waits for the graph from inside the
-// arena, where every task is spawned locally. No arena is destroyed while
-// the limit holds.
+// So the graph lives in an arena of its own, made at its first run, for the
+// rest of its life. An unlimited first run makes it as wide as the arena the
+// run was called from, so that a host running the engine inside a
+// task_arena(2) still gets at most 2 calls at once; a limited first run
+// makes it of the default width; later runs keep it. A limited run first
+// lets the queued tasks finish, installs the limit, waits until the arena
+// holds no more workers than the limit leaves room for, and then starts and
+// waits for the graph from inside the arena, where every task is spawned
+// locally. No arena is destroyed while the limit holds.
 #ifndef KORVANETBB_THREADLIMIT_H
 #define KORVANETBB_THREADLIMIT_H
 
@@ -28,6 +31,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace KorvaneTbb {
 
@@ -50,8 +54,8 @@ class ArenaWorkers : public tbb::task_scheduler_observer {
 
 class ThreadLimit {
   public:
-    // Moves `graph` into an arena of its own. The graph must have no nodes
-    // yet: moving it resets every node it has.
+    // The limit of `graph`'s runs. Its first run moves the graph into an arena
+    // of its own, which resets every node: nothing may have run before.
     explicit ThreadLimit(tbb::flow::graph& graph);
 
     // Runs `work`, which starts the graph and waits for it, on at most
@@ -60,9 +64,12 @@ class ThreadLimit {
     void run(int limit, const std::function<void()>& work);
 
   private:
+    // At the first run: the arena for `limit`, the graph moved into it.
+    void choose_arena(int limit);
+
     tbb::flow::graph& m_graph;
     tbb::task_arena m_arena;
-    ArenaWorkers m_workers;
+    std::optional<ArenaWorkers> m_workers;
 };
 
 }  // namespace KorvaneTbb

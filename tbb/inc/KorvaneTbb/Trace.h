@@ -3,14 +3,16 @@
 // event per call, named by the node, on the thread that made it, with the
 // number of its message.
 //
-// Bounded: it keeps the first `max_events` calls and counts the rest. Calls
+// Bounded: it keeps the first `max_events` calls (at most max_trace_events) and counts the rest. Calls
 // on many threads add events at once without a lock: each takes the next
 // slot from one atomic counter, and the slots are allocated a chunk at a
-// time as the counter reaches them, so a short run does not pay for a long
-// one's room.
+// time as the counter reaches them, the chunks' table a segment at a time,
+// so a short run does not pay for a long one's room: what is made before the
+// first call is one pointer per 2^20 events allowed.
 #ifndef KORVANETBB_TRACE_H
 #define KORVANETBB_TRACE_H
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +38,12 @@ struct TraceNode {
     std::string category;  // "function"
 };
 
+// The most events a trace keeps: 4 GB of events while the run lasts.
+constexpr std::size_t max_trace_events = 100000000;
+
 class Trace {
   public:
+    // Keeps at most max_trace_events, whatever `max_events` says.
     explicit Trace(std::size_t max_events);
     ~Trace();
     Trace(const Trace&) = delete;
@@ -59,11 +65,13 @@ class Trace {
 
   private:
     static constexpr std::size_t chunk_events = 4096;
+    static constexpr std::size_t segment_chunks = 256;
+    using segment_t = std::array<std::atomic<TraceEvent*>, segment_chunks>;
     TraceEvent* chunk(std::size_t index);
 
     std::size_t m_max;
-    std::unique_ptr<std::atomic<TraceEvent*>[]> m_chunks;
-    std::size_t m_chunk_count;
+    std::size_t m_segment_count;
+    std::unique_ptr<std::atomic<segment_t*>[]> m_segments;
     std::atomic<std::uint64_t> m_next{0};
 };
 

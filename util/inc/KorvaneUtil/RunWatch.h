@@ -49,6 +49,10 @@ class RunScope {
 void interrupt(int signal);
 // The signal of the first interrupt, or 0 when there was none.
 int interrupt_signal();
+// Whether an interrupt cancelled a run: one in progress when it came, or
+// one that began after it. A run that ended before the signal was not
+// interrupted, and its reports say so.
+bool interrupted_a_run();
 
 // Shows progress: called with the runs' progress by `show_progress`, and
 // with nothing once the last run in progress ends, so that it can clear what

@@ -1,0 +1,89 @@
+// Writing an output file that a failure cannot spoil. What is written goes
+// to a temporary file beside the target (".NAME.PID.N.tmp") and is renamed
+// over it only by `commit`, after the data is synced; a job that fails, a
+// process that is killed, leaves the target as it was and no half-written
+// file under its name.
+//
+//     Korvane::FileOutput out("counts.txt", "WordSink \"out\"");
+//     out.stream() << ...;
+//     out.commit();  // or nothing: the destructor discards it
+//
+// A target must be a regular file that may be written or a new name in a
+// directory that may be written. A character device (/dev/null) is written
+// in place, since it holds nothing to spoil. Anything else is refused before
+// it is opened: a FIFO (opening one blocks until a reader comes), a socket,
+// a directory, a block device, and a symbolic link, which is neither
+// followed (it would write where the link points) nor replaced (the link
+// would silently become a file).
+//
+// Every failure is a Korvane::IOError whose message names the file and the
+// reason: "WordSink "out": cannot write counts.txt: No space left on device".
+#ifndef KORVANEUTIL_FILEOUTPUT_H
+#define KORVANEUTIL_FILEOUTPUT_H
+
+#include "KorvaneUtil/Exceptions.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace Korvane {
+
+// A file that cannot be written, or was not written whole. A ValueError
+// too, since its path is as a rule a configuration value.
+struct IOError : virtual public ValueError {};
+
+// Throws IOError unless `path` could be written as above; opens nothing but
+// an existing file or device, without truncating it. `who` ("TbbDataFlowGraph
+// \"dot\"") starts the message.
+void check_output(const std::string& path, const std::string& who);
+
+// Whether two output paths name one file: the same existing file, or the
+// same new name however it is spelt ("a/../b.json" and "b.json").
+bool same_output(const std::string& a, const std::string& b);
+
+class FileOutput {
+  public:
+    // Checks `path` as check_output does and opens its temporary file.
+    FileOutput(std::string path, std::string who);
+    // Discards what was not committed, keeping an earlier file.
+    ~FileOutput();
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
+
+    // Buffered; a write that fails sets the stream's badbit and is kept as
+    // the reason that `check` and `commit` throw.
+    std::ostream& stream();
+    // Throws IOError naming the file when a write has failed.
+    void check() const;
+    // Flushes, syncs and renames the file into place; throws IOError, and
+    // discards it, when any of it failed.
+    void commit();
+
+    // What to do with an earlier file under the target's name.
+    enum class Earlier { keep, remove };
+    // Removes the temporary file; with Earlier::remove also an earlier
+    // regular file under the target's name, which would pass for this one.
+    void discard(Earlier earlier = Earlier::keep);
+
+    const std::string& path() const { return m_path; }
+    // Neither committed nor discarded yet.
+    bool open() const;
+
+  private:
+    struct Writer;
+    std::string m_path;
+    std::string m_who;
+    std::unique_ptr<Writer> m_writer;
+};
+
+// Removes the temporary file of every FileOutput still open: for a process
+// about to end at once (_exit), so that it leaves no stray file behind.
+void discard_pending_outputs() noexcept;
+
+// `path` as a message shows it: a NUL or other control character as \0, \n, \xNN.
+std::string printable_path(const std::string& path);
+
+}  // namespace Korvane
+
+#endif
