@@ -79,8 +79,9 @@ class Watch : public ::testing::Test {
     Korvane::Configuration cfg;
     DataFlowGraph dfg;
     std::shared_ptr<ItemSource> source = std::make_shared<ItemSource>(NodeOptions{1, 0, 1, 5}, n);
+    // Its first call waits for a second, so that calls overlap on any machine.
     std::shared_ptr<ItemNode<Korvane::IQueuedoutNodeBase>> middle =
-        std::make_shared<ItemQueuedout>(NodeOptions{2, 1, 1, 40, 0, 4});
+        std::make_shared<ItemQueuedout>(NodeOptions{2, 1, 1, 40, 0, 4, 1, false, true});
     std::shared_ptr<ItemSink> sink = std::make_shared<ItemSink>(NodeOptions{3, 1, 0, 5});
 };
 
