@@ -4,6 +4,8 @@
 #include "KorvaneUtil/Exceptions.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 using namespace Korvane;
 using namespace Korvane::Run;
@@ -71,14 +73,15 @@ Configuration ComponentEntries::data() const
 std::vector<ComponentEntries> Korvane::Run::by_component(const std::vector<Entry>& entries)
 {
     std::vector<ComponentEntries> components;
+    // Found by name, not by a search of those so far: a job may list many
+    // thousands of components.
+    std::map<std::pair<std::string, std::string>, std::size_t> index;
     for (const auto& entry : entries) {
-        auto same = [&](const ComponentEntries& c) { return c.type == entry.type && c.name == entry.name; };
-        auto found = std::find_if(components.begin(), components.end(), same);
-        if (found == components.end()) {
+        const auto [at, fresh] = index.try_emplace({entry.type, entry.name}, components.size());
+        if (fresh) {
             components.push_back({entry.type, entry.name, {}});
-            found = components.end() - 1;
         }
-        found->entries.push_back(entry);
+        components[at->second].entries.push_back(entry);
     }
     return components;
 }

@@ -64,10 +64,10 @@ void Interrupts::wait()
 {
     using namespace std::chrono;
     const sigset_t set = watched_signals();
-    // Without progress, the wait is only for signals.
+    // Once a second: the watchdog, and the progress line when asked for.
     auto next = steady_clock::now() + seconds(1);
     while (!m_stop) {
-        const timespec timeout = as_timespec(m_progress ? next - steady_clock::now() : hours(24));
+        const timespec timeout = as_timespec(next - steady_clock::now());
         const int sig = sigtimedwait(&set, nullptr, &timeout);
         if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
             if (Korvane::interrupt_signal() != 0) {
@@ -79,8 +79,11 @@ void Interrupts::wait()
             [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
             Korvane::interrupt(sig);
         }
-        else if (sig < 0 && errno == EAGAIN && m_progress) {
-            Korvane::show_progress();
+        else if (sig < 0 && errno == EAGAIN) {
+            m_watchdog.tick();
+            if (m_progress) {
+                Korvane::show_progress();
+            }
             next += seconds(1);
         }
     }

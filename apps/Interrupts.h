@@ -8,9 +8,11 @@
 // The signals are blocked in every thread, the threads that oneTBB starts
 // later included, and only this thread waits for them, so that nothing runs
 // in a signal handler. The same thread updates the progress line once a
-// second while it waits.
+// second while it waits, and ticks the watchdog (Watchdog.h).
 #ifndef KORVANEAPPS_INTERRUPTS_H
 #define KORVANEAPPS_INTERRUPTS_H
+
+#include "Watchdog.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,6 +35,7 @@ class Interrupts {
     void wait();
 
     bool m_progress;
+    Watchdog m_watchdog;
     std::chrono::steady_clock::time_point m_began;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <utility>
 
 using namespace Korvane;
 using namespace Korvane::Run;
@@ -46,6 +49,35 @@ void create_unconfigurable(const std::string& type, const std::string& name)
     else {
         Factory::lookup<IDataFlowGraph>(type, name);
     }
+}
+
+// The engines the TbbFlow entries run on, "Class" and "instance", each flow's
+// "dfp" as its entries and the command line leave it.
+std::set<std::pair<std::string, std::string>> flow_engines(const std::vector<Entry>& entries,
+                                                           const std::vector<Override>& overrides)
+{
+    std::map<std::string, Configuration> dfp;
+    for (const auto& e : entries) {
+        if (e.type == flow_type) {
+            Configuration& at = dfp[e.name];
+            if (!e.data["dfp"].isNull()) {
+                at = e.data["dfp"];
+            }
+        }
+    }
+    for (const auto& o : overrides) {
+        if (o.type == flow_type && o.key == "dfp" && dfp.count(o.name)) {
+            dfp[o.name] = o.value;
+        }
+    }
+    std::set<std::pair<std::string, std::string>> used;
+    for (const auto& [flow, desc] : dfp) {
+        // A malformed "dfp" is TbbFlow's to refuse, naming it.
+        if (desc.isNull() || desc.isString()) {
+            used.insert(String::parse_pair(desc.isNull() ? engine_type : desc.asString(), ":"));
+        }
+    }
+    return used;
 }
 
 }  // namespace
@@ -94,22 +126,25 @@ std::optional<configured_t> Job::edge_named_nodes(const std::vector<ComponentEnt
             continue;
         }
         any_flow = true;
-        Configuration data = c.data();
-        for (const auto& o : m_opts.overrides) {
-            if (o.type == c.type && o.name == c.name) {
-                data = update(data, overlay_of(o));
+        // Each entry's list, as TbbFlow is configured with each in turn.
+        for (std::size_t upto = 1; upto <= c.entries.size(); ++upto) {
+            Configuration data = ComponentEntries{c.type, c.name, {c.entries.begin(), c.entries.begin() + upto}}.data();
+            for (const auto& o : m_opts.overrides) {
+                if (o.type == c.type && o.name == c.name) {
+                    data = update(data, overlay_of(o));
+                }
             }
-        }
-        DfpGraph graph;
-        try {
-            graph.configure(data["edges"]);
-        }
-        catch (...) {
-            return std::nullopt;  // TbbFlow's configure says what is wrong with it
-        }
-        for (const auto& [tail, head, ports] : graph.connections()) {
-            named[tail.type].insert(tail.name);
-            named[head.type].insert(head.name);
+            DfpGraph graph;
+            try {
+                graph.configure(data["edges"]);
+            }
+            catch (...) {
+                return std::nullopt;  // TbbFlow's configure says what is wrong with it
+            }
+            for (const auto& [tail, head, ports] : graph.connections()) {
+                named[tail.type].insert(tail.name);
+                named[head.type].insert(head.name);
+            }
         }
     }
     return any_flow ? std::optional<configured_t>(named) : std::nullopt;
@@ -180,8 +215,20 @@ std::vector<Entry> Job::read_entries() const
         auto same = [&](const Entry& e) { return e.type == type && e.name == name; };
         return std::any_of(entries.begin(), entries.end(), same) || std::any_of(added.begin(), added.end(), same);
     };
+    // They go to the engines the flows run on, though no entry lists them.
+    const bool engine_options = !engine_overlay("").isNull();
+    const auto used = flow_engines(entries, m_opts.overrides);
+    for (const auto& [type, name] : used) {
+        if (engine_options && type != engine_type) {
+            THROW(ValueError() << errmsg{"--threads, --max-in-flight, --dot, --summary-json and --trace set keys of " +
+                                         engine_type + ", and TbbFlow runs on " + describe(type, name)});
+        }
+        if (engine_options && !listed(type, name)) {
+            added.push_back({command_line_origin, engine_type, name, Configuration()});
+        }
+    }
     auto is_engine = [](const Entry& e) { return e.type == engine_type; };
-    if (std::none_of(entries.begin(), entries.end(), is_engine) && !engine_overlay("").isNull()) {
+    if (used.empty() && std::none_of(entries.begin(), entries.end(), is_engine) && engine_options) {
         added.push_back({command_line_origin, engine_type, "", Configuration()});
     }
     for (const auto& o : m_opts.overrides) {
@@ -272,14 +319,22 @@ void Job::configure(const ComponentEntries& c)
     }
 
     if (configurable) {
-        const Configuration cfg = update(component->default_configuration(), update(c.data(), command_line));
-        if (c.type == flow_type) {
-            check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log);
-        }
-        component->configure(cfg);
-        if (c.type == engine_type) {
-            m_dot_files[desc] = cfg["dot"].asString();
-            check_reports(desc, cfg);
+        // TbbFlow connects the edges of each list it is given; laid over one
+        // another, a later entry's list would replace an earlier one's. So it
+        // is configured once per entry, with the entries up to that one.
+        const std::size_t first = c.type == flow_type && !c.entries.empty() ? 1 : c.entries.size();
+        for (std::size_t upto = first; upto <= c.entries.size(); ++upto) {
+            const ComponentEntries through{c.type, c.name, {c.entries.begin(), c.entries.begin() + upto}};
+            const Configuration cfg =
+                update(component->default_configuration(), update(through.data(), command_line));
+            if (c.type == flow_type) {
+                check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log);
+            }
+            component->configure(cfg);
+            if (c.type == engine_type) {
+                m_dot_files[desc] = cfg["dot"].asString();
+                check_reports(desc, cfg);
+            }
         }
     }
     else {

@@ -7,6 +7,7 @@
 #include "KorvaneIface/ITerminal.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 using namespace Korvane;
 using namespace Korvane::Run;
@@ -16,11 +17,23 @@ namespace {
 // Configured components first, in their order; the others keep theirs.
 void in_finalize_order(std::vector<Component>& components, const std::vector<std::string>& configured)
 {
-    auto rank = [&](const Component& c) {
-        return std::find(configured.begin(), configured.end(), c.desc) - configured.begin();
-    };
-    std::stable_sort(components.begin(), components.end(),
-                     [&](const Component& a, const Component& b) { return rank(a) < rank(b); });
+    // Each rank looked up once, not searched for in the comparator: a job
+    // may have many thousands of components.
+    std::unordered_map<std::string, std::size_t> ranks;
+    for (std::size_t i = 0; i < configured.size(); ++i) {
+        ranks.try_emplace(configured[i], i);
+    }
+    std::vector<std::pair<std::size_t, Component>> ranked;
+    for (auto& c : components) {
+        const auto found = ranks.find(c.desc);
+        ranked.emplace_back(found == ranks.end() ? configured.size() : found->second, std::move(c));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    components.clear();
+    for (auto& [rank, c] : ranked) {
+        components.push_back(std::move(c));
+    }
 }
 
 // Applications, then engines, then the rest: each group is let go only

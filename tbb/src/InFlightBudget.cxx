@@ -2,6 +2,7 @@
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Type.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace KorvaneTbb;
@@ -36,41 +37,49 @@ InFlightBudget::InFlightBudget(long budget, const WrapperFactory::KVNode2Wrapper
             gate->open(budget);
         }
     }
+    m_out_of.resize(m_wrappers.size());
     for (const GraphEdge& e : edges) {
         m_into[m_index.at(e.head.get())][e.rport].push_back(e);
+        m_out_of[m_index.at(e.tail.get())].push_back(&e);
     }
-    trace(edges);
-    charge(edges);
+    // Without a budget no ledger has terms, and nothing needs the sources.
+    if (budget != 0) {
+        trace();
+    }
+    charge();
 }
 
-void InFlightBudget::trace(const graph_edges_t& edges)
+void InFlightBudget::trace()
 {
-    // Sets only grow, so this ends, also on a graph with a cycle.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const GraphEdge& e : edges) {
-            const std::size_t tail = m_index.at(e.tail.get());
-            sources_t from;
-            if (m_source_of[tail] != no_source) {
-                from.insert(m_source_of[tail]);
-            }
-            for (const sources_t& port : m_upstream[tail]) {
-                from.insert(port.begin(), port.end());
-            }
-            auto& into = m_upstream[m_index.at(e.head.get())][e.rport];
-            for (std::size_t s : from) {
-                grew |= into.insert(s).second;
+    // From each source, every node it reaches once: a source's messages
+    // leave a node by each of its edges, whichever input they came in by.
+    std::vector<bool> reached(m_wrappers.size());
+    std::vector<std::size_t> next;
+    for (std::size_t w = 0; w < m_wrappers.size(); ++w) {
+        const std::size_t s = m_source_of[w];
+        if (s == no_source) {
+            continue;
+        }
+        std::fill(reached.begin(), reached.end(), false);
+        reached[w] = true;
+        next.assign(1, w);
+        while (!next.empty()) {
+            const std::size_t at = next.back();
+            next.pop_back();
+            for (const GraphEdge* e : m_out_of[at]) {
+                const std::size_t head = m_index.at(e->head.get());
+                m_upstream[head][e->rport].insert(s);
+                if (!reached[head]) {
+                    reached[head] = true;
+                    next.push_back(head);
+                }
             }
         }
     }
 }
 
-void InFlightBudget::charge(const graph_edges_t& edges)
+void InFlightBudget::charge()
 {
-    std::vector<std::vector<const GraphEdge*>> out_of(m_wrappers.size());
-    for (const GraphEdge& e : edges) {
-        out_of[m_index.at(e.tail.get())].push_back(&e);
-    }
     for (std::size_t w = 0; w < m_wrappers.size(); ++w) {
         NodeWrapper& wrapper = *m_wrappers[w];
         const std::size_t inputs = m_upstream[w].size();
@@ -84,7 +93,7 @@ void InFlightBudget::charge(const graph_edges_t& edges)
         for (const sources_t& port : m_upstream[w]) {
             touched.insert(port.begin(), port.end());
         }
-        for (const GraphEdge* e : out_of[w]) {
+        for (const GraphEdge* e : m_out_of[w]) {
             touched.insert(head_of(*e).begin(), head_of(*e).end());
         }
         std::vector<Ledger::Term> terms;
@@ -93,7 +102,7 @@ void InFlightBudget::charge(const graph_edges_t& edges)
             for (std::size_t i = 0; i < inputs; ++i) {
                 term.took[i] = static_cast<long>(m_upstream[w][i].count(s));
             }
-            for (const GraphEdge* e : out_of[w]) {
+            for (const GraphEdge* e : m_out_of[w]) {
                 term.made[e->sport] += static_cast<long>(head_of(*e).count(s));
             }
             terms.push_back(std::move(term));

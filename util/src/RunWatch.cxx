@@ -82,17 +82,38 @@ void Korvane::set_progress_view(progress_view_t view)
     all.view = std::move(view);
 }
 
-void Korvane::show_progress()
+namespace {
+
+// Under the lock; none when no run is in progress.
+std::optional<RunProgress> progress_of(const Runs& all)
 {
-    Runs& all = runs();
-    std::lock_guard<std::mutex> guard(all.lock);
-    if (all.active.empty() || !all.view) {
-        return;
+    if (all.active.empty()) {
+        return std::nullopt;
     }
     RunProgress progress{std::chrono::duration<double>(clock_type::now() - all.first_started).count(), 0, 0};
     for (const WatchedRun* run : all.active) {
         progress.produced += run->produced();
         progress.consumed += run->consumed();
     }
-    all.view(progress);
+    return progress;
+}
+
+}  // namespace
+
+void Korvane::show_progress()
+{
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    if (all.view) {
+        if (const auto progress = progress_of(all)) {
+            all.view(*progress);
+        }
+    }
+}
+
+std::optional<RunProgress> Korvane::current_progress()
+{
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    return progress_of(all);
 }

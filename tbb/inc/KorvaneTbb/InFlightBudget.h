@@ -45,10 +45,11 @@ class InFlightBudget {
   private:
     using sources_t = std::set<std::size_t>;
 
-    // The sources upstream of each input port of every wrapper.
-    void trace(const graph_edges_t& edges);
+    // The sources upstream of each input port of every wrapper: a walk from
+    // each source, linear in the edges for each.
+    void trace();
     // Every wrapper's terms: one per source that its ports are charged to.
-    void charge(const graph_edges_t& edges);
+    void charge();
     // The wrappers where messages charged to source `s` wait, "a, b".
     std::string holders(std::size_t s) const;
 
@@ -59,6 +60,7 @@ class InFlightBudget {
     std::vector<std::size_t> m_source_of;                    // wrapper -> source number, or none
     std::vector<std::vector<sources_t>> m_upstream;          // wrapper -> input port -> sources
     std::vector<std::vector<std::vector<GraphEdge>>> m_into; // wrapper -> input port -> edges
+    std::vector<std::vector<const GraphEdge*>> m_out_of;     // wrapper -> edges out of it
 };
 
 // The "max_in_flight" key of `cfg`: a whole number, 0 or more, or `current`

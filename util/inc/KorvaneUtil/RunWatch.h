@@ -62,6 +62,8 @@ using progress_view_t = std::function<void(const std::optional<RunProgress>&)>;
 void set_progress_view(progress_view_t view);
 // Calls the view with the runs' progress, when a run is in progress.
 void show_progress();
+// The runs' progress, or none when no run is in progress. Allocates nothing.
+std::optional<RunProgress> current_progress();
 
 }  // namespace Korvane
 

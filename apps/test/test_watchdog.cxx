@@ -1,0 +1,21 @@
+// A run stuck with memory exhausted, where the engine itself can do nothing:
+// the runner's watchdog ends it with one line, and the job fails.
+#include "RunKorvane.h"
+
+using namespace RunnerTest;
+
+TEST_F(RunnerFiles, WatchdogEndsARunStuckWithMemoryExhausted)
+{
+    write("stuck.json", R"([
+      {"type": "CountingSource", "name": "src", "data": {"count": 1}},
+      {"type": "TbbFlow", "data": {"edges": [
+        {"tail": {"node": "CountingSource:src"}, "head": {"node": "Exhaust:all"}},
+        {"tail": {"node": "Exhaust:all"}, "head": {"node": "OrderedSink:out"}}]}}])");
+    const Outcome out = run(ex + "-p RunnerProbes --threads 1 " + path("stuck.json"));
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_EQ(out.lines_with("korvane-run: error: out of memory, and the run made no progress for 5 s: ending it",
+                             false)
+                  .size(),
+              1u)
+        << out.output;
+}
