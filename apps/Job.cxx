@@ -1,8 +1,10 @@
 #include "Job.h"
+#include "JobRecord.h"
 #include "KeyCheck.h"
 #include "Nearest.h"
 #include "Registry.h"
 #include "Render.h"
+#include "Shard.h"
 #include "Teardown.h"
 
 #include "KorvaneIface/IApplication.h"
@@ -82,9 +84,40 @@ std::set<std::pair<std::string, std::string>> flow_engines(const std::vector<Ent
 
 }  // namespace
 
-Job::Job(Options opts) : m_opts(std::move(opts)), m_log(Log::logger("korvane-run")) {}
+Job::Job(Options opts) : m_opts(std::move(opts)), m_log(Log::logger("korvane-run"))
+{
+    for (std::string* path : {&m_opts.dot, &m_opts.summary_json, &m_opts.trace}) {
+        *path = with_shard(*path, m_opts.shard);
+    }
+    for (auto& o : m_opts.overrides) {
+        o.value = with_shard(o.value, m_opts.shard);
+    }
+}
 
 void Job::run()
+{
+    JobRecord record(m_opts);
+    try {
+        steps();
+    }
+    catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        const std::string origin = origin_of(error);
+        try {
+            record.ended(m_summary_files, "failed",
+                         (m_step.empty() ? "" : m_step + ": ") + (origin.empty() ? "" : origin + ": ") +
+                             what_of(error));
+        }
+        catch (...) {
+            // The job's own error is the one that leaves.
+            m_log->error("{}", what_of(std::current_exception()));
+        }
+        throw;
+    }
+    record.ended(m_summary_files, Korvane::interrupted_a_run() ? "interrupted" : "completed", "");
+}
+
+void Job::steps()
 {
     try {
         load_plugins(m_opts.plugins);
@@ -95,6 +128,7 @@ void Job::run()
         for (const auto& component : components) {
             configure(component);
         }
+        give_shard();
         run_applications();
         render();
     }
@@ -197,6 +231,15 @@ void Job::leave_out_unnamed(const std::vector<ComponentEntries>& components)
     }
 }
 
+void Job::give_shard()
+{
+    m_step = "--shard " + shard_text(m_opts.shard);
+    if (tell_shard(m_opts.shard) == 0 && m_opts.shard.given) {
+        THROW(ValueError() << errmsg{"no component of the job can take a part of its input: none implements "
+                                     "Korvane::IShardable"});
+    }
+}
+
 std::vector<Entry> Job::read_entries() const
 {
     // Every file is read before anything is configured: a typo in the last
@@ -204,6 +247,7 @@ std::vector<Entry> Job::read_entries() const
     std::vector<Entry> entries;
     for (const auto& file : m_opts.files) {
         for (auto& entry : Run::read_entries(file, load_json_file(file, m_opts.max_config_bytes))) {
+            entry.data = with_shard(entry.data, m_opts.shard);
             entries.push_back(std::move(entry));
         }
     }
@@ -333,6 +377,7 @@ void Job::configure(const ComponentEntries& c)
             component->configure(cfg);
             if (c.type == engine_type) {
                 m_dot_files[desc] = cfg["dot"].asString();
+                m_summary_files.insert(cfg["summary_json"].asString());
                 check_reports(desc, cfg);
             }
         }

@@ -35,6 +35,8 @@ class Job {
     const std::string& step() const { return m_step; }
 
   private:
+    // run() without the record of how the job ended.
+    void steps();
     std::vector<Entry> read_entries() const;
     // The engines' names decide whether --dot gives each a file of its own.
     void note_engines(const std::vector<Entry>& entries);
@@ -46,6 +48,8 @@ class Job {
     // unless --allow-unknown-set.
     void leave_out_unnamed(const std::vector<ComponentEntries>& components);
     void configure(const ComponentEntries& component);
+    // Refuses --shard when no component takes it.
+    void give_shard();
     // An engine's report must not replace a configuration file or another
     // report.
     void check_reports(const std::string& desc, const Configuration& cfg);
@@ -73,6 +77,8 @@ class Job {
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".
     std::map<std::string, std::string> m_dot_files;
+    // The "summary_json" files of the configured engines ("" for none).
+    std::set<std::string> m_summary_files;
     // Every report file so far, after what writes it ("TbbDataFlowGraph \"dot\"").
     std::vector<std::pair<std::string, std::string>> m_reports;
     // Node instances listed but named by no edge: not configured.

@@ -59,7 +59,7 @@ std::uintmax_t parse_bytes(const std::string& text)
 // Long options without a short form.
 enum : int { opt_dot = 256, opt_summary_json, opt_render, opt_threads, opt_set, opt_strict, opt_list, opt_describe,
              opt_version, opt_max_config_bytes, opt_trace, opt_progress, opt_no_progress,
-             opt_max_in_flight, opt_allow_unknown_set };
+             opt_max_in_flight, opt_allow_unknown_set, opt_shard, opt_merge };
 
 const option long_options[] = {
     {"plugin", required_argument, nullptr, 'p'},
@@ -81,6 +81,8 @@ const option long_options[] = {
     {"describe", required_argument, nullptr, opt_describe},
     {"version", no_argument, nullptr, opt_version},
     {"max-config-bytes", required_argument, nullptr, opt_max_config_bytes},
+    {"shard", required_argument, nullptr, opt_shard},
+    {"merge", required_argument, nullptr, opt_merge},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -97,6 +99,7 @@ std::string Korvane::Run::usage()
 {
     return "usage: korvane-run [options] [--] CONFIG.json...\n"
            "       korvane-run [-p PLUGIN]... --list | --describe TYPE\n"
+           "       korvane-run --merge DIR\n"
            "\n"
            "Configures the components listed in each CONFIG.json (a JSON array of\n"
            "{\"type\": CLASS, \"name\": INSTANCE, \"data\": {...}} entries), each once with\n"
@@ -128,6 +131,10 @@ std::string Korvane::Run::usage()
            "      --progress          show one line of progress, updated every second (default\n"
            "                          when standard error is a terminal and the level is info\n"
            "                          or finer); --no-progress: never\n"
+           "      --shard I/N         run part I of N (0 <= I < N): every shardable source\n"
+           "                          takes its part, and {shard} and {shards} in the\n"
+           "                          configuration's strings and the file options become\n"
+           "                          I (with the digits of N - 1: 05 of 16) and N\n"
            "      --render svg|png    render each DOT file of the run beside it with Graphviz's dot\n"
            "      --strict            an unknown configuration key is an error, not a warning\n"
            "      --max-config-bytes N\n"
@@ -135,6 +142,9 @@ std::string Korvane::Run::usage()
            "                          KiB, MiB, GiB; default 16M)\n"
            "      --list              list every registered type: category, ports, port types\n"
            "      --describe TYPE     print the default configuration of TYPE\n"
+           "      --merge DIR         check the shards' JSON summaries in DIR: list the shards\n"
+           "                          missing, failed or interrupted and the array to rerun,\n"
+           "                          else print the merged summary as JSON\n"
            "      --version           print the version\n"
            "  -h, --help              print this help\n"
            "\n"
@@ -149,7 +159,8 @@ std::string Korvane::Run::usage()
            "exits; a second one ends it at once, leaving no report half written.\n"
            "\n"
            "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
-           "why), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n";
+           "why; for --merge: a shard is missing, failed or interrupted, or the summaries\n"
+           "differ), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n";
 }
 
 Options Korvane::Run::parse_options(int argc, char* argv[])
@@ -179,6 +190,18 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
         case opt_max_config_bytes: opts.max_config_bytes = parse_bytes(value); break;
         case opt_list: opts.mode = Mode::list; break;
         case opt_version: opts.mode = Mode::version; break;
+        case opt_merge:
+            opts.mode = Mode::merge;
+            opts.merge = value;
+            break;
+        case opt_shard:
+            try {
+                opts.shard = parse_shard(value);
+            }
+            catch (const std::invalid_argument& e) {
+                throw UsageError(e.what());
+            }
+            break;
         case opt_describe:
             opts.mode = Mode::describe;
             opts.describe = value;
@@ -215,6 +238,9 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
     }
     if (opts.applications.empty()) {
         opts.applications.push_back("TbbFlow");
+    }
+    if (!opts.files.empty() && opts.mode == Mode::merge) {
+        throw UsageError("--merge reads the summaries in its directory and takes no configuration file");
     }
     if (opts.files.empty() && opts.mode == Mode::run) {
         throw UsageError("no configuration file given");

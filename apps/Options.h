@@ -4,6 +4,7 @@
 #define KORVANEAPPS_OPTIONS_H
 
 #include "Override.h"
+#include "Shard.h"
 
 #include "KorvaneUtil/Configuration.h"
 
@@ -18,7 +19,7 @@
 namespace Korvane::Run {
 
 // What the run does: the job, or one of the answers that need no file.
-enum class Mode { run, help, version, list, describe };
+enum class Mode { run, help, version, list, describe, merge };
 
 struct Options {
     Mode mode{Mode::run};
@@ -51,6 +52,10 @@ struct Options {
     std::optional<bool> progress;
     // The type that --describe names.
     std::string describe;
+    // --shard I/N; unset: shard 0 of 1.
+    Shard shard;
+    // The directory of the shards' JSON summaries that --merge reads.
+    std::string merge;
 };
 
 struct UsageError : std::runtime_error {

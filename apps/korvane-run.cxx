@@ -8,6 +8,7 @@
 #include "Interrupts.h"
 #include "Job.h"
 #include "Listing.h"
+#include "Merge.h"
 #include "Options.h"
 #include "Progress.h"
 #include "Registry.h"
@@ -119,6 +120,12 @@ int main(int argc, char* argv[])
     case Mode::version: std::cout << "korvane-run " KORVANE_VERSION "\n"; return exit_ok;
     case Mode::list:
     case Mode::describe: return reporting([&] { tell_about_types(opts); }, [] { return std::string(); });
+    case Mode::merge: {
+        int status = exit_ok;
+        const int failed = reporting([&] { status = merge_summaries(opts.merge, std::cout, std::cerr); },
+                                     [] { return std::string(); });
+        return failed != exit_ok ? failed : status;
+    }
     case Mode::run: break;
     }
     // Before the plugins start any thread: they inherit the blocked signals.

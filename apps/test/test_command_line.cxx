@@ -1,6 +1,6 @@
 // The command line as a user types it by habit: --opt=value, "--", a plugin
 // by path, --set, --list, --describe, --version, SPDLOG_LEVEL; and shards of
-// one graph run side by side with --set, as the README shows.
+// one graph run side by side with --shard.
 #include "RunKorvane.h"
 
 #include <json/json.h>
@@ -98,17 +98,15 @@ TEST(Runner, DescribesTheDefaultConfiguration)
     EXPECT_EQ(cfg, expected) << r.output;
 }
 
-// The README's local form of a batch job: one process per shard, each
-// taking every 4th value from its own first one; together they see each
-// value once.
+// One process per shard, side by side, each told its part: together they
+// see each value once.
 TEST_F(RunnerFiles, ShardsTogetherSeeEveryItemOnce)
 {
     const int shards = 4;
     const Outcome r = shell("cd '" + m_dir.string() + "' && seq 0 " + std::to_string(shards - 1) +
                             " | xargs -P " + std::to_string(shards) + " -I{} '" + KORVANE_RUN + "' -L warn " + ex +
-                            "--set CountingSource:src.first={} --set CountingSource:src.stride=" +
-                            std::to_string(shards) + " --set 'TextSink:out.path=\"out.{}.txt\"' " + examples +
-                            "/shards.json");
+                            "--shard {}/" + std::to_string(shards) +
+                            " --set 'TextSink:out.path=\"out.{shard}.txt\"' " + examples + "/shards.json");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "");
 

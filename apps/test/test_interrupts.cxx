@@ -165,6 +165,8 @@ TEST_P(Interrupt, StopsTheRunWritesWhatRanAndExitsWithTheSignal)
     const Json::Value summary = parse(read("summary.json"));
     EXPECT_TRUE(summary["run"]["interrupted"].asBool());
     EXPECT_FALSE(summary["run"]["failed"].asBool());
+    // The job says so too, for the check of a job's shards.
+    EXPECT_EQ(summary["job"]["exit"].asString(), "interrupted");
     EXPECT_EQ(summary["nodes"].size(), 4u);
     const Json::Value trace = parse(read("trace.json"));
     std::size_t gate_calls = 0;

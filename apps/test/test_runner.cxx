@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"UnknownApplication", ex + "-a NoSuchApp nodes.json", 1,
                 "korvane-run: error: running NoSuchApp: unknown type \"NoSuchApp\" (plugins loaded: KorvaneTbb, "
                 "KorvaneExamples; nearest registered application type: TbbFlow) (at "},
+        Failure{"ShardOutOfRange", "--shard 4/4 nodes.json", 2,
+                "korvane-run: error: --shard takes I/N, whole numbers with 0 <= I < N (3/16), not \"4/4\""},
+        Failure{"NothingToShard", "-p RunnerProbes --shard 1/4 unshardable.json", 1,
+                "korvane-run: error: --shard 1/4: no component of the job can take a part of its input: none "
+                "implements Korvane::IShardable (at "},
         Failure{"UnknownOption", "-x nodes.json", 2,
                 "korvane-run: error: unknown option -x (see korvane-run --help)"},
         Failure{"UnknownLevel", "-L loud nodes.json", 2, "korvane-run: error: unknown log level \"loud\""},
@@ -154,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"UnwritableDot", ex + "nodes.json flow.json --dot /korvane-no-such-dir/g.dot", 1,
                 "korvane-run: error: flow.json: entry 0 (TbbDataFlowGraph): TbbDataFlowGraph \"dot\": cannot write "
                 "/korvane-no-such-dir/g.dot: No such file or directory (at "},
+        Failure{"MergeWithAConfiguration", "--merge . nodes.json", 2,
+                "korvane-run: error: --merge reads the summaries in its directory and takes no configuration file"},
         Failure{"UnknownRenderFormat", "--render gif nodes.json", 2,
                 "korvane-run: error: --render takes svg or png, not \"gif\" (see korvane-run --help)"},
         Failure{"NoConfiguration", "-p KorvaneExamples", 2, "korvane-run: error: no configuration file given"},

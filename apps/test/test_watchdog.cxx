@@ -6,6 +6,9 @@ using namespace RunnerTest;
 
 TEST_F(RunnerFiles, WatchdogEndsARunStuckWithMemoryExhausted)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit under an address-space cap";
+#endif
     write("stuck.json", R"([
       {"type": "CountingSource", "name": "src", "data": {"count": 1}},
       {"type": "TbbFlow", "data": {"edges": [

@@ -1,11 +1,24 @@
 // The example nodes called directly, as a wrapper calls them, with what a
 // wrapper may actually hand them.
+#include "TestDir.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IHydraNode.h"
+#include "KorvaneIface/IShardable.h"
+#include "KorvaneIface/ISinkNode.h"
+#include "KorvaneIface/ISourceNode.h"
+#include "KorvaneIface/ITerminal.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/PluginManager.h"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+#include <vector>
 
 using namespace Korvane;
 
@@ -44,3 +57,160 @@ TEST_F(ExampleNodes, DemuxRefusesQueuesThatDoNotMatchItsOutputs)
 }
 
 }  // namespace
+
+namespace {
+
+// The running test's own directory.
+class ScratchDir {
+  public:
+    ScratchDir() : m_path(Korvane::test::test_dir().string()) {}
+    std::string file(const std::string& name, const std::string& text) const
+    {
+        const std::string path = m_path + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+  private:
+    std::string m_path;
+};
+
+template <class Node>
+std::shared_ptr<Node> configured(const std::string& type, const std::string& name, const Configuration& cfg)
+{
+    auto node = Factory::lookup<INode>(type, name);
+    std::dynamic_pointer_cast<IConfigurable>(node)->configure(cfg);
+    return std::dynamic_pointer_cast<Node>(node);
+}
+
+// Every payload a source gives, after it was told its shard.
+template <class T>
+std::vector<T> stream_of(const std::string& type, const Configuration& cfg, std::size_t shard, std::size_t shards)
+{
+    auto source = configured<ISourceNodeBase>(type, "shard", cfg);
+    std::dynamic_pointer_cast<IShardable>(source)->set_shard(shard, shards);
+    std::vector<T> out;
+    for (boost::any payload; source->produce(payload); payload = boost::any()) {
+        out.push_back(boost::any_cast<T>(payload));
+    }
+    return out;
+}
+
+// The lines of `text` whose first byte is in [begin, end), each with its newline.
+std::string lines_starting_in(const std::string& text, std::size_t begin, std::size_t end)
+{
+    std::string out;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t next = nl == std::string::npos ? text.size() : nl + 1;
+        if (start >= begin && start < end) {
+            out += text.substr(start, next - start);
+        }
+        start = next;
+    }
+    return out;
+}
+
+struct LinesCase {
+    const char* label;
+    std::string text;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.label; }
+
+class LineShards : public ::testing::TestWithParam<LinesCase> {
+  protected:
+    static void SetUpTestSuite() { PluginManager::instance().add("KorvaneExamples"); }
+};
+
+}  // namespace
+
+// Each shard of every count from 1 to 9 gets exactly the lines that start in
+// its byte range, at most `batch` of them per payload; the shards in order
+// give the file back byte for byte.
+TEST_P(LineShards, EachShardReadsTheLinesStartingInItsRange)
+{
+    const std::string& text = GetParam().text;
+    ScratchDir dir;
+    Configuration cfg;
+    cfg["path"] = dir.file("input.txt", text);
+    for (int batch : {1, 3}) {
+        cfg["batch"] = batch;
+        for (std::size_t n = 1; n <= 9; ++n) {
+            std::string all;
+            for (std::size_t i = 0; i < n; ++i) {
+                std::string shard;
+                for (const auto& payload : stream_of<std::string>("LineSource", cfg, i, n)) {
+                    EXPECT_FALSE(payload.empty());
+                    const auto lines = std::count(payload.begin(), payload.end(), '\n') + (payload.back() != '\n');
+                    EXPECT_LE(lines, batch);
+                    shard += payload;
+                }
+                EXPECT_EQ(shard, lines_starting_in(text, i * text.size() / n, (i + 1) * text.size() / n))
+                    << "shard " << i << " of " << n << ", batch " << batch;
+                all += shard;
+            }
+            EXPECT_EQ(all, text) << n << " shards, batch " << batch;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineShards,
+    ::testing::Values(LinesCase{"Empty", ""}, LinesCase{"OneNewline", "\n"}, LinesCase{"OneByteNoNewline", "x"},
+                      LinesCase{"EmptyLines", "\n\n\n\n"}, LinesCase{"LastLineWithoutNewline", "ab\n\ncd\nlast"},
+                      LinesCase{"FewerLinesThanShards", "first line\nsecond line\n"},
+                      LinesCase{"LinesOfEveryLength", "a\nbb\n\nccc\ndddd\n\n\neeeee\nf\n" + std::string(40, 'g') +
+                                                          "\nh\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(LineFiles, AnInputOrOutputThatFailsIsAnErrorNamingTheFile)
+{
+    PluginManager::instance().add("KorvaneExamples");
+    Configuration missing;
+    missing["path"] = "/korvane-no-such-dir/input.txt";
+    try {
+        configured<ISourceNodeBase>("LineSource", "missing", missing);
+        ADD_FAILURE() << "a missing input was taken";
+    }
+    catch (const ValueError& e) {
+        EXPECT_EQ(message_of(e),
+                  "LineSource \"missing\": cannot open /korvane-no-such-dir/input.txt: No such file or directory");
+    }
+
+    Configuration full;
+    full["path"] = "/dev/full";
+    auto sink = configured<ISinkNode<std::string>>("LineSink", "full", full);
+    EXPECT_TRUE((*sink)("a line\n"));
+    try {
+        std::dynamic_pointer_cast<ITerminal>(sink)->finalize();
+        ADD_FAILURE() << "a write to a full disk went unnoticed";
+    }
+    catch (const ValueError& e) {
+        EXPECT_EQ(message_of(e), "LineSink \"full\": \"path\": cannot write /dev/full: No space left on device");
+    }
+}
+
+// The shards of a counter, one after the other, are its whole stream, for
+// counts that divide evenly and counts that do not, with a first and a stride.
+TEST(CountingShards, InOrderTheyAreTheWholeStream)
+{
+    PluginManager::instance().add("KorvaneExamples");
+    for (const auto& [count, first, stride] : {std::tuple{10, 0, 1}, {7, 0, 1}, {3, 0, 1}, {100, 5, 7}, {0, 0, 1}}) {
+        Configuration cfg;
+        cfg["count"] = count;
+        cfg["first"] = first;
+        cfg["stride"] = stride;
+        const std::vector<int> whole = stream_of<int>("CountingSource", cfg, 0, 1);
+        for (std::size_t n : {2, 3, 5}) {
+            std::vector<int> all;
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto part = stream_of<int>("CountingSource", cfg, i, n);
+                EXPECT_LE(part.size(), whole.size() / n + 1);
+                all.insert(all.end(), part.begin(), part.end());
+            }
+            EXPECT_EQ(all, whole) << "count " << count << ", first " << first << ", stride " << stride << ", "
+                                  << n << " shards";
+        }
+    }
+}

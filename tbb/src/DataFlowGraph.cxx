@@ -43,6 +43,26 @@ std::string file_key(const Configuration& cfg, const std::string& key, const std
     return path;
 }
 
+// The figures of `node` that the JSON summary adds to its call times.
+NodeCounts counts_of(const NodeWrapper& node, const graph_edges_t& edges, const RunMonitor& monitor)
+{
+    NodeCounts n;
+    n.queue_high = monitor.watch_of(node).queue_high();
+    std::set<std::size_t> inputs;
+    std::set<std::size_t> outputs;
+    for (const GraphEdge& e : edges) {
+        receiver_type* head_port = e.head->receiver_ports()[e.rport];
+        if (e.head.get() == &node && inputs.insert(e.rport).second) {
+            n.messages_in += monitor.taken_at(head_port);
+        }
+        // Every head of an output port gets all of its messages: one counts them.
+        if (e.tail.get() == &node && outputs.insert(e.sport).second) {
+            n.messages_out += monitor.taken_at(head_port);
+        }
+    }
+    return n;
+}
+
 // The integer under `key`, or `current` when absent, refused by name outside
 // [lo, hi] (a negative thread count or a trace larger than memory).
 template <class T>
@@ -221,6 +241,7 @@ bool DataFlowGraph::run()
     }
 
     hand_on_parked();
+    m_monitor.count_taken(!m_summary_json.empty());
     m_monitor.begin(!m_trace.empty(), m_trace_max_events);
 
     InFlightBudget budget(m_max_in_flight, m_factory.seen(), m_edges);
@@ -273,14 +294,18 @@ void DataFlowGraph::report(const RunFigures& figures)
 {
     const auto level = m_summary < 2 ? spdlog::level::debug : spdlog::level::info;
     // The lines are built only for a logger that will write them: each one
-    // demangles a name and asks the node for its instance name.
-    if (m_summary != 0 && !m_nodes.empty() && m_log->should_log(level)) {
-        for (const auto& node : by_runtime()) {
-            std::stringstream ss;
-            ss << node->info();
-            m_log->log(level, spdlog::string_view_t(ss.str()));
+    // demangles a name and asks the node for its instance name. The run line
+    // is at info level whenever there is a summary, so that the log of a
+    // batch job says what the job did.
+    if (m_summary != 0 && !m_nodes.empty()) {
+        if (m_log->should_log(level)) {
+            for (const auto& node : by_runtime()) {
+                std::stringstream ss;
+                ss << node->info();
+                m_log->log(level, spdlog::string_view_t(ss.str()));
+            }
         }
-        m_log->log(level, "{}", run_line(figures));
+        m_log->info("{}", run_line(figures));
     }
     const std::vector<Leftover> left = leftovers(m_edges);
     // What a stopped run left follows from the stop.
@@ -296,9 +321,9 @@ void DataFlowGraph::report(const RunFigures& figures)
     }
     if (!m_summary_json.empty()) {
         write_file("summary_json", m_summary_json, [&](std::ostream& out) {
-            Korvane::Configuration summary = summary_json(by_runtime(), left, [this](const NodeWrapper& node) {
-                return m_monitor.watch_of(node).queue_high();
-            });
+            Korvane::Configuration summary =
+                summary_json(by_runtime(), left,
+                             [this](const NodeWrapper& node) { return counts_of(node, m_edges, m_monitor); });
             summary["run"] = run_json(figures);
             out << readable_json(summary) << "\n";
         });

@@ -59,6 +59,19 @@ receiver_type& RunMonitor::tap(receiver_type& port, const Node& head)
     return *tap;
 }
 
+void RunMonitor::count_taken(bool on)
+{
+    for (auto& [port, tap] : m_taps) {
+        tap->count_taken(on);
+    }
+}
+
+std::uint64_t RunMonitor::taken_at(receiver_type* port) const
+{
+    const auto at = m_taps.find(port);
+    return at == m_taps.end() ? 0 : at->second->taken();
+}
+
 const CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) const { return *m_by_wrapper.at(&wrapper); }
 
 std::uint64_t RunMonitor::messages(CallWatch::Role role) const

@@ -6,7 +6,7 @@
 using namespace KorvaneTbb;
 
 Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, const std::vector<Leftover>& leftovers,
-                                                const queue_high_t& queue_high)
+                                                const node_counts_t& counts)
 {
     std::map<const NodeWrapper*, Korvane::Configuration> left;
     for (const auto& l : leftovers) {
@@ -31,7 +31,10 @@ Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, 
         one["total_ms"] = ms.total_ms;
         one["mean_ms"] = ms.mean_ms;
         one["max_ms"] = ms.max_ms;
-        one["queue_high"] = Json::Int64(queue_high(*node));
+        const NodeCounts n = counts(*node);
+        one["queue_high"] = Json::Int64(n.queue_high);
+        one["messages_in"] = Json::UInt64(n.messages_in);
+        one["messages_out"] = Json::UInt64(n.messages_out);
         const auto at = left.find(node.get());
         one["leftovers"] = at == left.end() ? Korvane::Configuration(Json::arrayValue) : at->second;
         list.append(one);

@@ -107,6 +107,7 @@ TYPED_TEST_P(Gather, FalseIsReportedAndStillEmitsANumberedOutput)
     auto sink = std::make_shared<RecordingSink>();
     ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(3), node, 0, 0));
     ASSERT_TRUE(dfg.connect(node, sink, 0, 0));
+    without_summary(dfg);
     testing::internal::CaptureStderr();
     dfg.run();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), TypeParam::false_line);

@@ -22,6 +22,14 @@
 
 namespace KorvaneTbb::test {
 
+// No summary lines: for a test that reads all that a run writes to standard error.
+inline void without_summary(DataFlowGraph& dfg)
+{
+    Korvane::Configuration cfg;
+    cfg["summary"] = 0;
+    dfg.configure(cfg);
+}
+
 // Collects every record logged while it lives, at every level.
 class LogCapture {
   public:

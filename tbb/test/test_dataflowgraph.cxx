@@ -233,6 +233,7 @@ TEST(DataFlowGraph, FunctionFalseStillEmitsAndReportsOnce)
     });
     auto sink = std::make_shared<RecordingSink>();
     sink->ok = [](int v) { return v != 101; };
+    without_summary(dfg);
     dfg.connect(source, fn, 0, 0);
     dfg.connect(fn, sink, 0, 0);
     testing::internal::CaptureStderr();
@@ -326,7 +327,9 @@ TEST_P(Summary, OneLinePerNodeAtTheChosenLevelLargestFirst)
     auto info = capture.texts(spdlog::level::info);
     ASSERT_EQ(debug.size(), GetParam().debug_lines);
     ASSERT_EQ(info.size(), GetParam().info_lines);
-    const auto& lines = debug.empty() ? info : debug;
+    // The node lines come before the run line, whatever their level.
+    auto lines = debug;
+    lines.insert(lines.end(), info.begin(), info.end());
     if (lines.empty()) {
         return;
     }
@@ -342,7 +345,7 @@ TEST_P(Summary, OneLinePerNodeAtTheChosenLevelLargestFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Summary,
-                         ::testing::Values(SummaryCase{0, 0, 0}, SummaryCase{1, 4, 0}, SummaryCase{-1, 4, 0},
+                         ::testing::Values(SummaryCase{0, 0, 0}, SummaryCase{1, 3, 1}, SummaryCase{-1, 3, 1},
                                            SummaryCase{2, 0, 4}, SummaryCase{7, 0, 4}),
                          [](const auto& info) {
                              const int v = info.param.summary;

@@ -131,6 +131,7 @@ TEST(Hydra, FalseIsReportedAndTheOutputsStillGo)
     ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(3), hydra, 0, 0));
     ASSERT_TRUE(dfg.connect(hydra, sink0, 0, 0));
     ASSERT_TRUE(dfg.connect(hydra, sink1, 1, 0));
+    without_summary(dfg);
     testing::internal::CaptureStderr();
     dfg.run();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "TbbFlow: hydra body return false ignored\n");

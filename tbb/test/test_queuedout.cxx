@@ -156,6 +156,7 @@ TEST_P(QueuedoutConcurrency, EveryOutputOnceInRunsWithinTheLimit)
         ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(n), split, 0, 0));
     }
     ASSERT_TRUE(dfg.connect(split, sink, 0, 0));
+    without_summary(dfg);
 
     testing::internal::CaptureStderr();
     dfg.run();

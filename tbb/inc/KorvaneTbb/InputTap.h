@@ -1,13 +1,17 @@
 // A receiver in front of an input port of a wrapper that counts what arrives
-// there and passes it on untouched. Edges into the port end at the tap, and
+// there and passes it on untouched, and what the port took, for the
+// summary. Edges into the port end at the tap, and
 // the tap hands every message to the port within the same call, returning
 // the port's own task: the scheduling is the port's, and the only cost is one
-// virtual call and one atomic per message.
+// virtual call and one atomic per message (two while it counts what the
+// port took).
 #ifndef KORVANETBB_INPUTTAP_H
 #define KORVANETBB_INPUTTAP_H
 
 #include "KorvaneTbb/NodeWrapper.h"
 
+#include <atomic>
+#include <cstdint>
 #include <type_traits>
 
 namespace KorvaneTbb {
@@ -46,6 +50,11 @@ class InputTap : public receiver_type {
     {
     }
 
+    // The messages the port took in the runs that counted them: a summary
+    // that reports them asks for them, and only it pays for the atomic.
+    std::uint64_t taken() const { return m_taken.load(std::memory_order_relaxed); }
+    void count_taken(bool on) { m_count_taken = on; }
+
   protected:
     using task_type = ReceiverHooks::task_type;
 
@@ -75,12 +84,17 @@ class InputTap : public receiver_type {
         if (!task) {
             m_watch.refused();
         }
+        else if (m_count_taken) {
+            m_taken.fetch_add(1, std::memory_order_relaxed);
+        }
         return task;
     }
 
     tbb::flow::graph& m_graph;
     receiver_type& m_port;
     CallWatch& m_watch;
+    std::atomic<std::uint64_t> m_taken{0};
+    bool m_count_taken{false};
 };
 
 }  // namespace KorvaneTbb

@@ -27,6 +27,10 @@ class RunMonitor : public Korvane::WatchedRun {
     void watch(const Node& wrapper);
     // The receiver that edges into `port` of the watched `head` end at.
     receiver_type& tap(receiver_type& port, const Node& head);
+    // Whether the taps count what their ports take, in the runs to come.
+    void count_taken(bool on);
+    // The messages that `port` took through its tap; 0 for a port without one.
+    std::uint64_t taken_at(receiver_type* port) const;
     // The watch of a watched wrapper.
     const CallWatch& watch_of(const NodeWrapper& wrapper) const;
 

@@ -3,6 +3,7 @@
 //     {"nodes": [{"class": "KorvaneExamples::CpuBurner", "name": "work", "calls": 1000,
 //                 "total_s": 0.2003, "mean_s": 0.0002003, "max_s": 0.00041,
 //                 "total_ms": 200, "mean_ms": 0.2, "max_ms": 0, "queue_high": 12,
+//                 "messages_in": 1000, "messages_out": 1000,
 //                 "leftovers": [{"port": 0, "side": "input", "payloads": 1000}]}, ...],
 //      "run": {...}}
 //
@@ -10,7 +11,10 @@
 // first); seconds as measured, and the millisecond figures of the log line.
 // "leftovers" lists the node's ports that still held payloads after the run
 // (empty when none did); "queue_high" is the most inputs that ever waited
-// for the node at once. The engine adds the run's figures as "run"
+// for the node at once; "messages_in" the messages its input ports took,
+// "messages_out" those that the first head of each output port took, in
+// the runs that wrote the summary. The
+// engine adds the run's figures as "run"
 // (RunFigures.h).
 #ifndef KORVANETBB_SUMMARYJSON_H
 #define KORVANETBB_SUMMARYJSON_H
@@ -25,10 +29,15 @@
 
 namespace KorvaneTbb {
 
-using queue_high_t = std::function<std::int64_t(const NodeWrapper&)>;
+struct NodeCounts {
+    std::int64_t queue_high{0};
+    std::uint64_t messages_in{0};
+    std::uint64_t messages_out{0};
+};
+using node_counts_t = std::function<NodeCounts(const NodeWrapper&)>;
 
 Korvane::Configuration summary_json(const std::vector<Node>& nodes, const std::vector<Leftover>& leftovers,
-                                    const queue_high_t& queue_high);
+                                    const node_counts_t& counts);
 
 // `json` as indented text, every number rounded to nanoseconds (nine
 // decimals) and never in exponent form: 0.57321757, not 0.573217570000005.

@@ -1,0 +1,203 @@
+// Shards of one job run as a batch system runs them: each process told its
+// part with --shard, its files named by {shard}, its JSON summary saying
+// who it was; then --merge checks the summaries and merges them.
+#include "RunKorvane.h"
+
+#include <json/json.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+using namespace RunnerTest;
+
+// A scratch directory of the test's own.
+class Shards : public ::testing::Test {
+  protected:
+    void SetUp() override { m_dir = Korvane::test::test_dir(); }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(m_dir / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(m_dir / name, std::ios::binary) << text;
+    }
+    Json::Value json(const std::string& name) const
+    {
+        Json::Value value;
+        std::istringstream in(read(name));
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, nullptr)) << name;
+        return value;
+    }
+
+    // korvane-run in the scratch directory.
+    Outcome here(const std::string& args, const std::string& env = "") const
+    {
+        return shell("cd '" + m_dir.string() + "' && " + env + " '" + KORVANE_RUN + "' " + args);
+    }
+    // Shard `i` of `n` of the lines example, its summary in s.{shard}.json.
+    Outcome line_shard(int i, int n, const std::string& env = "") const
+    {
+        return here("-L warn " + ex + "--shard " + std::to_string(i) + "/" + std::to_string(n) +
+                        " --summary-json 's.{shard}.json' --set LineSource:in.batch=7 " + examples + "/lines.json",
+                    env);
+    }
+
+    fs::path m_dir;
+};
+
+// Lines of every length, empty ones among them, the last without newline.
+std::string some_lines(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        text += std::string(static_cast<std::size_t>(i * 7 % 23), char('a' + i % 26)) + "\n";
+    }
+    return text + "last";
+}
+
+}  // namespace
+
+TEST_F(Shards, LinesOfEveryShardInOrderAreTheInputAndTheirSummariesMerge)
+{
+    const std::string input = some_lines(3000);
+    write("input.txt", input);
+    write("job.ad", "Owner = \"someone\"\nClusterId = 812\nProcId = 4\n");
+    std::string all;
+    for (int i = 0; i < 5; ++i) {
+        const Outcome r =
+            line_shard(i, 5, "SLURM_ARRAY_JOB_ID=812 SLURM_ARRAY_TASK_ID=" + std::to_string(i) + " JOB_ID=7 _CONDOR_JOB_AD=job.ad");
+        ASSERT_EQ(r.status, 0) << r.output;
+        all += read("lines." + std::to_string(i) + ".txt");
+
+        const Json::Value job = json("s." + std::to_string(i) + ".json")["job"];
+        EXPECT_EQ(job["shard"].asString(), std::to_string(i) + "/5");
+        ASSERT_EQ(job["sets"].size(), 1u);
+        EXPECT_EQ(job["sets"][0].asString(), "LineSource:in.batch=7");
+        EXPECT_EQ(job["configs"][0]["path"].asString(), examples + "/lines.json");
+        EXPECT_EQ(job["configs"][0]["fnv1a64"].asString().size(), 16u);
+        EXPECT_EQ(job["batch"]["SLURM_ARRAY_TASK_ID"].asString(), std::to_string(i));
+        EXPECT_EQ(job["batch"]["SLURM_ARRAY_JOB_ID"].asString(), "812");
+        EXPECT_EQ(job["batch"]["JOB_ID"].asString(), "7");
+        EXPECT_EQ(job["batch"]["HTCondor_ClusterId"].asString(), "812");
+        EXPECT_EQ(job["batch"]["HTCondor_ProcId"].asString(), "4");
+        EXPECT_FALSE(job["batch"].isMember("PBS_JOBID"));
+        EXPECT_EQ(job["exit"].asString(), "completed");
+        EXPECT_FALSE(job["host"].asString().empty());
+        EXPECT_LE(job["start"].asString(), job["end"].asString());
+    }
+    EXPECT_EQ(all, input);
+
+    const Outcome merged = here("--merge .");
+    ASSERT_EQ(merged.status, 0) << merged.output;
+    Json::Value sum;
+    std::istringstream text(merged.output);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &sum, nullptr)) << merged.output;
+    std::uint64_t calls = 0, messages = 0;
+    double cpu = 0, slowest = 0;
+    for (int i = 0; i < 5; ++i) {
+        const Json::Value one = json("s." + std::to_string(i) + ".json");
+        for (const auto& node : one["nodes"]) {
+            calls += node["class"] == "KorvaneExamples::LineSource" ? node["calls"].asUInt64() : 0;
+        }
+        messages += one["run"]["messages"].asUInt64();
+        cpu += one["run"]["cpu_s"].asDouble();
+        slowest = std::max(slowest, one["run"]["wall_s"].asDouble());
+    }
+    EXPECT_EQ(sum["job"]["shards"].asUInt(), 5u);
+    EXPECT_EQ(sum["run"]["messages"].asUInt64(), messages);
+    EXPECT_NEAR(sum["run"]["cpu_s"].asDouble(), cpu, 1e-6);
+    EXPECT_EQ(sum["run"]["wall_s"].asDouble(), slowest);
+    ASSERT_EQ(sum["nodes"].size(), 2u);
+    for (const auto& node : sum["nodes"]) {
+        const bool source = node["class"] == "KorvaneExamples::LineSource";
+        if (source) {
+            EXPECT_EQ(node["calls"].asUInt64(), calls);
+        }
+        // Every batch left the source and reached the sink.
+        EXPECT_EQ(node[source ? "messages_out" : "messages_in"].asUInt64(), messages);
+        EXPECT_LT(node["slowest"]["shard"].asUInt(), 5u);
+    }
+}
+
+// A shard whose disk is full fails with a summary; a shard that never ran
+// has none: the check names both and the array that reruns them, and once
+// they are rerun the job is whole.
+TEST_F(Shards, MergeNamesTheShardsToRerunUntilTheJobIsWhole)
+{
+    write("input.txt", some_lines(400));
+    // Shard 2's output is a full device: /dev/full's own numbers, under its name.
+    if (::mknod((m_dir / "lines.2.txt").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "cannot make a device node here (" << std::strerror(errno) << "): needs root";
+    }
+    for (int i : {0, 1, 2, 3, 7}) {
+        line_shard(i, 8);
+    }
+    const Outcome check = here("--merge .");
+    EXPECT_EQ(check.status, 1) << check.output;
+    EXPECT_TRUE(check.has("korvane-run: shard 2/8 failed (s.2.json): finalizing LineSink:out: LineSink \"out\": "
+                          "\"path\": cannot write lines.2.txt: No space left on device\n"))
+        << check.output;
+    for (int i : {4, 5, 6}) {
+        EXPECT_TRUE(check.has("korvane-run: shard " + std::to_string(i) + "/8 missing\n")) << check.output;
+    }
+    EXPECT_TRUE(check.has("korvane-run: rerun 4 of 8 shards: --array=2,4-6\n")) << check.output;
+
+    fs::remove(m_dir / "lines.2.txt");
+    for (int i : {2, 4, 5, 6}) {
+        EXPECT_EQ(line_shard(i, 8).status, 0);
+    }
+    const Outcome whole = here("--merge .");
+    EXPECT_EQ(whole.status, 0) << whole.output;
+    std::string all;
+    for (int i = 0; i < 8; ++i) {
+        all += read("lines." + std::to_string(i) + ".txt");
+    }
+    EXPECT_EQ(all, read("input.txt"));
+}
+
+TEST_F(Shards, MergeRefusesSummariesOfAnotherSplitOrConfiguration)
+{
+    write("input.txt", some_lines(50));
+    ASSERT_EQ(line_shard(0, 2).status, 0);
+    struct Stray {
+        std::string args;
+        std::string says;
+    };
+    for (const Stray& stray :
+         {Stray{"--shard 1/3", "s.0.json is shard 0/2 and s.1.json shard 1/3: they split the input into different "
+                               "counts"},
+          Stray{"--shard 1/2 --set LineSink:out.path='\"other.{shard}.txt\"'", "s.0.json and s.1.json ran different "
+                                                                                 "configurations (digests "}}) {
+        ASSERT_EQ(here("-L warn " + ex + stray.args + " --summary-json 's.{shard}.json' " + examples + "/lines.json")
+                      .status,
+                  0);
+        const Outcome r = here("--merge .");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.has("korvane-run: error: --merge .: " + stray.says)) << r.output;
+    }
+    EXPECT_TRUE(here("--merge /korvane-no-such-dir").has("korvane-run: error: --merge /korvane-no-such-dir: cannot "
+                                                        "read the directory: No such file or directory"));
+}
+
+// {shard} has the digits of the last shard's index, so the shell lists the
+// files in shard order; {shards} is the count.
+TEST_F(Shards, ShardAndShardsInFileNames)
+{
+    write("input.txt", some_lines(50));
+    const Outcome r = here("-L warn " + ex + "--shard 3/12 --summary-json 's.{shard}.json' --set " +
+                           "'LineSink:out.path=\"part.{shard}-of-{shards}.txt\"' " + examples + "/lines.json");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(m_dir / "part.03-of-12.txt"));
+    EXPECT_EQ(json("s.03.json")["job"]["shard"].asString(), "3/12");
+}

@@ -1,0 +1,134 @@
+// A source node that reads a text file and emits its lines, `batch` lines
+// per message, each line with its newline (the file's last line may have
+// none), as one std::string. Shard i of n (korvane-run --shard i/n) reads
+// the lines that start in bytes [i*size/n, (i+1)*size/n) of the file: it
+// seeks to its range and reads past its end only to finish its last line,
+// so n shards together read every line once and none reads the whole file.
+//
+//     {"type": "LineSource", "name": "in", "data": {"path": "input.txt", "batch": 100}}
+#include "KorvaneAux/Logger.h"
+#include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IShardable.h"
+#include "KorvaneIface/ISourceNode.h"
+#include "KorvaneUtil/NamedFactory.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <string>
+
+namespace KorvaneExamples {
+
+class LineSource : public Korvane::ISourceNode<std::string>,
+                   public Korvane::IConfigurable,
+                   public Korvane::IShardable,
+                   public Korvane::Aux::Logger {
+  public:
+    LineSource() : Logger("LineSource", "examples") {}
+
+    Korvane::Configuration default_configuration() const override
+    {
+        Korvane::Configuration cfg;
+        cfg["path"] = m_path;
+        cfg["batch"] = m_batch;
+        return cfg;
+    }
+
+    // The file is opened here, so that a missing one stops the job before
+    // the run.
+    void configure(const Korvane::Configuration& cfg) override
+    {
+        m_path = Korvane::get<std::string>(cfg, "path", m_path);
+        m_batch = Korvane::get<int>(cfg, "batch", m_batch);
+        if (m_batch < 1) {
+            THROW(Korvane::ValueError() << Korvane::errmsg{"LineSource \"" + get_name() +
+                                                           "\": \"batch\" must be >= 1, got " +
+                                                           std::to_string(m_batch)});
+        }
+        open();
+    }
+
+    void set_shard(std::size_t index, std::size_t count) override
+    {
+        m_shard = index;
+        m_shards = count;
+    }
+
+    bool operator()(std::string& out) override
+    {
+        if (!m_in.is_open()) {
+            open();  // made by an edge, never configured
+        }
+        if (!m_started) {
+            seek_to_range();
+        }
+        std::string line;
+        for (int n = 0; n < m_batch && m_pos < m_end && std::getline(m_in, line); ++n) {
+            out += line;
+            m_pos += line.size();
+            if (!m_in.eof()) {
+                out += '\n';
+                ++m_pos;
+            }
+        }
+        if (m_in.bad()) {
+            fail("cannot read");
+        }
+        return !out.empty();
+    }
+
+  private:
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        THROW(Korvane::ValueError() << Korvane::errmsg{"LineSource \"" + get_name() + "\": " + what + " " + m_path +
+                                                       ": " + std::strerror(errno)});
+    }
+
+    void open()
+    {
+        m_in = std::ifstream(m_path, std::ios::binary);
+        if (!m_in) {
+            fail("cannot open");
+        }
+        m_started = false;
+    }
+
+    void seek_to_range()
+    {
+        m_started = true;
+        m_in.seekg(0, std::ios::end);
+        const auto size = static_cast<unsigned __int128>(static_cast<std::uint64_t>(m_in.tellg()));
+        if (!m_in) {
+            fail("cannot seek in");
+        }
+        const auto begin = static_cast<std::uint64_t>(size * m_shard / m_shards);
+        m_end = static_cast<std::uint64_t>(size * (m_shard + 1) / m_shards);
+        // A line starts at 0 or after a newline: from the byte before the
+        // range, skip to the first one after it.
+        m_pos = begin == 0 ? 0 : begin - 1;
+        m_in.seekg(static_cast<std::streamoff>(m_pos));
+        if (begin > 0) {
+            m_in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            m_pos += static_cast<std::uint64_t>(m_in.gcount());
+        }
+        if (m_in.bad()) {
+            fail("cannot read");
+        }
+    }
+
+    std::string m_path{"input.txt"};
+    int m_batch{100};
+    std::size_t m_shard{0};
+    std::size_t m_shards{1};
+    std::ifstream m_in;
+    bool m_started{false};
+    // The offset of the next line and the end of the shard's range.
+    std::uint64_t m_pos{0};
+    std::uint64_t m_end{0};
+};
+
+}  // namespace KorvaneExamples
+
+KORVANE_FACTORY(LineSource, KorvaneExamples::LineSource, Korvane::INode, Korvane::IConfigurable)
