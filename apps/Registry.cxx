@@ -4,6 +4,7 @@
 #include "KorvaneIface/IApplication.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneIface/IInstanceListing.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneIface/ITerminal.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -109,8 +110,10 @@ std::vector<Component> Korvane::Run::created_components()
 {
     std::vector<Component> components;
     for (const auto& [classname, factory] : all_factories()) {
-        for (const auto& [name, object] : factory->instances()) {
-            components.push_back({describe(classname, name), object});
+        if (auto* listing = dynamic_cast<IInstanceListing*>(factory)) {
+            for (const auto& [name, object] : listing->instances()) {
+                components.push_back({describe(classname, name), object});
+            }
         }
     }
     std::sort(components.begin(), components.end(),
@@ -118,9 +121,33 @@ std::vector<Component> Korvane::Run::created_components()
     return components;
 }
 
+std::vector<std::string> Korvane::Run::unlisted_classes()
+{
+    std::vector<std::string> classes;
+    for (const auto& [classname, factory] : all_factories()) {
+        if (!dynamic_cast<IInstanceListing*>(factory)) {
+            classes.push_back(classname);
+        }
+    }
+    std::sort(classes.begin(), classes.end());
+    return classes;
+}
+
+Interface::pointer Korvane::Run::find_component(const std::string& type, const std::string& name)
+{
+    for (const auto& [classname, factory] : all_factories()) {
+        if (classname == type) {
+            return factory->find(name);
+        }
+    }
+    return nullptr;
+}
+
 void Korvane::Run::release_components()
 {
     for (const auto& [classname, factory] : all_factories()) {
-        factory->release();
+        if (auto* listing = dynamic_cast<IInstanceListing*>(factory)) {
+            listing->release();
+        }
     }
 }

@@ -40,10 +40,18 @@ struct Component {
     Interface::pointer object;
 };
 
-// Every instance that the factories hold, sorted by "Type:name".
+// Every instance that the factories hold, sorted by "Type:name"; of a
+// factory that cannot list its instances (no IInstanceListing, as a plugin
+// built against an earlier release has), none.
 std::vector<Component> created_components();
 
-// Every factory lets go of its instances.
+// The classes whose factory cannot list its instances, sorted.
+std::vector<std::string> unlisted_classes();
+
+// The instance `name` of class `type` that its factory holds, or null.
+Interface::pointer find_component(const std::string& type, const std::string& name);
+
+// Every factory that can lets go of its instances.
 void release_components();
 
 }  // namespace Korvane::Run

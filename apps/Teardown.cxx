@@ -1,5 +1,6 @@
 #include "Teardown.h"
 #include "KorvaneUtil/Exceptions.h"
+#include "KorvaneUtil/String.h"
 #include "Registry.h"
 
 #include "KorvaneIface/IApplication.h"
@@ -58,6 +59,20 @@ std::optional<FinalizeFailure> Korvane::Run::finalize_all(const std::vector<std:
                                                           const Log::logptr_t& log)
 {
     std::vector<Component> components = created_components();
+    const auto unlisted = unlisted_classes();
+    for (const auto& classname : unlisted) {
+        log->debug("{}: its factory does not list its instances, so only the configured ones are finalized and "
+                   "none is destroyed before the process ends",
+                   classname);
+    }
+    for (const auto& desc : configured) {
+        const auto [type, name] = String::parse_pair(desc, ":");
+        if (std::binary_search(unlisted.begin(), unlisted.end(), type)) {
+            if (auto object = find_component(type, name)) {
+                components.push_back({desc, std::move(object)});
+            }
+        }
+    }
     in_finalize_order(components, configured);
 
     std::optional<FinalizeFailure> first;

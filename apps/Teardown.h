@@ -5,7 +5,10 @@
 // every component is destroyed, so that what a destructor flushes (a stream
 // member, a file) is not lost: the applications first, which hold their
 // engines; then the engines, whose flow graphs and wrappers hold the nodes;
-// then the nodes and the rest.
+// then the nodes and the rest. A factory that cannot list its instances
+// keeps them, as factories did before they could: of its instances only the
+// configured ones are finalized, and none is destroyed before the process
+// ends (said at debug level, naming the class).
 #ifndef KORVANEAPPS_TEARDOWN_H
 #define KORVANEAPPS_TEARDOWN_H
 

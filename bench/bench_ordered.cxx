@@ -13,6 +13,8 @@
 //                cores the run kept busy (raw_cpu/wall for oneTBB's graph)
 #include "BenchGraphs.h"
 
+#include "KorvaneIface/IParallelCalls.h"
+
 #include <benchmark/benchmark.h>
 
 #include <oneapi/tbb/flow_graph.h>
@@ -24,7 +26,7 @@ using std::chrono::microseconds;
 namespace {
 
 // The stateless step that may run any number of times at once.
-class ParallelStep : public Step {
+class ParallelStep : public Step, public Korvane::IParallelCalls {
   public:
     using Step::Step;
     int parallel_calls() override { return 0; }

@@ -1,8 +1,12 @@
 # What `cmake --install` puts under the prefix, in one place:
 #   include/    the headers of util, iface, aux and tbb
-#   lib/        KorvaneUtil, KorvaneAux, the engine plugin libKorvaneTbb.so and
-#               the example plugin libKorvaneExamples.so, all in one directory:
-#               plugins are looked for beside libKorvaneUtil.so
+#   lib/        KorvaneUtil and KorvaneAux (libKorvaneUtil.so.0 and its links:
+#               the SONAME carries the major version), the engine plugin
+#               libKorvaneTbb.so and the example plugin libKorvaneExamples.so,
+#               all in one directory: plugins are looked for beside
+#               libKorvaneUtil.so. Plugins are opened by file name, never
+#               linked by SONAME, so they carry no version in it: the stamp
+#               that KORVANE_FACTORY puts in them is what the loader checks.
 #   bin/        korvane-run
 #   lib/cmake/KorvaneTbb/   the package for find_package(KorvaneTbb), with the
 #               targets KorvaneTbb::KorvaneUtil, ::KorvaneIface, ::KorvaneAux,
@@ -41,9 +45,10 @@ install(EXPORT KorvaneTbbTargets NAMESPACE KorvaneTbb:: DESTINATION ${_korvane_p
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KorvaneTbbConfig.cmake.in
   ${PROJECT_BINARY_DIR}/KorvaneTbbConfig.cmake
   INSTALL_DESTINATION ${_korvane_package_dir})
-# Before 1.0 a minor version may change the interfaces.
+# One major version keeps the interfaces and the libraries' ABI (their
+# SONAMEs carry it); a later minor only adds (docs/compatibility.md).
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/KorvaneTbbConfigVersion.cmake
-  COMPATIBILITY SameMinorVersion)
+  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/KorvaneTbbConfig.cmake ${PROJECT_BINARY_DIR}/KorvaneTbbConfigVersion.cmake
   ${CMAKE_CURRENT_LIST_DIR}/KorvaneNodePlugin.cmake
   DESTINATION ${_korvane_package_dir})

@@ -8,6 +8,7 @@
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneUtil/NamedFactory.h"
 
 #include <chrono>
@@ -15,6 +16,7 @@
 namespace KorvaneExamples {
 
 class CpuBurner : public Korvane::IFunctionNode<int, int>,
+                  public Korvane::IParallelCalls,
                   public Korvane::IConfigurable,
                   public Korvane::Aux::Logger {
   public:

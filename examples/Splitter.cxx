@@ -9,6 +9,7 @@
 //     {"type": "Splitter", "name": "split", "data": {"parts": 3, "burn_us": 100, "concurrency": 0, "ordered": true}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IOrderedOutput.h"
 #include "KorvaneIface/IQueuedoutNode.h"
 #include "KorvaneUtil/NamedFactory.h"
 
@@ -16,7 +17,10 @@
 
 namespace KorvaneExamples {
 
-class Splitter : public Korvane::IQueuedoutNode<int, int>, public Korvane::IConfigurable, public Korvane::Aux::Logger {
+class Splitter : public Korvane::IQueuedoutNode<int, int>,
+                 public Korvane::IOrderedOutput,
+                 public Korvane::IConfigurable,
+                 public Korvane::Aux::Logger {
   public:
     Splitter() : Logger("Splitter", "examples") {}
 

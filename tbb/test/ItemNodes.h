@@ -12,6 +12,8 @@
 #include "KorvaneIface/IFanoutNode.h"
 #include "KorvaneIface/IHydraNode.h"
 #include "KorvaneIface/IJoinNode.h"
+#include "KorvaneIface/IOrderedOutput.h"
+#include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneIface/IQueuedoutNode.h"
 
 #include <boost/any.hpp>
@@ -125,7 +127,7 @@ struct NodeOptions {
 // ("item" and its id), a call count, the fault to inject, the spin and the
 // overlap of its calls.
 template <class IBase>
-class ItemNode : public IBase, public Korvane::INamed {
+class ItemNode : public IBase, public Korvane::INamed, public Korvane::IParallelCalls {
   public:
     using Options = NodeOptions;
 
@@ -212,7 +214,7 @@ class ItemFunction : public ItemNode<Korvane::IFunctionNodeBase> {
     }
 };
 
-class ItemQueuedout : public ItemNode<Korvane::IQueuedoutNodeBase> {
+class ItemQueuedout : public ItemNode<Korvane::IQueuedoutNodeBase>, public Korvane::IOrderedOutput {
   public:
     using ItemNode::ItemNode;
     bool ordered() override { return options().ordered; }

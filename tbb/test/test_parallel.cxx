@@ -1,6 +1,6 @@
 // Nodes that take several calls at once: function, join, fan-in and fan-out
-// nodes through parallel_calls(), queued-output nodes through their
-// concurrency when they are ordered(). Their calls overlap, never more of
+// nodes through IParallelCalls, queued-output nodes through their
+// concurrency when they are IOrderedOutput and ordered(). Their calls overlap, never more of
 // them than the node allows; their NodeInfo counts and times every call; and
 // every output stream leaves exactly as if the node had been called for one
 // input after the other. The nodes spin for a time that varies from call to
@@ -301,7 +301,7 @@ namespace {
 
 // An ordered queued-output node of any concurrency: for input v it emits
 // v * 10 + j for j < v % 3, and returns false for every fifth input.
-class Parts : public Korvane::IQueuedoutNode<int, int> {
+class Parts : public Korvane::IQueuedoutNode<int, int>, public Korvane::IOrderedOutput {
   public:
     int concurrency() override { return 0; }
     bool ordered() override { return true; }
@@ -338,4 +338,60 @@ TEST(OrderedQueuedout, FalseDropsThatCallsOutputsAndTheRestKeepInputOrder)
     EXPECT_EQ(sink->seen, expect);
     EXPECT_EQ(count_of(err, "TbbFlow: queuedout node return false ignored\n"), size_t(n / 5));
     EXPECT_EQ(count_of(err, "TbbFlow: "), size_t(n / 5));
+}
+
+namespace {
+
+// A node's own members that happen to bear the hooks' names are no hooks:
+// without IParallelCalls a function node is called one at a time, and
+// without IOrderedOutput a queued-output node is never asked ordered().
+class NamesakeFunction : public Korvane::IFunctionNode<int, int> {
+  public:
+    int parallel_calls() { return 0; }
+    bool operator()(const int& in, int& out) override
+    {
+        overlap.enter();
+        // Were calls allowed to overlap, a second one would come in here.
+        if (in == 0) {
+            overlap.await_company(std::chrono::milliseconds(200));
+        }
+        overlap.leave();
+        out = in;
+        return true;
+    }
+    Overlap overlap;
+};
+
+class NamesakeQueuedout : public Korvane::IQueuedoutNode<int, int> {
+  public:
+    int concurrency() override { return 0; }
+    bool ordered()
+    {
+        asked = true;
+        return true;
+    }
+    bool operator()(const int& in, output_queue& outq) override
+    {
+        outq.push_back(in);
+        return true;
+    }
+    std::atomic<bool> asked{false};
+};
+
+}  // namespace
+
+TEST(Namesakes, MembersNamedLikeTheHooksAreNoHooks)
+{
+    const int n = 2000;
+    auto fn = std::make_shared<NamesakeFunction>();
+    auto qo = std::make_shared<NamesakeQueuedout>();
+    auto sink = std::make_shared<RecordingSink>();
+    DataFlowGraph dfg;
+    ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(n), fn, 0, 0));
+    ASSERT_TRUE(dfg.connect(fn, qo, 0, 0));
+    ASSERT_TRUE(dfg.connect(qo, sink, 0, 0));
+    ASSERT_TRUE(dfg.run());
+    EXPECT_EQ(fn->overlap.most(), 1);
+    EXPECT_FALSE(qo->asked);
+    EXPECT_EQ(sink->seen.size(), size_t(n));
 }

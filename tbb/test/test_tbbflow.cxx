@@ -4,6 +4,7 @@
 
 #include "KorvaneIface/IApplication.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneIface/ITerminal.h"
 #include "KorvaneTbb/TbbFlow.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -98,7 +99,7 @@ TEST_F(Flow, RunsThePipelineFromConfigurationAlone)
 TEST_F(Flow, CpuBurnerConcurrencyKeySetsItsParallelCalls)
 {
     const auto parallel_calls = [](const IConfigurable::pointer& node) {
-        return std::dynamic_pointer_cast<INode>(node)->parallel_calls();
+        return std::dynamic_pointer_cast<IParallelCalls>(node)->parallel_calls();
     };
     EXPECT_EQ(parallel_calls(configured("CpuBurner", "serial", "{}")), 1);
     EXPECT_EQ(parallel_calls(configured("CpuBurner", "par", R"({"concurrency": 0, "burn_us": 5})")), 0);

@@ -134,3 +134,5 @@ Configuration Korvane::load_json_file(const std::string& path, std::uintmax_t ma
     }
     return parse_json(text, path);
 }
+
+Configuration Korvane::load_json_file(const std::string& path) { return load_json_file(path, max_configuration_bytes); }

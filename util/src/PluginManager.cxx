@@ -1,8 +1,12 @@
 #include "KorvaneUtil/PluginManager.h"
+#include "ElfSymbols.h"
 #include "KorvaneUtil/Exceptions.h"
+#include "KorvaneUtil/PluginStamp.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,9 +16,46 @@ using namespace Korvane;
 
 namespace {
 
+[[noreturn]] void cannot_load(const std::string& name, const std::string& reason)
+{
+    THROW(ValueError() << errmsg{"cannot load plugin " + name + ": " + reason});
+}
+
 [[noreturn]] void cannot_load(const std::string& name, const char* reason)
 {
-    THROW(ValueError() << errmsg{"cannot load plugin " + name + ": " + (reason ? reason : "no reason given")});
+    cannot_load(name, std::string(reason ? reason : "no reason given"));
+}
+
+const char* const stamp_symbol = "korvane_interface_version";
+// What a plugin without the stamp was built against: the release before it.
+constexpr unsigned unstamped_version = interface_version(0, 1);
+constexpr unsigned our_version = interface_version(KORVANE_INTERFACE_MAJOR, KORVANE_INTERFACE_MINOR);
+
+std::string version_text(unsigned version) { return std::to_string(version >> 16) + "." + std::to_string(version & 0xffff); }
+
+// Ours runs what was built against its major and a minor up to its own.
+bool runs(unsigned version) { return version >> 16 == our_version >> 16 && version <= our_version; }
+
+// The file the dynamic linker loaded for `handle`.
+std::string loaded_path(void* handle)
+{
+    struct link_map* map = nullptr;
+    return dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name ? map->l_name : "";
+}
+
+// The types a plugin registers: NAME of each make_NAME_factory it defines.
+std::vector<std::string> registered_types(const std::vector<std::string>& functions)
+{
+    const std::string head = "make_", tail = "_factory";
+    std::vector<std::string> types;
+    for (const auto& f : functions) {
+        if (f.size() > head.size() + tail.size() && f.compare(0, head.size(), head) == 0 &&
+            f.compare(f.size() - tail.size(), tail.size(), tail) == 0) {
+            types.push_back(f.substr(head.size(), f.size() - head.size() - tail.size()));
+        }
+    }
+    std::sort(types.begin(), types.end());
+    return types;
 }
 
 }  // namespace
@@ -62,10 +103,11 @@ Plugin* PluginManager::add(const std::string& name)
     const std::string libname = "lib" + name + ".so";
     // Plugins register components from static initialisers and stay loaded
     // until the process ends; RTLD_GLOBAL lets later plugins use their symbols.
+    Plugin* added = nullptr;
     auto load = [&](const std::string& path) {
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
         if (handle) {
-            m_plugins.push_back(std::make_unique<Plugin>(handle, name));
+            added = admit(handle, name);
         }
         return handle != nullptr;
     };
@@ -74,7 +116,7 @@ Plugin* PluginManager::add(const std::string& name)
         if (!load(name.find('/') == std::string::npos ? "./" + name : name)) {
             cannot_load(name, dlerror());
         }
-        return m_plugins.back().get();
+        return added;
     }
 
     // The first file found is the plugin: one that is there but does not load
@@ -87,11 +129,11 @@ Plugin* PluginManager::add(const std::string& name)
             if (!load(path)) {
                 cannot_load(name, dlerror());
             }
-            return m_plugins.back().get();
+            return added;
         }
     }
     if (load(libname)) {
-        return m_plugins.back().get();
+        return added;
     }
     const char* err = dlerror();
     if (err && std::strstr(err, "No such file") == nullptr) {
@@ -103,6 +145,49 @@ Plugin* PluginManager::add(const std::string& name)
     }
     THROW(ValueError() << errmsg{"cannot load plugin " + name + " (" + libname + " not found in " + where +
                                  "or the dynamic linker's search path)"});
+}
+
+Plugin* PluginManager::admit(void* handle, const std::string& name)
+{
+    // The same file under another name (a path and a name): one plugin.
+    for (const auto& plugin : m_plugins) {
+        if (plugin->m_handle == handle) {
+            dlclose(handle);
+            return plugin.get();
+        }
+    }
+    // A refused plugin stays mapped: its static initialisers have run, and
+    // what they made may point into it.
+    const std::string path = loaded_path(handle);
+    const auto functions = exported_functions(path);
+    const auto types = registered_types(functions);
+    const bool stamped = std::find(functions.begin(), functions.end(), stamp_symbol) != functions.end();
+    if (!stamped && types.empty()) {
+        cannot_load(name, path + " is no Korvane plugin: it has neither the interface stamp nor a "
+                                 "make_NAME_factory entry point");
+    }
+    unsigned version = unstamped_version;
+    if (stamped) {
+        if (auto stamp = reinterpret_cast<unsigned (*)()>(dlsym(handle, stamp_symbol))) {
+            version = stamp();
+        }
+    }
+    if (!runs(version)) {
+        cannot_load(name, "built against Korvane interface version " + version_text(version) +
+                              ", which this one, " + version_text(our_version) + ", cannot run");
+    }
+    for (const auto& type : types) {
+        for (const auto& plugin : m_plugins) {
+            const auto& theirs = m_types[plugin.get()];
+            if (std::binary_search(theirs.begin(), theirs.end(), type)) {
+                cannot_load(name, "it registers type \"" + type + "\", which plugin " + plugin->name() +
+                                      " registered already");
+            }
+        }
+    }
+    m_plugins.push_back(std::make_unique<Plugin>(handle, name));
+    m_types[m_plugins.back().get()] = types;
+    return m_plugins.back().get();
 }
 
 Plugin* PluginManager::get(const std::string& name) const

@@ -138,6 +138,39 @@ TEST(Get, AbsentOrNullKeepsTheDefaultForEveryType)
     EXPECT_EQ(get<Configuration>(cfg, "n", Configuration(7)), Configuration(7));
 }
 
+namespace {
+
+// A type of a node author's own, read by their specialisation of convert.
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+}  // namespace
+
+template <>
+Point Korvane::convert<Point>(const Configuration& cfg, const Point& def)
+{
+    return cfg.isNull() ? def : Point{get<int>(cfg, "x"), get<int>(cfg, "y")};
+}
+
+TEST(Get, ReadsAnyOtherTypeThroughTheUsersConvert)
+{
+    const Configuration cfg = parse_json(R"({"at": {"x": 3, "y": -4}, "bad": {"x": "3"}})", "inline");
+    const Point at = get<Point>(cfg, "at");
+    EXPECT_EQ(at.x, 3);
+    EXPECT_EQ(at.y, -4);
+    EXPECT_EQ(get<Point>(cfg, "missing", Point{1, 2}).y, 2);
+    // Their convert reads with get, so a bad member still names its key.
+    try {
+        get<Point>(cfg, "bad");
+        FAIL() << "accepted";
+    }
+    catch (const ValueError& e) {
+        EXPECT_EQ(*boost::get_error_info<errkey>(e), "x");
+    }
+}
+
 TEST(Convert, RefusesWithoutAKey)
 {
     try {

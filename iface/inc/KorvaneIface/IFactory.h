@@ -3,7 +3,6 @@
 
 #include "KorvaneIface/IComponent.h"
 
-#include <map>
 #include <string>
 
 namespace Korvane {
@@ -14,7 +13,8 @@ class IFactory : public IComponent<IFactory> {
     virtual Interface::pointer create() = 0;
 };
 
-// A factory that makes and keeps one instance per instance name.
+// A factory that makes and keeps one instance per instance name. (A factory
+// that can also list its instances derives from IInstanceListing.)
 class INamedFactory : public IFactory {
   public:
     ~INamedFactory() override = default;
@@ -23,13 +23,6 @@ class INamedFactory : public IFactory {
     virtual const std::string& classname() = 0;
     virtual Interface::pointer create(const std::string& name) = 0;
     using IFactory::create;
-
-    // Every instance made so far, by instance name: a host that ends a job
-    // finalizes them before it lets them go.
-    virtual std::map<std::string, Interface::pointer> instances() const = 0;
-    // Drop the factory's hold on every instance, so that each is destroyed
-    // when its last other holder lets go; a later `create` makes a new one.
-    virtual void release() = 0;
 };
 
 }  // namespace Korvane

@@ -11,6 +11,9 @@
 
 namespace Korvane {
 
+// The virtual functions keep their order: plugins built against an earlier
+// release call them by their place. What the engine learns beyond them comes
+// from separate interfaces it finds with a cast (IParallelCalls, INamed, ...).
 class INode : public IComponent<INode> {
   public:
     // A fixed underlying type makes every int a value of the type: a node may
@@ -38,14 +41,9 @@ class INode : public IComponent<INode> {
     virtual std::string type_name() const { return typeid(*this).name(); }
 
     // How many calls a queued-output node accepts at once; 0 means no limit.
+    // (Other categories are called one at a time unless they also derive
+    // from IParallelCalls.)
     virtual int concurrency() { return 1; }
-
-    // How many calls of a function, join, fan-in or fan-out node may run at
-    // once: 1, the default, one at a time; N at most N; 0 (or less) as many
-    // as the engine has threads. A node that allows more than one must be
-    // safe to call from several threads at once; its outputs still leave in
-    // the order its inputs arrived. Other categories ignore it.
-    virtual int parallel_calls() { return 1; }
 
     // One type name per port; nodes without ports on a side keep the default.
     virtual std::vector<std::string> input_types() { return {}; }

@@ -20,12 +20,6 @@ class IQueuedoutNodeBase : public INode {
 
     // `outq` is empty on entry; the first output goes at the front.
     virtual bool process(const boost::any& in, queuedany& outq) = 0;
-
-    // With a concurrency other than 1, whether the outputs keep the order of
-    // the inputs: false, the default, lets each call's outputs leave as soon
-    // as it finishes (still together and in queue order); true holds them
-    // until the outputs of every input that arrived before have left.
-    virtual bool ordered() { return false; }
 };
 
 // A node that turns each In into any number of Out.

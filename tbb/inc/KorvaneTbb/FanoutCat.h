@@ -78,7 +78,7 @@ class FanoutWrapper : public CallingWrapper {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(node->parallel_calls());
+        const std::size_t limit = call_limit(*node);
         const auto calls = add_calls<msg_t>(graph, limit, FanoutBody<N>(std::move(node), timer(limit), m_ledger));
         auto* split = add_node<tbb::flow::split_node<TupleType>>(graph);
         tbb::flow::make_edge(*calls.output, *split);

@@ -73,7 +73,7 @@ class FunctionWrapper : public CallingWrapper {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(node->parallel_calls());
+        const std::size_t limit = call_limit(*node);
         FunctionBody body(std::move(node), timer(limit), m_ledger);
         if (limit == 1) {
             m_parked = add_node<park_node>(graph);

@@ -74,7 +74,7 @@ class GatherWrapper : public CallingWrapper {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(node->parallel_calls());
+        const std::size_t limit = call_limit(*node);
         auto* join = add_node<tbb_join_node_type>(graph);
         const auto calls = add_calls<TupleType>(
             graph, limit, GatherBody<IBase, TupleType>(std::move(node), timer(limit), m_ledger, false_line));

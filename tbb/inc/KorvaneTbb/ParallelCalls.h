@@ -21,6 +21,8 @@
 #ifndef KORVANETBB_PARALLELCALLS_H
 #define KORVANETBB_PARALLELCALLS_H
 
+#include "KorvaneIface/IOrderedOutput.h"
+#include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneTbb/PortedWrapper.h"
 
 #include <mutex>
@@ -28,11 +30,22 @@
 
 namespace KorvaneTbb {
 
-// A node's parallel_calls() as a oneTBB concurrency: N at most N calls at
-// once, 0 or less unlimited.
-inline std::size_t call_limit(int parallel_calls)
+// How many calls of `node` may run at once, as a oneTBB concurrency: 1 for
+// a node that is not an IParallelCalls; else N at most N calls at once, 0 or
+// less unlimited.
+inline std::size_t call_limit(Korvane::INode& node)
 {
-    return parallel_calls > 0 ? static_cast<std::size_t>(parallel_calls) : std::size_t{tbb::flow::unlimited};
+    auto* parallel = dynamic_cast<Korvane::IParallelCalls*>(&node);
+    const int calls = parallel ? parallel->parallel_calls() : 1;
+    return calls > 0 ? static_cast<std::size_t>(calls) : std::size_t{tbb::flow::unlimited};
+}
+
+// Whether a queued-output node's outputs keep the order of its inputs: only
+// an IOrderedOutput that says so.
+inline bool keeps_order(Korvane::INode& node)
+{
+    auto* ordered = dynamic_cast<Korvane::IOrderedOutput*>(&node);
+    return ordered && ordered->ordered();
 }
 
 // Times the host calls of one wrapper on its NodeInfo.

@@ -8,7 +8,7 @@
 // outputs stay contiguous, and each call keeps its own start time
 // (CallTimer). The calls' outputs leave in the order the calls finish.
 //
-// A node that is also `ordered()` keeps the order of its inputs instead: its
+// An IOrderedOutput node that is `ordered()` keeps the order of its inputs: its
 // calls run in a stage that numbers them by the arrival of their inputs
 // (ParallelCalls.h), each call's queue leaves as one batch with that number,
 // a sequencer puts the batches in order, and a serial step numbers their
@@ -139,7 +139,7 @@ class QueuedoutWrapper : public CallingWrapper {
         }
         seq_node* seq = add_sequencer(graph);
         m_sender_ports = {seq};
-        if (concurrency != 1 && node->ordered()) {
+        if (concurrency != 1 && keeps_order(*node)) {
             build_ordered(graph, std::move(node), concurrency, *seq);
             return;
         }

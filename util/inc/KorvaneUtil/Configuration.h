@@ -100,13 +100,15 @@ T to_floating(const Configuration& value, const std::string& key)
     bad_value(value, key, number_range(static_cast<double>(std::numeric_limits<T>::max())));
 }
 
+// The types read here and checked; any other is a user's convert<T>.
+template <typename T>
+constexpr bool is_checked_v =
+    std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, Configuration>;
+
 // `value` as T, or `def` when it is null; `key` only names it in the error.
 template <typename T>
 T checked(const Configuration& value, const T& def, const std::string& key)
 {
-    static_assert(std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, Configuration>,
-                  "Korvane::get<T> and Korvane::convert<T> read a bool, a number type, std::string or "
-                  "Korvane::Configuration; read anything else as a Configuration and convert it yourself");
     if (value.isNull()) {
         return def;
     }
@@ -136,20 +138,31 @@ T checked(const Configuration& value, const T& def, const std::string& key)
 }  // namespace detail
 
 // `cfg` converted to T, or `def` when `cfg` is null. Throws ValueError when
-// `cfg` is not a T or does not fit one.
+// `cfg` is not a T or does not fit one. A type of one's own is read by an
+// explicit specialisation, declared before the first get<T> of it:
+//     template <> Point Korvane::convert<Point>(const Configuration& cfg, const Point& def) { ... }
 template <typename T>
 T convert(const Configuration& cfg, const T& def = T())
 {
+    static_assert(detail::is_checked_v<T>,
+                  "Korvane::get<T> and Korvane::convert<T> read a bool, a number type, std::string or "
+                  "Korvane::Configuration; for another type, specialise Korvane::convert<T>");
     return detail::checked<T>(cfg, def, "");
 }
 
 // The value at `dotpath` as T, or `def` when it is absent or null. Throws
 // ValueError naming the key when the value is not a T or does not fit one;
-// the key alone is also attached as `errkey` (Exceptions.h).
+// the key alone is also attached as `errkey` (Exceptions.h). Any other type
+// is `convert<T>(branch(cfg, dotpath), def)`.
 template <typename T>
 T get(const Configuration& cfg, const std::string& dotpath, const T& def = T())
 {
-    return detail::checked<T>(branch(cfg, dotpath), def, dotpath);
+    if constexpr (detail::is_checked_v<T>) {
+        return detail::checked<T>(branch(cfg, dotpath), def, dotpath);
+    }
+    else {
+        return convert<T>(branch(cfg, dotpath), def);
+    }
 }
 
 // Lay `over` onto `base`: objects merge key by key, anything else replaces.
@@ -167,7 +180,10 @@ constexpr std::uintmax_t max_configuration_bytes = std::uintmax_t(16) << 20;
 // Read and parse a JSON file of at most `max_bytes` bytes; throws ValueError
 // naming the file when it is a directory, cannot be read, is larger (refused
 // before it is read when its size is known) or is not JSON.
-Configuration load_json_file(const std::string& path, std::uintmax_t max_bytes = max_configuration_bytes);
+Configuration load_json_file(const std::string& path, std::uintmax_t max_bytes);
+// The same, of at most max_configuration_bytes. (Two functions, not a
+// default argument: plugins built before the limit call this one.)
+Configuration load_json_file(const std::string& path);
 
 }  // namespace Korvane
 

@@ -8,10 +8,12 @@
 #define KORVANEUTIL_NAMEDFACTORY_H
 
 #include "KorvaneIface/IFactory.h"
+#include "KorvaneIface/IInstanceListing.h"
 #include "KorvaneIface/INamed.h"
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Logging.h"
 #include "KorvaneUtil/PluginManager.h"
+#include "KorvaneUtil/PluginStamp.h"
 #include "KorvaneUtil/Singleton.h"
 #include "KorvaneUtil/Type.h"
 
@@ -27,9 +29,10 @@
 
 namespace Korvane {
 
-// Makes and keeps one T per instance name, for the life of the process.
+// Makes and keeps one T per instance name, until a host that ends its job
+// releases them.
 template <class T>
-class NamedFactory : public INamedFactory {
+class NamedFactory : public INamedFactory, public IInstanceListing {
   public:
     using pointer_type = std::shared_ptr<T>;
 
@@ -245,9 +248,11 @@ void* make_named_factory_factory(std::string name)
 
 // Register CONCRETE under the class name NAME for each interface given:
 // its name is known from load time, its factory from the first call of the
-// exported entry point make_NAME_factory.
+// exported entry point make_NAME_factory. The plugin is stamped with the
+// interface version it is built against (PluginStamp.h).
 #define KORVANE_FACTORY(NAME, CONCRETE, ...)                                                        \
     [[maybe_unused]] static size_t hello_##NAME##_me = Korvane::namedfactory_hello<CONCRETE, __VA_ARGS__>(#NAME);    \
+    [[maybe_unused]] __attribute__((used)) static unsigned (*const korvane_stamp_##NAME)() = &korvane_interface_version; \
     extern "C" __attribute__((visibility("default"))) void* make_##NAME##_factory()                 \
     {                                                                                                \
         return Korvane::make_named_factory_factory<CONCRETE, __VA_ARGS__>(#NAME);                   \

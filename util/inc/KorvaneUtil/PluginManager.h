@@ -3,6 +3,7 @@
 #ifndef KORVANEUTIL_PLUGINMANAGER_H
 #define KORVANEUTIL_PLUGINMANAGER_H
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class Plugin {
     const std::string& name() const { return m_name; }
 
   private:
+    friend class PluginManager;
     void* m_handle;
     std::string m_name;
 };
@@ -30,7 +32,11 @@ class PluginManager {
     // Load libNAME.so once: from the plugin directories (the directory that
     // holds libKorvaneUtil.so, then each entry of KORVANE_PLUGIN_PATH), then
     // through the dynamic linker's own search. A NAME holding a "/" or ending
-    // in ".so" is the path of the file to load. Throws ValueError when it fails.
+    // in ".so" is the path of the file to load. Throws ValueError when it
+    // fails, and when the file is no Korvane plugin (it has neither the
+    // interface stamp nor a factory entry point), was built against an
+    // interface version that this one cannot run (PluginStamp.h), or
+    // registers a type that a plugin loaded before registered.
     Plugin* add(const std::string& name);
 
     // The loaded plugin of that name, or null.
@@ -44,7 +50,11 @@ class PluginManager {
 
   private:
     PluginManager() = default;
+    // The plugin that dlopen gave `handle`, once it is checked.
+    Plugin* admit(void* handle, const std::string& name);
+
     std::vector<std::unique_ptr<Plugin>> m_plugins;
+    std::map<const Plugin*, std::vector<std::string>> m_types;  // what each registers, sorted
 };
 
 }  // namespace Korvane

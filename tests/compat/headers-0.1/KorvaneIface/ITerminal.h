@@ -1,0 +1,19 @@
+#ifndef KORVANEIFACE_ITERMINAL_H
+#define KORVANEIFACE_ITERMINAL_H
+
+#include "KorvaneIface/IComponent.h"
+
+namespace Korvane {
+
+// A component that has something to say once every application has run,
+// such as a sink reporting what it saw. The runner calls `finalize` on each
+// configured component that implements it, in configuration order.
+class ITerminal : public IComponent<ITerminal> {
+  public:
+    ~ITerminal() override = default;
+    virtual void finalize() = 0;
+};
+
+}  // namespace Korvane
+
+#endif
