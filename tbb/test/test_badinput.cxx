@@ -2,6 +2,7 @@
 // through korvane-run as a user would run it: every one ends in a clear error
 // that names what is wrong (or, where the behaviour is defined, in that
 // result), and none crashes or hangs.
+#include "TestDir.h"
 #include "ItemNodes.h"
 
 #include "KorvaneIface/IApplication.h"
@@ -233,7 +234,7 @@ struct Outcome {
 // korvane-run on a configuration file that holds one TbbFlow entry.
 Outcome run_runner(const BadInput& b)
 {
-    const std::string path = ::testing::TempDir() + "badinput-" + b.label + ".json";
+    const std::string path = (Korvane::test::test_dir() / "flow.json").string();
     std::ofstream(path) << R"([{"type": "TbbFlow", "data": )" << replace_all(b.flow, "$", "x") << "}]\n";
     const std::string cmd =
         std::string("timeout -k 5 60 '") + KORVANE_RUN + "' -L warn -p KorvaneExamples '" + path + "' 2>&1";

@@ -299,15 +299,17 @@ class Summary : public ::testing::TestWithParam<SummaryCase> {};
 struct TimedChain {
     std::shared_ptr<CountingSource> source = std::make_shared<CountingSource>(20);
     std::shared_ptr<ApplyFunction> slow = std::make_shared<ApplyFunction>([](int in, int& out) {
-        busy_wait_us(2000);
+        busy_wait_us(10000);
         out = in;
         return true;
     });
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     TimedChain()
     {
+        // 60 ms in all: one source call that a busy machine holds up for
+        // 14 ms must not pass it.
         sink->ok = [](int) {
-            busy_wait_us(500);
+            busy_wait_us(3000);
             return true;
         };
         source->set_name("first");

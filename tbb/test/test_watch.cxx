@@ -3,6 +3,7 @@
 // inputs that waited for each node, and that a run a node's exception ends
 // still writes all of it. Each file is read back and held against what the
 // nodes counted themselves.
+#include "TestDir.h"
 #include "ItemNodes.h"
 
 #include "KorvaneTbb/DataFlowGraph.h"
@@ -46,16 +47,12 @@ class Watch : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("korvane-watch-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
+        m_dir = Korvane::test::test_dir();
         cfg["trace"] = path("trace.json");
         cfg["summary_json"] = path("summary.json");
         cfg["dot"] = path("graph.dot");
         cfg["summary"] = 2;
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
 
@@ -86,8 +83,9 @@ class Watch : public ::testing::Test {
     Korvane::Configuration cfg;
     DataFlowGraph dfg;
     std::shared_ptr<ItemSource> source = std::make_shared<ItemSource>(NodeOptions{1, 0, 1, 5}, n);
+    // Its first call waits for a second, so that calls overlap on any machine.
     std::shared_ptr<ItemNode<Korvane::IQueuedoutNodeBase>> middle =
-        std::make_shared<ItemQueuedout>(NodeOptions{2, 1, 1, 40, 0, 4});
+        std::make_shared<ItemQueuedout>(NodeOptions{2, 1, 1, 40, 0, 4, 1, false, true});
     std::shared_ptr<ItemSink> sink = std::make_shared<ItemSink>(NodeOptions{3, 1, 0, 5});
 };
 

@@ -1,11 +1,10 @@
 // Loading configuration files: what is not a JSON file of a sane size is
 // refused by name in one line, a huge file before it is read.
+#include "TestDir.h"
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/Exceptions.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,10 +18,8 @@ class ConfigFile : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("configfile-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
+        m_dir = Korvane::test::test_dir();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string write(const std::string& name, const std::string& text) const
     {
