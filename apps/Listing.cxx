@@ -3,6 +3,7 @@
 #include "Registry.h"
 
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -11,6 +12,8 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
 
 using namespace Korvane;
 using namespace Korvane::Run;
@@ -24,7 +27,7 @@ std::string port_list(const std::vector<std::string>& types)
     }
     std::vector<std::string> names;
     for (const auto& type : types) {
-        names.push_back(demangle(type));
+        names.push_back(readable_type(type));
     }
     return fmt::format("{}", fmt::join(names, ", "));
 }
@@ -51,6 +54,48 @@ std::string what_it_is(const std::string& type)
     return "component";
 }
 
+std::string json_type(const Configuration& value)
+{
+    switch (value.type()) {
+    case Json::intValue:
+    case Json::uintValue: return "integer";
+    case Json::realValue: return "number";
+    case Json::booleanValue: return "boolean";
+    case Json::stringValue: return "string";
+    case Json::arrayValue: return "array";
+    case Json::objectValue: return "object";
+    default: return "any";
+    }
+}
+
+// One row per key: key, type, default, range, meaning. A key the component
+// does not describe still shows, with its default, so none goes unlisted.
+std::vector<std::array<std::string, 5>> key_rows(const IConfigurable* component, const Configuration& defaults)
+{
+    Json::StreamWriterBuilder compact;
+    compact["indentation"] = "";
+    auto text = [&](const Configuration& v) { return v.isNull() ? std::string("-") : Json::writeString(compact, v); };
+    auto or_dash = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
+    std::vector<std::array<std::string, 5>> rows;
+    std::set<std::string> described;
+    if (const auto* keys = dynamic_cast<const IDescribed*>(component)) {
+        for (const auto& d : keys->describe_keys()) {
+            const std::string given = text(defaults[d.key]);
+            rows.push_back({d.key, d.type, given == "-" && !d.absent_default.empty() ? d.absent_default : given,
+                            or_dash(d.range), d.meaning});
+            described.insert(d.key);
+        }
+    }
+    if (defaults.isObject()) {
+        for (const auto& key : defaults.getMemberNames()) {
+            if (!described.count(key)) {
+                rows.push_back({key, json_type(defaults[key]), text(defaults[key]), "-", "(not described)"});
+            }
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 void Korvane::Run::list_types(std::ostream& out)
@@ -70,11 +115,33 @@ void Korvane::Run::describe_type(const std::string& type, const std::vector<std:
                                  std::ostream& out)
 {
     require_type(type, "", registered_types(), plugins);
-    Configuration defaults(Json::objectValue);
-    if (contains(configurable_types(), type)) {
-        defaults = Factory::lookup<IConfigurable>(type)->default_configuration();
+    std::string what = what_it_is(type);
+    // The listing's column padding, in a sentence.
+    what.erase(std::unique(what.begin(), what.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+               what.end());
+    out << type << ": " << what << "\n";
+    if (!contains(configurable_types(), type)) {
+        out << "no configuration\n";
+        return;
     }
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "  ";
-    out << Json::writeString(builder, defaults) << "\n";
+    auto component = Factory::lookup<IConfigurable>(type);
+    const auto rows = key_rows(component.get(), component->default_configuration());
+    if (rows.empty()) {
+        out << "no keys\n";
+        return;
+    }
+    std::array<size_t, 4> width{3, 4, 7, 5};
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < width.size(); ++c) {
+            width[c] = std::max(width[c], row[c].size());
+        }
+    }
+    auto line = [&](const std::array<std::string, 5>& row) {
+        return fmt::format("{:<{}}  {:<{}}  {:<{}}  {:<{}}  {}\n", row[0], width[0], row[1], width[1], row[2],
+                           width[2], row[3], width[3], row[4]);
+    };
+    out << line({"KEY", "TYPE", "DEFAULT", "RANGE", "MEANING"});
+    for (const auto& row : rows) {
+        out << line(row);
+    }
 }

@@ -1,6 +1,6 @@
 // What the loaded plugins offer, for a user writing a configuration:
 // --list prints every registered type with its category and ports, and
-// --describe TYPE the default configuration of one type, as JSON.
+// --describe TYPE what one type is and its keys: type, default, range, meaning.
 #ifndef KORVANEAPPS_LISTING_H
 #define KORVANEAPPS_LISTING_H
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-namespace {
-
 // Levenshtein distance, one row at a time.
-size_t edits(const std::string& a, const std::string& b)
+size_t Korvane::Run::edits(const std::string& a, const std::string& b)
 {
     std::vector<size_t> row(b.size() + 1);
     std::iota(row.begin(), row.end(), 0);
@@ -22,8 +20,6 @@ size_t edits(const std::string& a, const std::string& b)
     return row[b.size()];
 }
 
-}  // namespace
-
 std::string Korvane::Run::nearest(const std::string& word, const std::vector<std::string>& candidates)
 {
     const std::string* best = nullptr;
@@ -36,4 +32,9 @@ std::string Korvane::Run::nearest(const std::string& word, const std::vector<std
         }
     }
     return best ? *best : "";
+}
+
+bool Korvane::Run::is_slip(const std::string& word, const std::string& candidate)
+{
+    return !candidate.empty() && edits(word, candidate) <= std::max<size_t>(2, word.size() / 3);
 }

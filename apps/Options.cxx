@@ -1,4 +1,5 @@
 #include "Options.h"
+#include "Nearest.h"
 
 #include <getopt.h>
 
@@ -18,14 +19,31 @@ const std::pair<const char*, spdlog::level::level_enum> levels[] = {
     {"off", spdlog::level::off},
 };
 
-spdlog::level::level_enum parse_level(const std::string& text)
+const std::string level_names = "trace, debug, info, warn, error, critical, off";
+
+}  // namespace
+
+std::optional<spdlog::level::level_enum> Korvane::Run::level_named(std::string text)
 {
+    for (auto& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     for (const auto& [name, level] : levels) {
         if (text == name) {
             return level;
         }
     }
-    throw UsageError("unknown log level \"" + text + "\" (trace, debug, info, warn, error, critical, off)");
+    return std::nullopt;
+}
+
+namespace {
+
+spdlog::level::level_enum parse_level(const std::string& text)
+{
+    if (const auto level = level_named(text)) {
+        return *level;
+    }
+    throw UsageError("unknown log level \"" + text + "\" (" + level_names + ")");
 }
 
 // A whole number >= 0 for `option`, where 0 means no limit.
@@ -94,6 +112,29 @@ std::string offending(int argc, char* argv[])
     return at > 0 && at < argc ? argv[at] : "";
 }
 
+// getopt takes any unique prefix of a long option; for one it refused, say
+// which options it could have been, or the nearest one.
+std::string unknown_long(const std::string& arg)
+{
+    const std::string typed = arg.substr(2, arg.find('=') - 2);
+    std::vector<std::string> matches;
+    std::vector<std::string> all;
+    for (const option* o = long_options; o->name; ++o) {
+        all.push_back(o->name);
+        if (std::string(o->name).rfind(typed, 0) == 0) {
+            matches.push_back("--" + std::string(o->name));
+        }
+    }
+    if (matches.size() > 1) {
+        std::string list;
+        for (const auto& m : matches) {
+            list += (list.empty() ? "" : ", ") + m;
+        }
+        return "option --" + typed + " is ambiguous: " + list;
+    }
+    return "unknown option --" + typed + " (nearest: --" + nearest(typed, all) + ")";
+}
+
 }  // namespace
 
 std::string Korvane::Run::usage()
@@ -113,7 +154,7 @@ std::string Korvane::Run::usage()
            "  -a, --app CLASS[:NAME]  run this application (repeatable; default TbbFlow)\n"
            "  -L, --level LEVEL       log level: trace, debug, info, warn, error, critical, off\n"
            "                          (default: SPDLOG_LEVEL if set, else info; debug and trace\n"
-           "                          also print full error reports)\n"
+           "                          also print the throw site and the full error report)\n"
            "      --set TYPE[:NAME].KEY=JSON\n"
            "                          set one configuration value over the files' (repeatable);\n"
            "                          a node instance that no entry or edge names is an error\n"
@@ -133,7 +174,8 @@ std::string Korvane::Run::usage()
            "                          several engines, FILE gets each one's name: g.NAME.dot)\n"
            "      --progress          show one line of progress, updated every second (default\n"
            "                          when standard error is a terminal and the level is info\n"
-           "                          or finer); --no-progress: never\n"
+           "                          or finer)\n"
+           "      --no-progress       never show it\n"
            "      --shard I/N         run part I of N (0 <= I < N): every shardable source\n"
            "                          takes its part, and {shard} and {shards} in the\n"
            "                          configuration's strings and the file options become\n"
@@ -144,7 +186,7 @@ std::string Korvane::Run::usage()
            "                          refuse a configuration file larger than N bytes (K, M, G:\n"
            "                          KiB, MiB, GiB; default 16M)\n"
            "      --list              list every registered type: category, ports, port types\n"
-           "      --describe TYPE     print the default configuration of TYPE\n"
+           "      --describe TYPE     print the keys of TYPE: type, default, range, meaning\n"
            "      --merge DIR         check the shards' JSON summaries in DIR: list the shards\n"
            "                          missing, failed or interrupted and the array to rerun,\n"
            "                          else print the merged summary as JSON\n"
@@ -152,14 +194,18 @@ std::string Korvane::Run::usage()
            "  -h, --help              print this help\n"
            "\n"
            "Options take their value as --opt VALUE or --opt=VALUE; \"--\" ends the options.\n"
+           "A long option may be cut short while it stays unique. A CONFIG.json of \"-\" is\n"
+           "standard input. Configuration files are strict JSON: no comments, no trailing\n"
+           "commas.\n"
            "\n"
            "Environment:\n"
            "  KORVANE_PLUGIN_PATH     colon-separated directories searched for plugins after\n"
            "                          the one that holds libKorvaneUtil.so\n"
            "  SPDLOG_LEVEL            log level when -L is not given (\"debug\", \"info,factory=off\")\n"
+           "  NO_COLOR                when set and not empty, the log is never in colour\n"
            "\n"
-           "SIGINT, SIGTERM or SIGHUP stops the run, writes the reports of what ran and\n"
-           "exits; a second one ends it at once, leaving no report half written.\n"
+           "Signals: SIGINT, SIGTERM or SIGHUP stops the run, writes the reports of what\n"
+           "ran and exits; a second one ends it at once, leaving no report half written.\n"
            "\n"
            "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
            "why; for --merge: a shard is missing, failed or interrupted, or the summaries\n"
@@ -230,7 +276,7 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
             if (arg.rfind("--", 0) == 0) {
                 // getopt names the option in optopt when it took no value but got one.
                 throw UsageError(optopt ? "option " + arg.substr(0, arg.find('=')) + " takes no value"
-                                        : "unknown option " + arg);
+                                        : unknown_long(arg));
             }
             // A short option inside a cluster ("-xp") is reported by itself.
             throw UsageError("unknown option -" + std::string(1, static_cast<char>(optopt)));
@@ -248,6 +294,12 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
     }
     if (opts.files.empty() && opts.mode == Mode::run) {
         throw UsageError("no configuration file given");
+    }
+    // They answer from the plugins alone; a file given to them would be
+    // silently left unread.
+    if (!opts.files.empty() && (opts.mode == Mode::list || opts.mode == Mode::describe)) {
+        throw UsageError(std::string(opts.mode == Mode::list ? "--list" : "--describe") +
+                         " reads no configuration file, but got " + opts.files.front());
     }
     return opts;
 }

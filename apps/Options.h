@@ -66,6 +66,9 @@ struct UsageError : std::runtime_error {
 // Throws UsageError naming the offending argument.
 Options parse_options(int argc, char* argv[]);
 
+// The level of a name as -L takes it, in any case ("Debug"); unset if none.
+std::optional<spdlog::level::level_enum> level_named(std::string text);
+
 // The text of --help.
 std::string usage();
 

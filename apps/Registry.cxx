@@ -8,8 +8,10 @@
 #include "KorvaneIface/INode.h"
 #include "KorvaneIface/ITerminal.h"
 #include "KorvaneUtil/NamedFactory.h"
+#include "KorvaneUtil/PluginManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 using namespace Korvane;
@@ -57,6 +59,35 @@ std::string joined(const std::vector<std::string>& words)
     return text;
 }
 
+std::string nearest_hint(const std::string& type, const std::string& what, const std::vector<std::string>& types)
+{
+    const std::string near = nearest(type, types);
+    return near.empty() ? "they register no " + what : "nearest registered " + what + ": " + near;
+}
+
+// For a type that no loaded plugin registers: a plugin on the search path
+// that does (a forgotten -p), else a name it may be a slip for, else where
+// it could come from. A far "nearest" type would only mislead.
+std::string hint(const std::string& type, const std::string& what, const std::vector<std::string>& types)
+{
+    const auto files = PluginManager::instance().files_defining("make_" + type + "_factory");
+    if (!files.empty()) {
+        const std::string file = std::filesystem::path(files.front()).filename().string();
+        const std::string plugin = file.substr(3, file.size() - 6);
+        return std::filesystem::path(files.front()).lexically_normal().string() + " registers it: load it with -p " + plugin;
+    }
+    const std::string near = nearest(type, types);
+    if (is_slip(type, near)) {
+        return "nearest registered " + what + ": " + near;
+    }
+    std::string dirs;
+    for (const auto& dir : PluginManager::instance().search_dirs()) {
+        dirs += (dirs.empty() ? "" : ", ") + std::filesystem::path(dir).lexically_normal().string();
+    }
+    return "no plugin in " + dirs + " registers it either: load the one that does with -p NAME|PATH, or add "
+           "its directory to KORVANE_PLUGIN_PATH";
+}
+
 }  // namespace
 
 void Korvane::Run::load_plugins(const std::vector<std::string>& plugins)
@@ -97,12 +128,11 @@ void Korvane::Run::require_type(const std::string& type, const std::string& kind
         return;
     }
     const std::string what = kind.empty() ? "type" : kind + " type";
-    const std::string near = nearest(type, types);
-    THROW(FactoryException() << errmsg{(contains(registered_types(), type) ? "\"" + type + "\" is no " + what
-                                                                           : "unknown type \"" + type + "\"") +
-                                       " (plugins loaded: " + joined(plugins) +
-                                       (near.empty() ? "; they register no " + what
-                                                     : "; nearest registered " + what + ": " + near) +
+    const bool registered = contains(registered_types(), type);
+    THROW(FactoryException() << errmsg{(registered ? "\"" + type + "\" is no " + what
+                                                   : "unknown type \"" + type + "\"") +
+                                       " (plugins loaded: " + joined(plugins) + "; " +
+                                       (registered ? nearest_hint(type, what, types) : hint(type, what, types)) +
                                        ")"});
 }
 

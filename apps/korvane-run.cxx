@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 using namespace Korvane;
 using namespace Korvane::Run;
@@ -34,7 +35,8 @@ namespace {
 
 // Called while handling the exception. A node's exception leaves the engine
 // as the node threw it; the engine notes which node that was.
-std::string error_line(const std::string& step, const std::string& message, const boost::exception* info)
+std::string error_line(const std::string& step, const std::string& message, const boost::exception* info,
+                       bool with_site)
 {
     const std::string origin = origin_of(std::current_exception());
     std::string line =
@@ -45,7 +47,8 @@ std::string error_line(const std::string& step, const std::string& message, cons
     if (const std::string* ctx = boost::get_error_info<errctx>(*info)) {
         line += ": " + *ctx;
     }
-    const std::string where = location_of(*info);
+    // The throw site helps whoever debugs the code, not whoever fixes the input.
+    const std::string where = with_site ? location_of(*info) : "";
     return where.empty() ? line : line + " (at " + where + ")";
 }
 
@@ -68,13 +71,29 @@ int reporting(Body&& body, Step&& step)
         body();
     }
     catch (const boost::exception& e) {
-        return fail(full_report, error_line(step(), what_of(std::current_exception()), &e), errstr(e));
+        return fail(full_report, error_line(step(), what_of(std::current_exception()), &e, full_report),
+                    errstr(e));
     }
     catch (...) {
         // jsoncpp's type errors ("Value is not convertible to Int.") and the like.
-        return fail(full_report, error_line(step(), what_of(std::current_exception()), nullptr));
+        return fail(full_report, error_line(step(), what_of(std::current_exception()), nullptr, full_report));
     }
     return exit_ok;
+}
+
+// spdlog passes over a level it does not know ("SPDLOG_LEVEL=loud") without
+// a word, so the run would log at a level the user did not ask for.
+void warn_bad_levels(const std::string& env)
+{
+    std::istringstream items(env);
+    for (std::string item; std::getline(items, item, ',');) {
+        const std::string level = item.substr(item.find('=') + 1);
+        // spdlog's own spellings of two of them.
+        if (!level_named(level) && level != "warning" && level != "err") {
+            Log::logger("korvane-run")->warn("SPDLOG_LEVEL=\"{}\": \"{}\" is no log level ({}); ignored", env, level,
+                                             "trace, debug, info, warn, error, critical, off");
+        }
+    }
 }
 
 // -L wins; without it SPDLOG_LEVEL ("debug", "info,factory=off") decides.
@@ -83,8 +102,9 @@ void set_log_level(const Options& opts)
     if (opts.level) {
         Log::set_level(*opts.level);
     }
-    else if (std::getenv("SPDLOG_LEVEL")) {
+    else if (const char* env = std::getenv("SPDLOG_LEVEL")) {
         spdlog::cfg::load_env_levels();
+        warn_bad_levels(env);
     }
 }
 

@@ -37,6 +37,10 @@ install(TARGETS KorvaneUtil KorvaneIface KorvaneAux KorvaneTbb korvane-run
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A plugin, loaded by name: nobody links it, so it is not exported.
 install(TARGETS KorvaneExamples LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/apps/tools/korvane-trace-picture DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/man/korvane-run.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/apps/completion/korvane-run
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # The targets name their include directory "include" under the prefix.
 foreach(_korvane_layer util iface aux tbb)

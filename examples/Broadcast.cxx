@@ -11,7 +11,7 @@ namespace KorvaneExamples {
 
 class Broadcast : public Multiported<Korvane::IFanoutNode<int, int>> {
   public:
-    Broadcast() : Multiported("Broadcast") {}
+    Broadcast() : Multiported("Broadcast", "output ports: every value goes to each") {}
 
     bool operator()(const int& in, output_vector& out) override
     {

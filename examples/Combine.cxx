@@ -4,6 +4,7 @@
 //     {"type": "Combine", "name": "pair", "data": {"factor": 1000}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/IJoinNode.h"
 #include "KorvaneUtil/NamedFactory.h"
 
@@ -11,9 +12,15 @@ namespace KorvaneExamples {
 
 class Combine : public Korvane::IJoinNode<std::tuple<int, int>, int>,
                 public Korvane::IConfigurable,
+                public Korvane::IDescribed,
                 public Korvane::Aux::Logger {
   public:
     Combine() : Logger("Combine", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"factor", "integer", "", "emits port 0 * factor + port 1"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

@@ -7,6 +7,7 @@
 //     {"type": "CountingSource", "name": "src", "data": {"count": 1000}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/IShardable.h"
 #include "KorvaneIface/ISourceNode.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -17,10 +18,20 @@ namespace KorvaneExamples {
 
 class CountingSource : public Korvane::ISourceNode<int>,
                        public Korvane::IConfigurable,
+                       public Korvane::IDescribed,
                        public Korvane::IShardable,
                        public Korvane::Aux::Logger {
   public:
     CountingSource() : Logger("CountingSource", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"count", "integer", ">= 0",
+                 "emits first, first + stride, ... below count; shard I of N the I-th of N even runs of them (see "
+                 "\"Beyond one machine\")"},
+                {"first", "integer", ">= 0", "where to start"},
+                {"stride", "integer", ">= 1", "the step"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

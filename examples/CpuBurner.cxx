@@ -7,6 +7,7 @@
 //     {"type": "CpuBurner", "name": "work", "data": {"factor": 2, "offset": 1, "burn_us": 100, "concurrency": 0}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/IFunctionNode.h"
 #include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -18,9 +19,18 @@ namespace KorvaneExamples {
 class CpuBurner : public Korvane::IFunctionNode<int, int>,
                   public Korvane::IParallelCalls,
                   public Korvane::IConfigurable,
+                  public Korvane::IDescribed,
                   public Korvane::Aux::Logger {
   public:
     CpuBurner() : Logger("CpuBurner", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"factor", "integer", "", "emits in * factor + offset"},
+                {"offset", "integer", "", "added to in * factor"},
+                {"burn_us", "integer", ">= 0", "microseconds of busy work per value"},
+                {"concurrency", "integer", ">= 0", "calls at once; 0 = as many as there are threads"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

@@ -7,6 +7,7 @@
 //     {"type": "Demux", "name": "route", "data": {"inputs": 1, "outputs": 3}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/IHydraNode.h"
 #include "KorvaneIface/PayloadCast.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -16,9 +17,18 @@
 
 namespace KorvaneExamples {
 
-class Demux : public Korvane::IHydraNodeBase, public Korvane::IConfigurable, public Korvane::Aux::Logger {
+class Demux : public Korvane::IHydraNodeBase,
+              public Korvane::IConfigurable,
+              public Korvane::IDescribed,
+              public Korvane::Aux::Logger {
   public:
     Demux() : Logger("Demux", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"inputs", "integer", "1 to 3", "input ports"},
+                {"outputs", "integer", "1 to 3", "output ports: each value v goes to output v % outputs"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

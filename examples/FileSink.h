@@ -11,6 +11,7 @@
 
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/IOutcome.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ITerminal.h"
@@ -26,11 +27,22 @@ namespace KorvaneExamples {
 template <class In, void (*Write)(std::ostream&, const In&)>
 class FileSink : public Korvane::ISinkNode<In>,
                  public Korvane::IConfigurable,
+                 public Korvane::IDescribed,
                  public Korvane::ITerminal,
                  public Korvane::IOutcome,
                  public Korvane::Aux::Logger {
   public:
-    FileSink(std::string type, std::string path) : Logger(type, "examples"), m_type(type), m_path(std::move(path)) {}
+    // `writes` says how the payloads go into the file: "write each value on a line of its own".
+    FileSink(std::string type, std::string path, std::string writes)
+        : Logger(type, "examples"), m_type(type), m_path(std::move(path)), m_writes(std::move(writes))
+    {
+    }
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"path", "string", "a file path",
+                 m_writes + " to this file, in place only when the job completed (see \"Writing a node\")"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {
@@ -86,6 +98,7 @@ class FileSink : public Korvane::ISinkNode<In>,
 
     std::string m_type;
     std::string m_path;
+    std::string m_writes;
     std::unique_ptr<Korvane::FileOutput> m_file;
     std::optional<Korvane::JobOutcome> m_outcome;
 };

@@ -16,7 +16,7 @@ inline void write_lines(std::ostream& out, const std::string& lines)
 
 class LineSink : public FileSink<std::string, write_lines> {
   public:
-    LineSink() : FileSink("LineSink", "lines.txt") {}
+    LineSink() : FileSink("LineSink", "lines.txt", "write each message as it came") {}
 };
 
 }  // namespace KorvaneExamples

@@ -8,6 +8,7 @@
 //     {"type": "LineSource", "name": "in", "data": {"path": "input.txt", "batch": 100}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/IShardable.h"
 #include "KorvaneIface/ISourceNode.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -23,10 +24,18 @@ namespace KorvaneExamples {
 
 class LineSource : public Korvane::ISourceNode<std::string>,
                    public Korvane::IConfigurable,
+                   public Korvane::IDescribed,
                    public Korvane::IShardable,
                    public Korvane::Aux::Logger {
   public:
     LineSource() : Logger("LineSource", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"path", "string", "a file path",
+                 "read this text file's lines; shard I of N the lines that start in its I-th N-th of the bytes"},
+                {"batch", "integer", ">= 1", "lines per message: one std::string, each line with its newline"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

@@ -5,6 +5,7 @@
 
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/Exceptions.h"
 
@@ -13,9 +14,21 @@
 namespace KorvaneExamples {
 
 template <class Base>
-class Multiported : public Base, public Korvane::IConfigurable, public Korvane::Aux::Logger {
+class Multiported : public Base,
+                    public Korvane::IConfigurable,
+                    public Korvane::IDescribed,
+                    public Korvane::Aux::Logger {
   public:
-    explicit Multiported(const std::string& type) : Logger(type, "examples"), m_type(type) {}
+    // `ports` says what the multiplicity counts: "output ports: ...".
+    Multiported(const std::string& type, std::string ports)
+        : Logger(type, "examples"), m_type(type), m_ports(std::move(ports))
+    {
+    }
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"multiplicity", "integer", "1 to 10", m_ports}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {
@@ -38,6 +51,7 @@ class Multiported : public Base, public Korvane::IConfigurable, public Korvane::
 
   private:
     std::string m_type;
+    std::string m_ports;
     int m_multiplicity{2};
 };
 

@@ -6,6 +6,7 @@
 //     {"type": "OrderedSink", "name": "out", "data": {"expect": 1000}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/IOutcome.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ITerminal.h"
@@ -17,11 +18,17 @@ namespace KorvaneExamples {
 
 class OrderedSink : public Korvane::ISinkNode<int>,
                     public Korvane::IConfigurable,
+                    public Korvane::IDescribed,
                     public Korvane::ITerminal,
                     public Korvane::IOutcome,
                     public Korvane::Aux::Logger {
   public:
     OrderedSink() : Logger("OrderedSink", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"expect", "integer", ">= -1", "fail the run unless this many values arrived in order; -1 = no check"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

@@ -9,6 +9,7 @@
 //     {"type": "Splitter", "name": "split", "data": {"parts": 3, "burn_us": 100, "concurrency": 0, "ordered": true}}
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/IOrderedOutput.h"
 #include "KorvaneIface/IQueuedoutNode.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -20,9 +21,18 @@ namespace KorvaneExamples {
 class Splitter : public Korvane::IQueuedoutNode<int, int>,
                  public Korvane::IOrderedOutput,
                  public Korvane::IConfigurable,
+                 public Korvane::IDescribed,
                  public Korvane::Aux::Logger {
   public:
     Splitter() : Logger("Splitter", "examples") {}
+
+    std::vector<Korvane::KeyDescription> describe_keys() const override
+    {
+        return {{"parts", "integer", ">= 0", "each value v becomes v * parts ... v * parts + parts - 1"},
+                {"concurrency", "integer", ">= 0", "calls at once; 0 = no limit"},
+                {"burn_us", "integer", ">= 0", "microseconds of busy work per value"},
+                {"ordered", "boolean", "", "with concurrency above 1, outputs keep the order of the inputs"}};
+    }
 
     Korvane::Configuration default_configuration() const override
     {

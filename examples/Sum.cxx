@@ -13,7 +13,7 @@ namespace KorvaneExamples {
 
 class Sum : public Multiported<Korvane::IFaninNode<int, int>> {
   public:
-    Sum() : Multiported("Sum") {}
+    Sum() : Multiported("Sum", "input ports: one value from each makes one sum") {}
 
     bool operator()(const input_vector& in, int& out) override
     {

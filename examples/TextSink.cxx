@@ -12,7 +12,7 @@ inline void write_value(std::ostream& out, const int& value) { out << value << '
 
 class TextSink : public FileSink<int, write_value> {
   public:
-    TextSink() : FileSink("TextSink", "values.txt") {}
+    TextSink() : FileSink("TextSink", "values.txt", "write each value on a line of its own") {}
 };
 
 }  // namespace KorvaneExamples

@@ -3,11 +3,12 @@
 #ifndef KORVANEAPPS_TEST_RUNKORVANE_H
 #define KORVANEAPPS_TEST_RUNKORVANE_H
 
+#include "TestDir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,18 +85,10 @@ inline Outcome run(const std::string& args, const std::string& env = "")
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the build tree for the files of one test.
+// The directory of one test's files.
 class RunnerFiles : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "." + test->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        m_dir = fs::path(KORVANE_TEST_OUT) / name;
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
+    void SetUp() override { m_dir = Korvane::test::test_dir(); }
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
 

@@ -5,6 +5,8 @@
 
 #include <json/json.h>
 
+#include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -47,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "OrderedSink \"out\": saw 7 items, in order"},
                       Spelling{"SetWithoutAnEntry", ex + "--set CountingSource:src.count=3 flow-only.json",
                                "OrderedSink \"out\": saw 3 items, in order"},
+                      Spelling{"LevelInAnyCase", "-p KorvaneExamples -L INFO nodes.json flow.json", twenty},
+                      Spelling{"StandardInput", "-p KorvaneExamples flow.json - < nodes.json", twenty},
                       Spelling{"LaterSetWins", ex + "--set CountingSource:src.count=3 --set=CountingSource:src.count=4 "
                                                     "flow-only.json",
                                "OrderedSink \"out\": saw 4 items, in order"}),
@@ -72,6 +76,31 @@ TEST(Runner, LevelFromTheEnvironmentUnlessGiven)
     EXPECT_TRUE(run(ex + "-L info nodes.json flow.json", "SPDLOG_LEVEL=warn").has(twenty));
 }
 
+// spdlog passes over a level it does not know; the runner says so.
+TEST(Runner, UnknownLevelInTheEnvironmentIsWarnedAbout)
+{
+    const Outcome r = run(ex + "nodes.json flow.json", "SPDLOG_LEVEL=warn,factory=loud");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lines_with("SPDLOG_LEVEL=\"warn,factory=loud\": \"loud\" is no log level").size(), 1u) << r.output;
+    EXPECT_FALSE(run(ex + "nodes.json flow.json", "SPDLOG_LEVEL=warning,factory=err").has("no log level"));
+}
+
+// Colour goes to a terminal only, and never with NO_COLOR set.
+TEST(Runner, NoColorTurnsColourOff)
+{
+    const std::string cmd = std::string("script -qec \"'") + KORVANE_RUN + "' " + ex +
+                            "--no-progress nodes.json flow.json\" /dev/null";
+    const std::string configs = std::string("cd '") + KORVANE_CONFIGS + "' && ";
+    const Outcome coloured = shell(configs + cmd);
+    if (coloured.status != 0) {
+        GTEST_SKIP() << "no pseudo-terminal here (script: " << coloured.output << ")";
+    }
+    EXPECT_TRUE(coloured.has("\033[")) << coloured.output;
+    const Outcome plain = shell(configs + "NO_COLOR=1 " + cmd);
+    EXPECT_TRUE(plain.has(twenty)) << plain.output;
+    EXPECT_FALSE(plain.has("\033[")) << plain.output;
+}
+
 TEST(Runner, ListsEveryTypeWithItsCategoryAndPorts)
 {
     const Outcome r = run(ex + "--list");
@@ -84,18 +113,78 @@ TEST(Runner, ListsEveryTypeWithItsCategoryAndPorts)
     }
 }
 
-TEST(Runner, DescribesTheDefaultConfiguration)
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::vector<std::string> split(const std::string& text, const std::regex& at)
 {
-    const Outcome r = run(ex + "--describe CountingSource");
-    EXPECT_EQ(r.status, 0) << r.output;
-    Json::Value cfg;
-    std::istringstream in(r.output);
-    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &cfg, nullptr)) << r.output;
-    Json::Value expected;
-    expected["count"] = 10;
-    expected["first"] = 0;
-    expected["stride"] = 1;
-    EXPECT_EQ(cfg, expected) << r.output;
+    return {std::sregex_token_iterator(text.begin(), text.end(), at, -1), std::sregex_token_iterator()};
+}
+
+// The README's table of keys, per component: key, type, default, range, meaning.
+std::map<std::string, Rows> readme_keys()
+{
+    std::ifstream in(KORVANE_README);
+    std::map<std::string, Rows> table;
+    std::string component;
+    bool inside = false;
+    const std::regex bar(R"( *\| *)");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| Component | Key | Type | Default | Range | Meaning |", 0) == 0) {
+            inside = true;
+            continue;
+        }
+        if (!inside || line.rfind("|---", 0) == 0) {
+            continue;
+        }
+        if (line.empty() || line[0] != '|') {
+            break;
+        }
+        auto cells = split(line.substr(1, line.size() - 2), bar);
+        for (auto& cell : cells) {
+            cell = std::regex_replace(cell, std::regex("^ *`?|`? *$"), "");
+        }
+        if (!cells[0].empty()) {
+            component = cells[0];
+        }
+        table[component].push_back({cells.begin() + 1, cells.end()});
+    }
+    return table;
+}
+
+}  // namespace
+
+// The README's table and --describe come from the components' descriptions,
+// and every key of every type the two plugins register is described.
+TEST(Runner, DescribeAndTheReadmeTableOfKeysAgree)
+{
+    const auto readme = readme_keys();
+    ASSERT_FALSE(readme.empty()) << "no table of keys in " << KORVANE_README;
+    std::set<std::string> configurable;
+    const Outcome list = run(ex + "--list");
+    for (const auto& line : list.lines()) {
+        const std::string type = line.substr(0, line.find(' '));
+        if (type != "TYPE" && !run(ex + "--describe " + type).has("no configuration")) {
+            configurable.insert(type);
+        }
+    }
+    std::set<std::string> listed;
+    for (const auto& [component, rows] : readme) {
+        listed.insert(component);
+    }
+    EXPECT_EQ(listed, configurable);
+    for (const auto& [component, rows] : readme) {
+        const Outcome r = run(ex + "--describe " + component);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_FALSE(r.has("(not described)")) << r.output;
+        Rows described;
+        const auto lines = r.lines();
+        for (size_t i = 2; i < lines.size(); ++i) {
+            described.push_back(split(lines[i], std::regex("  +")));
+        }
+        EXPECT_EQ(described, rows) << component << ":\n" << r.output;
+    }
 }
 
 // One process per shard, side by side, each told its part: together they

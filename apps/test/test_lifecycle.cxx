@@ -5,6 +5,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+
 using namespace RunnerTest;
 
 namespace {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
              "\"count\"); ignored"},
         Slip{"NodeKeyStrict", "--strict " + ex + "unknown-node-key.json flow.json", 1,
              "korvane-run: error: unknown-node-key.json: entry 0 (CountingSource:src): unknown key \"cont\" "
-             "(nearest valid key: \"count\") (at "},
+             "(nearest valid key: \"count\")"},
         Slip{"EngineKey", ex + "nodes.json unknown-engine-key.json flow-only.json", 1,
              "korvane-run: error: unknown-engine-key.json: entry 0 (TbbDataFlowGraph): unknown key \"sumary\" "
              "(nearest valid key: \"summary\")"},
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A misspelt instance in a --set would leave the named one at its defaults.
         Slip{"SetForAnInstanceNothingNames", ex + "--set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 1,
              "korvane-run: error: --set CpuBurner:wrk.burn_us=3: no entry and no edge names CpuBurner:wrk (nearest "
-             "instance: CpuBurner:work); --allow-unknown-set makes this a warning (at "},
+             "instance: CpuBurner:work); --allow-unknown-set makes this a warning"},
         Slip{"SetForAnInstanceNothingNamesAllowed",
              ex + "--allow-unknown-set --set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 0,
              "CpuBurner:wrk is configured, but no edge names it, so it does not run"},
@@ -84,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
              "korvane-run: error: misspelt-type.json: entry 0 (TbbFlow): unknown type \"OrderdSink\" (plugins loaded: "
              "KorvaneTbb, KorvaneExamples; nearest registered node type: OrderedSink)"},
         Slip{"ForgottenPlugin", "nodes.json flow.json", 1,
-             "korvane-run: error: nodes.json: entry 0 (CountingSource:src): unknown type \"CountingSource\" (plugins "
-             "loaded: KorvaneTbb; nearest registered type: "},
+             "/libKorvaneExamples.so registers it: load it with -p KorvaneExamples)"},
         Slip{"ApplicationType", ex + "-a TbbFlw flow.json", 1,
              "korvane-run: error: running TbbFlw: unknown type \"TbbFlw\" (plugins loaded: KorvaneTbb, "
              "KorvaneExamples; nearest registered application type: TbbFlow)"},
@@ -180,7 +179,7 @@ TEST_P(UnwritableReport, RefusedBeforeTheRun)
     EXPECT_EQ(r.status, 1) << r.output;
     ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
     const std::string expected = "korvane-run: error: flow.json: entry 0 (TbbDataFlowGraph): TbbDataFlowGraph "
-                                 "\"dot\": cannot write " + file + ": " + u.reason + " (at ";
+                                 "\"dot\": cannot write " + file + ": " + u.reason;
     EXPECT_EQ(r.error_lines().front().substr(0, expected.size()), expected) << r.output;
     EXPECT_FALSE(r.has("saw 20 items")) << "the graph ran first\n" << r.output;
 }
@@ -247,18 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Clash{"TraceIsTheConfiguration", "DIR/p.json --trace DIR/p.json",
               "DIR/p.json: entry 2 (TbbDataFlowGraph): TbbDataFlowGraph \"trace\": DIR/p.json is a configuration "
-              "file of this job; the report would replace it (at "},
+              "file of this job; the report would replace it"},
         Clash{"DotIsTheConfigurationSpeltAnotherWay", "DIR/p.json --dot DIR/sub/../p.json",
               "DIR/p.json: entry 2 (TbbDataFlowGraph): TbbDataFlowGraph \"dot\": DIR/sub/../p.json is a "
-              "configuration file of this job; the report would replace it (at "},
+              "configuration file of this job; the report would replace it"},
         Clash{"DotAndTraceInOneFile", "DIR/p.json --dot DIR/s --trace DIR/s",
               "DIR/p.json: entry 2 (TbbDataFlowGraph): TbbDataFlowGraph \"trace\": DIR/s is also the \"dot\" "
-              "report; give each report a file of its own (at "},
+              "report; give each report a file of its own"},
         Clash{"TwoEnginesOneFile",
               "DIR/p.json --set 'TbbDataFlowGraph:b.summary_json=\"DIR/s.json\"' --summary-json DIR/s.json",
               "command line (TbbDataFlowGraph:b), with --set TbbDataFlowGraph:b.summary_json=\"DIR/s.json\": "
               "TbbDataFlowGraph:b \"summary_json\": DIR/s.json is also the "
-              "TbbDataFlowGraph \"summary_json\" report; give each report a file of its own (at "}),
+              "TbbDataFlowGraph \"summary_json\" report; give each report a file of its own"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 namespace {

@@ -90,42 +90,64 @@ TEST_P(RunnerFailure, EndsWithOneClearErrorLine)
     EXPECT_EQ(r.lines().back(), errors.front()) << "the error line must come last\n" << r.output;
     EXPECT_EQ(errors.front().substr(0, f.line.size()), f.line) << r.output;
     EXPECT_FALSE(r.has("Dynamic exception type")) << "the full report is for debug level\n" << r.output;
+    EXPECT_EQ(errors.front().find(" (at "), std::string::npos) << "the throw site is for debug level";
+}
+
+// After a failed run the error line is the last, and the summary shows at
+// info level only when the configuration asks for it.
+TEST(Runner, FailedRunShowsItsSummaryOnlyWhenAsked)
+{
+    const std::string args = ex + "-p KorvaneFaultyNodes node-throws.json";
+    for (const bool asked : {false, true}) {
+        const Outcome r = run(args + (asked ? " --set TbbDataFlowGraph.summary=2" : ""));
+        ASSERT_FALSE(r.error_lines().empty()) << r.output;
+        EXPECT_EQ(r.lines().back(), r.error_lines().front()) << r.output;
+        EXPECT_EQ(r.lines_with("] run: wall=").size(), asked ? 1u : 0u) << r.output;
+    }
+}
+
+// At debug level the line names where it was thrown, for whoever reads the code.
+TEST(Runner, ErrorLineNamesItsThrowSiteAtDebugLevel)
+{
+    const Outcome r = run(ex + "-L DEBUG negative-count.json");
+    ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
+    EXPECT_NE(r.error_lines().front().find(" (at examples/CountingSource.cxx:"), std::string::npos) << r.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerFailure,
     ::testing::Values(
         Failure{"MissingFile", ex + "missing.json", 1,
-                "korvane-run: error: cannot open configuration file missing.json: No such file or directory (at "},
+                "korvane-run: error: cannot open configuration file missing.json: No such file or directory"},
         Failure{"MalformedJson", ex + "malformed.json", 1,
                 "korvane-run: error: malformed.json: malformed JSON: Line 3, Column 25 Missing ',' or '}'"},
         Failure{"NotAnArray", ex + "not-an-array.json", 1,
                 "korvane-run: error: not-an-array.json: must be a JSON array of"},
         Failure{"EntryWithoutType", ex + "without-type.json", 1,
-                "korvane-run: error: without-type.json: entry 0: needs \"type\", the component's class name (at "},
+                "korvane-run: error: without-type.json: entry 0: needs \"type\", the component's class name"},
         Failure{"DataNotAnObject", ex + "data-not-object.json", 1,
                 "korvane-run: error: data-not-object.json: entry 0 (CountingSource:src): \"data\" must be an object"},
         Failure{"MisspeltKey", ex + "misspelt-key.json", 1,
                 "korvane-run: error: misspelt-key.json: entry 0: unknown key \"dat\""},
         Failure{"UnknownComponent", ex + "unknown-component.json", 1,
                 "korvane-run: error: unknown-component.json: entry 0 (NoSuchNode:x): unknown type \"NoSuchNode\" "
-                "(plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered type: "},
+                "(plugins loaded: KorvaneTbb, KorvaneExamples; no plugin in "},
         Failure{"WrongValueType", ex + "wrong-value-type.json", 1,
                 "korvane-run: error: wrong-value-type.json: entry 0 (CountingSource:src): \"count\" must be an "
-                "integer from -2147483648 to 2147483647, not \"ten\" (at "},
+                "integer from -2147483648 to 2147483647, not \"ten\""},
         Failure{"BadValue", ex + "negative-count.json", 1,
                 "korvane-run: error: negative-count.json: entry 0 (CountingSource:src): CountingSource \"src\": "
-                "\"count\" must be >= 0, got -1 (at "},
+                "\"count\" must be >= 0, got -1"},
         Failure{"RefusedEdge", ex + "refused-edge.json", 1,
                 "korvane-run: error: refused-edge.json: entry 0 (TbbFlow): edge connection error: "
                 "CountingSource:src[0] -> OrderedSink:out[1]: bad head port index: 1 out of 1 for "
-                "KorvaneExamples::OrderedSink (at "},
+                "KorvaneExamples::OrderedSink"},
         Failure{"SinkShortfall", ex + "shortfall.json", 1,
                 "korvane-run: error: finalizing OrderedSink:out: OrderedSink \"out\": saw 5 items, in order, "
-                "expected 6 in order (at "},
+                "expected 6 in order"},
         Failure{"SinkOutOfOrder", ex + "out-of-order.json", 1,
                 "korvane-run: error: finalizing OrderedSink:out: OrderedSink \"out\": saw 10 items, 9 out of order, "
-                "expected 10 in order (at "},
+                "expected 10 in order"},
         Failure{"ConfigOverTheLimit", "--max-config-bytes 100 nodes.json", 1,
                 "korvane-run: error: configuration file nodes.json is 137 bytes, more than the limit of 100 bytes"},
         Failure{"BadInFlightBudget", "--max-in-flight -3 nodes.json", 2,
@@ -136,29 +158,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "korvane-run: error: cannot load plugin NoSuchPlugin (libNoSuchPlugin.so not found"},
         Failure{"UnconfiguredApplication", ex + "nodes.json", 1,
                 "korvane-run: error: running TbbFlow: not configured: no configuration file has an entry "
-                "{\"type\": \"TbbFlow\"} (at "},
+                "{\"type\": \"TbbFlow\"}"},
         Failure{"NodeThrowsUnknownType", ex + "-p KorvaneFaultyNodes node-throws.json", 1,
                 "korvane-run: error: running TbbFlow: FaultyFunction:culprit (message 2): "
                 "an exception of unknown type"},
         Failure{"NodeThrowsStandard", ex + "-p KorvaneFaultyNodes throws-standard.json node-throws.json", 1,
                 "korvane-run: error: running TbbFlow: FaultyFunction:culprit (message 2): culprit fails on 2"},
         Failure{"NodeThrowsOurs", ex + "-p KorvaneFaultyNodes throws-ours.json node-throws.json", 1,
-                "korvane-run: error: running TbbFlow: FaultyFunction:culprit (message 2): culprit fails on 2 (at "},
+                "korvane-run: error: running TbbFlow: FaultyFunction:culprit (message 2): culprit fails on 2"},
         Failure{"UnknownApplication", ex + "-a NoSuchApp nodes.json", 1,
                 "korvane-run: error: running NoSuchApp: unknown type \"NoSuchApp\" (plugins loaded: KorvaneTbb, "
-                "KorvaneExamples; nearest registered application type: TbbFlow) (at "},
+                "KorvaneExamples; no plugin in "},
         Failure{"ShardOutOfRange", "--shard 4/4 nodes.json", 2,
                 "korvane-run: error: --shard takes I/N, whole numbers with 0 <= I < N (3/16), not \"4/4\""},
         Failure{"NothingToShard", "-p RunnerProbes --shard 1/4 unshardable.json", 1,
                 "korvane-run: error: --shard 1/4: no component of the job can take a part of its input: none "
-                "implements Korvane::IShardable (at "},
+                "implements Korvane::IShardable"},
         Failure{"UnknownOption", "-x nodes.json", 2,
                 "korvane-run: error: unknown option -x (see korvane-run --help)"},
         Failure{"UnknownLevel", "-L loud nodes.json", 2, "korvane-run: error: unknown log level \"loud\""},
         Failure{"OptionWithoutValue", "nodes.json -p", 2, "korvane-run: error: option -p needs a value"},
         Failure{"UnwritableDot", ex + "nodes.json flow.json --dot /korvane-no-such-dir/g.dot", 1,
                 "korvane-run: error: flow.json: entry 0 (TbbDataFlowGraph): TbbDataFlowGraph \"dot\": cannot write "
-                "/korvane-no-such-dir/g.dot: No such file or directory (at "},
+                "/korvane-no-such-dir/g.dot: No such file or directory"},
         Failure{"MergeWithAConfiguration", "--merge . nodes.json", 2,
                 "korvane-run: error: --merge reads the summaries in its directory and takes no configuration file"},
         Failure{"UnknownRenderFormat", "--render gif nodes.json", 2,
@@ -176,7 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"ThreadsNotANumber", "--threads=many nodes.json", 2,
                 "korvane-run: error: --threads takes a whole number >= 0 (0: no limit), not \"many\""},
         Failure{"FlagWithAValue", "--strict=yes nodes.json", 2, "korvane-run: error: option --strict takes no value"},
-        Failure{"UnknownLongOption", "--strikt nodes.json", 2, "korvane-run: error: unknown option --strikt"},
+        Failure{"UnknownLongOption", "--strikt nodes.json", 2,
+                "korvane-run: error: unknown option --strikt (nearest: --strict) (see korvane-run --help)"},
+        Failure{"AmbiguousOption", "--s nodes.json", 2,
+                "korvane-run: error: option --s is ambiguous: --summary-json, --set, --strict, --shard (see"},
+        Failure{"ListWithAFile", ex + "--list extra.json", 2,
+                "korvane-run: error: --list reads no configuration file, but got extra.json"},
+        Failure{"CommentInJson", "- < comment.json", 1, "korvane-run: error: standard input: malformed JSON: Line 1, Column 4 a "
+                                         "comment, which JSON does not allow"},
         Failure{"MissingPluginFile", "-p ./no-such-plugin.so nodes.json", 1,
                 "korvane-run: error: cannot load plugin ./no-such-plugin.so: ./no-such-plugin.so: cannot open shared "
                 "object file"},
@@ -327,7 +356,7 @@ TEST_F(RunnerFiles, RenderThatFailsIsTheJobsError)
     EXPECT_EQ(r.status, 1) << r.output;
     ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
     EXPECT_EQ(r.error_lines().front().rfind("korvane-run: error: rendering " + path("g.dot") +
-                                                ": dot exited with status 3 (at ",
+                                                ": dot exited with status 3",
                                             0),
               0u)
         << r.output;

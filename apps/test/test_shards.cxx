@@ -16,16 +16,10 @@ namespace {
 
 using namespace RunnerTest;
 
-// A scratch directory of this process's own, removed with it.
+// A scratch directory of the test's own.
 class Shards : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/korvane-shards-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(name));
-        m_dir = name;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { m_dir = Korvane::test::test_dir(); }
 
     std::string read(const std::string& name) const
     {

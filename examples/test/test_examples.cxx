@@ -1,5 +1,6 @@
 // The example nodes called directly, as a wrapper calls them, with what a
 // wrapper may actually hand them.
+#include "TestDir.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IHydraNode.h"
 #include "KorvaneIface/IShardable.h"
@@ -59,16 +60,10 @@ TEST_F(ExampleNodes, DemuxRefusesQueuesThatDoNotMatchItsOutputs)
 
 namespace {
 
-// A directory of this process's own, removed with it.
+// The running test's own directory.
 class ScratchDir {
   public:
-    ScratchDir()
-    {
-        char name[] = "/tmp/korvane-examples-XXXXXX";
-        m_path = ::mkdtemp(name) ? name : "";
-        EXPECT_FALSE(m_path.empty()) << "cannot make a scratch directory";
-    }
-    ~ScratchDir() { std::filesystem::remove_all(m_path); }
+    ScratchDir() : m_path(Korvane::test::test_dir().string()) {}
     std::string file(const std::string& name, const std::string& text) const
     {
         const std::string path = m_path + "/" + name;

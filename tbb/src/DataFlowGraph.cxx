@@ -83,6 +83,15 @@ std::vector<Node> by_runtime(const std::unordered_set<Node>& nodes)
     return sorted;
 }
 
+// The demangled port types of a mismatch spell out every default template
+// argument; " (in short: A vs B)" follows when that makes them readable.
+std::string short_types(const std::string& tail, const std::string& head)
+{
+    const std::string t = Korvane::readable_type(tail);
+    const std::string h = Korvane::readable_type(head);
+    return t == demangle(tail) && h == demangle(head) ? "" : " (in short: " + t + " vs " + h + ")";
+}
+
 }  // namespace
 
 DataFlowGraph::DataFlowGraph() : Logger("DataFlowGraph", "tbb"), m_engine(std::make_unique<Engine>()) {}
@@ -161,7 +170,8 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     }
     if (ttypes[sport] != htypes[rport]) {
         return refused(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname, sport,
-                                   demangle(ttypes[sport]), hname, rport, demangle(htypes[rport])));
+                                   demangle(ttypes[sport]), hname, rport, demangle(htypes[rport])) +
+                       short_types(ttypes[sport], htypes[rport]));
     }
 
     Node mytail = e.factory(tail);

@@ -2,6 +2,7 @@
 // through korvane-run as a user would run it: every one ends in a clear error
 // that names what is wrong (or, where the behaviour is defined, in that
 // result), and none crashes or hangs.
+#include "TestDir.h"
 #include "ItemNodes.h"
 
 #include "KorvaneIface/IApplication.h"
@@ -121,12 +122,11 @@ const std::vector<BadInput> cases = {
      "edge 0: unknown key \"weight\""},
     // Unknown classes, and classes that are no node or no engine.
     {"UnknownNodeClass", edges({edge(src, "NoSuchNode:$")}), "No factory for class NoSuchNode", "", true,
-     "unknown type \"NoSuchNode\" (plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered node type: "},
+     "unknown type \"NoSuchNode\" (plugins loaded: KorvaneTbb, KorvaneExamples; no plugin in "},
     {"NodeIsNoNode", edges({edge(src, "TbbFlow:$")}), "Failed to cast instance", "", true,
      "\"TbbFlow\" is no node type"},
     {"UnknownEngine", R"({"dfp": "NoSuchEngine"})", "No factory for class NoSuchEngine", "", true,
-     "unknown type \"NoSuchEngine\" (plugins loaded: KorvaneTbb, KorvaneExamples; nearest registered engine type: "
-     "TbbDataFlowGraph)"},
+     "unknown type \"NoSuchEngine\" (plugins loaded: KorvaneTbb, KorvaneExamples; no plugin in "},
     {"EngineIsNoEngine", R"({"dfp": "TbbFlow:$"})", "Failed to cast instance", "", true,
      "\"TbbFlow\" is no engine type"},
     {"EngineWithoutClass", R"({"dfp": ":$"})", "No factory for class ", "", true, "unknown type \"\""},
@@ -234,7 +234,7 @@ struct Outcome {
 // korvane-run on a configuration file that holds one TbbFlow entry.
 Outcome run_runner(const BadInput& b)
 {
-    const std::string path = ::testing::TempDir() + "badinput-" + b.label + ".json";
+    const std::string path = (Korvane::test::test_dir() / "flow.json").string();
     std::ofstream(path) << R"([{"type": "TbbFlow", "data": )" << replace_all(b.flow, "$", "x") << "}]\n";
     const std::string cmd =
         std::string("timeout -k 5 60 '") + KORVANE_RUN + "' -L warn -p KorvaneExamples '" + path + "' 2>&1";

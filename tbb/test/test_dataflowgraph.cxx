@@ -98,6 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
                 0, 0,
                 "edge type mismatch: tail:KorvaneTbb::test::CountingSource[0]=int "
                 "head=(anonymous namespace)::Shape[0]=double"},
+        Refusal{"TypeMismatchInShort", [] { return std::make_shared<CountingSource>(); },
+                [] {
+                    return std::make_shared<Shape>(INode::sinkNode,
+                                                   std::vector<std::string>{typeid(std::vector<std::string>).name()},
+                                                   std::vector<std::string>{});
+                },
+                0, 0,
+                "edge type mismatch: tail:KorvaneTbb::test::CountingSource[0]=int "
+                "head=(anonymous namespace)::Shape[0]=" +
+                    Korvane::demangle(typeid(std::vector<std::string>).name()) +
+                    " (in short: int vs std::vector<std::string>)"},
         Refusal{"NoTailWrapper",
                 [] { return std::make_shared<Shape>(INode::splitNode, std::vector<std::string>{},
                                                     std::vector<std::string>{kInt}); },
@@ -288,15 +299,17 @@ class Summary : public ::testing::TestWithParam<SummaryCase> {};
 struct TimedChain {
     std::shared_ptr<CountingSource> source = std::make_shared<CountingSource>(20);
     std::shared_ptr<ApplyFunction> slow = std::make_shared<ApplyFunction>([](int in, int& out) {
-        busy_wait_us(2000);
+        busy_wait_us(10000);
         out = in;
         return true;
     });
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     TimedChain()
     {
+        // 60 ms in all: one source call that a busy machine holds up for
+        // 14 ms must not pass it.
         sink->ok = [](int) {
-            busy_wait_us(500);
+            busy_wait_us(3000);
             return true;
         };
         source->set_name("first");

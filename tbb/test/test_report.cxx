@@ -1,14 +1,13 @@
 // What a run leaves for people and programs besides the log: the graph in DOT
 // ("dot") and the summary as JSON ("summary_json"). Both are read back and
 // held against the summary lines of the same run.
+#include "TestDir.h"
 #include "Support.h"
 #include "KorvaneTbb/DataFlowGraph.h"
 #include "report/GraphDot.h"
 #include "KorvaneUtil/Exceptions.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,13 +80,9 @@ class Report : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("korvane-report-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
+        m_dir = Korvane::test::test_dir();
         source->set_name(source_name);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs the graph with these keys laid over summary 2; returns the summary lines.
     std::vector<std::string> run(Korvane::Configuration cfg)
@@ -265,9 +260,7 @@ class ReportPath : public ::testing::TestWithParam<Unwritable> {};
 TEST_P(ReportPath, UnwritableIsAValueErrorNamingKeyAndPath)
 {
     const Unwritable& u = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("korvane-report-" + std::string(u.label));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = Korvane::test::test_dir();
     const std::string path = u.target == Target::directory ? dir.string()
                              : u.target == Target::missing_directory ? (dir / "no-such-dir" / "out").string()
                                                                       : (dir / "out").string();

@@ -2,14 +2,13 @@
 // the ports without an edge and the cycles; after it, every port that still
 // holds payloads, counted per node and port. A graph without such faults
 // says nothing.
+#include "TestDir.h"
 #include "ItemNodes.h"
 #include "report/Leftovers.h"
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/Type.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -218,9 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("korvane-runchecks-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "summary.json").string();
+    const std::string path = (Korvane::test::test_dir() / "summary.json").string();
     auto join = std::make_shared<ItemJoin>(with_id(3, 2));
     {
         DataFlowGraph dfg;
@@ -233,7 +230,6 @@ TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
         dfg.run();
     }
     const Korvane::Configuration json = Korvane::load_json_file(path);
-    std::filesystem::remove_all(dir);
     size_t listed = 0;
     for (const auto& node : json["nodes"]) {
         const auto& left = node["leftovers"];

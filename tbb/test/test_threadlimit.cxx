@@ -1,6 +1,7 @@
 // The thread limit: at most N bodies at once in every run of a long-lived
 // process, and at most N busy cores in a fresh one.
 #include "Support.h"
+#include "TestDir.h"
 #include "KorvaneTbb/DataFlowGraph.h"
 
 #include <gtest/gtest.h>
@@ -226,7 +227,7 @@ class FreshProcess : public ::testing::TestWithParam<int> {};
 TEST_P(FreshProcess, UsesAtMostTheLimitsCores)
 {
     const int threads = GetParam();
-    const std::string base = ::testing::TempDir() + "threadlimit-" + std::to_string(threads);
+    const std::string base = (Korvane::test::test_dir() / "threadlimit").string();
     std::ofstream(base + ".json") << burner_chains(threads, 4, 100, 1000);
 
     const ChildRun run = run_child({KORVANE_RUN, "-L", "warn", "-p", "KorvaneExamples", base + ".json"}, base + ".log");

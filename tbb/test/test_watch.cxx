@@ -3,6 +3,7 @@
 // inputs that waited for each node, and that a run a node's exception ends
 // still writes all of it. Each file is read back and held against what the
 // nodes counted themselves.
+#include "TestDir.h"
 #include "ItemNodes.h"
 
 #include "KorvaneTbb/DataFlowGraph.h"
@@ -10,6 +11,8 @@
 #include "KorvaneUtil/Configuration.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <unistd.h>
 
@@ -44,16 +47,12 @@ class Watch : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("korvane-watch-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
+        m_dir = Korvane::test::test_dir();
         cfg["trace"] = path("trace.json");
         cfg["summary_json"] = path("summary.json");
         cfg["dot"] = path("graph.dot");
         cfg["summary"] = 2;
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
 
@@ -84,8 +83,9 @@ class Watch : public ::testing::Test {
     Korvane::Configuration cfg;
     DataFlowGraph dfg;
     std::shared_ptr<ItemSource> source = std::make_shared<ItemSource>(NodeOptions{1, 0, 1, 5}, n);
+    // Its first call waits for a second, so that calls overlap on any machine.
     std::shared_ptr<ItemNode<Korvane::IQueuedoutNodeBase>> middle =
-        std::make_shared<ItemQueuedout>(NodeOptions{2, 1, 1, 40, 0, 4});
+        std::make_shared<ItemQueuedout>(NodeOptions{2, 1, 1, 40, 0, 4, 1, false, true});
     std::shared_ptr<ItemSink> sink = std::make_shared<ItemSink>(NodeOptions{3, 1, 0, 5});
 };
 
@@ -123,6 +123,12 @@ TEST_F(Watch, TraceHasEveryCallOnceWithItsThreadTimesAndMessage)
     }
     // The run object counts the same threads as the trace shows.
     EXPECT_EQ(json("summary.json")["run"]["threads"].asUInt64(), tids.size());
+    // The picture marks the node whose calls overlapped, and only that one.
+    const std::string dot = read_file(m_dir / "graph.dot");
+    EXPECT_EQ(count_of(dot, "parallel calls"), 1u) << dot;
+    const auto at = dot.find("parallel calls");
+    const std::string box = dot.substr(dot.rfind('\n', at), at - dot.rfind('\n', at));
+    EXPECT_NE(box.find(middle->get_name()), std::string::npos) << dot;
 }
 
 TEST_F(Watch, TraceKeepsTheFirstEventsAndSaysHowManyItDropped)
@@ -161,12 +167,22 @@ TEST_F(Watch, RunFiguresAreTheRunsAndReadable)
     EXPECT_NEAR(run["rate"].asDouble(), run["messages"].asDouble() / run["wall_s"].asDouble(), 1e-3 * run["rate"].asDouble());
     EXPECT_FALSE(run["failed"].asBool());
     EXPECT_FALSE(run["interrupted"].asBool());
+    // The nodes' share of threads x wall is what the node lines add up to.
+    double in_nodes_s = 0;
+    const auto summary = json("summary.json");
+    for (const auto& node : summary["nodes"]) {
+        in_nodes_s += node["total_s"].asDouble();
+    }
+    EXPECT_NEAR(run["in_nodes"].asDouble(), in_nodes_s / (run["wall_s"].asDouble() * run["threads"].asDouble()), 1e-6);
+    EXPECT_GT(run["in_nodes"].asDouble(), 0);
 
     const auto lines = capture.texts(spdlog::level::info);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("run: wall=", 0), 0u) << lines.back();
     EXPECT_NE(lines.back().find(" messages=" + std::to_string(sink->calls()) + " "), std::string::npos);
     EXPECT_NE(lines.back().find(" threads=" + std::to_string(run["threads"].asUInt64()) + " "), std::string::npos);
+    EXPECT_NE(lines.back().find(fmt::format(" in_nodes={:.0f}% ", run["in_nodes"].asDouble() * 100)), std::string::npos)
+        << lines.back();
     EXPECT_TRUE(std::regex_search(read_file(m_dir / "graph.dot"), std::regex(R"(, wall [0-9.]+ s on [0-9]+ threads?\")")));
 }
 

@@ -16,11 +16,11 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 step("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(installed bin/korvane-run lib/libKorvaneUtil.so lib/libKorvaneUtil.so.0 lib/libKorvaneAux.so
+foreach(installed bin/korvane-run bin/korvane-trace-picture lib/libKorvaneUtil.so lib/libKorvaneUtil.so.0 lib/libKorvaneAux.so
         lib/libKorvaneAux.so.0 lib/libKorvaneTbb.so
         lib/libKorvaneExamples.so include/KorvaneIface/ISourceNode.h include/KorvaneTbb/DataFlowGraph.h
         lib/cmake/KorvaneTbb/KorvaneTbbConfig.cmake lib/cmake/KorvaneTbb/KorvaneNodePlugin.cmake
-        lib/pkgconfig/korvanetbb.pc)
+        lib/pkgconfig/korvanetbb.pc share/man/man1/korvane-run.1 share/bash-completion/completions/korvane-run)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()

@@ -51,6 +51,65 @@ std::string place(const std::string& text, std::size_t offset)
     return "Line " + std::to_string(line) + ", Column " + std::to_string(offset - start + 1);
 }
 
+// The first comment or trailing comma outside the strings of `text`, with
+// what it is; npos when there is none. Some readers allow them, so a file may
+// hold them; refusing them keeps every file readable by every JSON reader.
+std::pair<std::size_t, std::string> lenient_part(const std::string& text)
+{
+    auto comment_at = [&](std::size_t i) {
+        return text[i] == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*');
+    };
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            i += c == '\\' ? 1 : 0;
+            in_string = c != '"';
+        }
+        else if (c == '"') {
+            in_string = true;
+        }
+        else if (comment_at(i)) {
+            return {i, "a comment"};
+        }
+        else if (c == ',') {
+            std::size_t next = text.find_first_not_of(" \t\r\n", i + 1);
+            if (next != std::string::npos && comment_at(next)) {
+                return {next, "a comment"};
+            }
+            if (next != std::string::npos && (text[next] == ']' || text[next] == '}')) {
+                return {i, std::string("a comma before '") + text[next] + "'"};
+            }
+        }
+    }
+    return {std::string::npos, ""};
+}
+
+bool read_json(const std::string& text, const std::string& origin, Configuration& cfg, std::string& errors)
+{
+    Json::CharReaderBuilder builder;
+    // Strict JSON, so that a file that loads here loads in every other reader.
+    builder["allowComments"] = false;
+    builder["allowTrailingCommas"] = false;
+    builder["collectComments"] = false;
+    // Text after the value and a key given twice would be dropped without a word.
+    builder["failIfExtra"] = true;
+    builder["rejectDupKeys"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &cfg, &errors);
+    }
+    catch (const Json::Exception& e) {
+        // The reader throws, rather than reports, when nesting is too deep.
+        errors = e.what();
+        return false;
+    }
+    catch (const std::bad_alloc&) {
+        // A parsed value takes some fifty times the memory of its text.
+        THROW(ValueError() << errmsg{origin + ": too large to parse: out of memory"});
+    }
+}
+
 [[noreturn]] void refuse(const std::string& path, const std::string& why)
 {
     THROW(ValueError() << errmsg{"configuration file " + path + " " + why});
@@ -63,6 +122,25 @@ std::string place(const std::string& text, std::size_t offset)
                      " bytes");
 }
 
+// A pipe or a file that grows has no size to trust: read at most one byte
+// past the limit, to tell whether it is over it.
+std::string read_limited(std::FILE* file, const std::string& path, std::uintmax_t max_bytes)
+{
+    std::string text;
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (text.size() + got > max_bytes) {
+            refuse_size(path, "", max_bytes);
+        }
+        text.append(chunk, got);
+    }
+    if (std::ferror(file)) {
+        THROW(ValueError() << errmsg{"cannot read configuration file " + path + ": " + std::strerror(errno)});
+    }
+    return text;
+}
+
 }  // namespace
 
 Configuration Korvane::parse_json(const std::string& text, const std::string& origin)
@@ -73,34 +151,26 @@ Configuration Korvane::parse_json(const std::string& text, const std::string& or
     if (nul != std::string::npos) {
         THROW(ValueError() << errmsg{origin + ": malformed JSON: " + place(text, nul) + " a NUL byte"});
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    // Text after the value and a key given twice would be dropped without a word.
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    // Other readers refuse them, and jsoncpp's strict mode still skips a
+    // comment inside an array, so they are looked for here.
+    const auto [at, what] = lenient_part(text);
+    if (at != std::string::npos) {
+        THROW(ValueError() << errmsg{origin + ": malformed JSON: " + place(text, at) + " " + what +
+                                     ", which JSON does not allow"});
+    }
     Configuration cfg;
     std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &cfg, &errors);
+    if (read_json(text, origin, cfg, errors)) {
+        return cfg;
     }
-    catch (const Json::Exception& e) {
-        // The reader throws, rather than reports, when nesting is too deep.
-        errors = e.what();
-    }
-    catch (const std::bad_alloc&) {
-        // A parsed value takes some fifty times the memory of its text.
-        THROW(ValueError() << errmsg{origin + ": too large to parse: out of memory"});
-    }
-    if (!parsed) {
-        THROW(ValueError() << errmsg{origin + ": malformed JSON: " + one_line(errors)});
-    }
-    return cfg;
+    THROW(ValueError() << errmsg{origin + ": malformed JSON: " + one_line(errors)});
 }
 
 Configuration Korvane::load_json_file(const std::string& path, std::uintmax_t max_bytes)
 {
+    if (path == "-") {
+        return parse_json(read_limited(stdin, "standard input", max_bytes), "standard input");
+    }
     // Refuse what can be told from the file's entry before reading a byte.
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -118,21 +188,7 @@ Configuration Korvane::load_json_file(const std::string& path, std::uintmax_t ma
     if (!file) {
         THROW(ValueError() << errmsg{"cannot open configuration file " + path + ": " + std::strerror(errno)});
     }
-    // A pipe or a file that grows has no size to trust: read at most one byte
-    // past the limit, to tell whether it is over it.
-    std::string text;
-    char chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        if (text.size() + got > max_bytes) {
-            refuse_size(path, "", max_bytes);
-        }
-        text.append(chunk, got);
-    }
-    if (std::ferror(file.get())) {
-        THROW(ValueError() << errmsg{"cannot read configuration file " + path + ": " + std::strerror(errno)});
-    }
-    return parse_json(text, path);
+    return parse_json(read_limited(file.get(), path, max_bytes), path);
 }
 
 Configuration Korvane::load_json_file(const std::string& path) { return load_json_file(path, max_configuration_bytes); }

@@ -3,14 +3,27 @@
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <cstdlib>
+
 namespace {
+
+// The console, in colour unless NO_COLOR is set to anything (no-color.org).
+spdlog::sink_ptr console()
+{
+    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    const char* no_color = std::getenv("NO_COLOR");
+    if (no_color && *no_color) {
+        sink->set_color_mode(spdlog::color_mode::never);
+    }
+    return sink;
+}
 
 // The fan-out sink behind every shared logger; it starts with the console.
 std::shared_ptr<spdlog::sinks::dist_sink_mt> shared_sink()
 {
     static auto sink = [] {
         auto dist = std::make_shared<spdlog::sinks::dist_sink_mt>();
-        dist->add_sink(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        dist->add_sink(console());
         return dist;
     }();
     return sink;
@@ -24,7 +37,7 @@ Korvane::Log::logptr_t Korvane::Log::logger(const std::string& name, bool shared
         return existing;
     }
     spdlog::sink_ptr sink = shared ? spdlog::sink_ptr(shared_sink())
-                                   : spdlog::sink_ptr(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+                                   : console();
     auto made = std::make_shared<spdlog::logger>(name, sink);
     // Two threads may ask for a new name at once; the registry keeps the first.
     try {

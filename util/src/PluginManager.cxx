@@ -2,6 +2,7 @@
 #include "ElfSymbols.h"
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/PluginStamp.h"
+#include "KorvaneUtil/Type.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -21,9 +22,35 @@ namespace {
     THROW(ValueError() << errmsg{"cannot load plugin " + name + ": " + reason});
 }
 
+// A symbol that only the other libstdc++ string ABI spells this way (with
+// std::__cxx11, or a std::string without it) most likely means the plugin
+// was built with another _GLIBCXX_USE_CXX11_ABI than this library.
+std::string abi_hint(const std::string& reason)
+{
+    const std::string marker = "undefined symbol: ";
+    const auto at = reason.find(marker);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const auto from = at + marker.size();
+    const std::string symbol = demangle(reason.substr(from, reason.find_first_of(" \t(", from) - from));
+    const bool new_abi = symbol.find("__cxx11") != std::string::npos;
+    const bool old_abi = !new_abi && (symbol.find("std::string") != std::string::npos ||
+                                      symbol.find("std::basic_string") != std::string::npos);
+    const int ours = _GLIBCXX_USE_CXX11_ABI;
+    if ((new_abi && ours == 0) || (old_abi && ours == 1)) {
+        return " (" + symbol + "; the plugin was most likely built with _GLIBCXX_USE_CXX11_ABI=" +
+               std::to_string(1 - ours) + ", the other libstdc++ string ABI: build it with " +
+               std::to_string(ours) + ", as KorvaneUtil was)";
+    }
+    return "";
+}
+
+// What the dynamic linker said.
 [[noreturn]] void cannot_load(const std::string& name, const char* reason)
 {
-    cannot_load(name, std::string(reason ? reason : "no reason given"));
+    const std::string why = reason ? reason : "no reason given";
+    cannot_load(name, why + abi_hint(why));
 }
 
 const char* const stamp_symbol = "korvane_interface_version";
@@ -101,6 +128,10 @@ Plugin* PluginManager::add(const std::string& name)
     const bool is_path = name.find('/') != std::string::npos ||
                          (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0);
     const std::string libname = "lib" + name + ".so";
+    // "-p libWordFreq" means libWordFreq.so, unless a liblibWordFreq.so exists.
+    const bool has_prefix = name.rfind("lib", 0) == 0 && name.size() > 3;
+    const std::vector<std::string> filenames =
+        has_prefix ? std::vector<std::string>{libname, name + ".so"} : std::vector<std::string>{libname};
     // Plugins register components from static initialisers and stay loaded
     // until the process ends; RTLD_GLOBAL lets later plugins use their symbols.
     Plugin* added = nullptr;
@@ -123,28 +154,35 @@ Plugin* PluginManager::add(const std::string& name)
     // (a missing symbol, another architecture) is reported with the dynamic
     // linker's reason, not passed over for a copy further on.
     const auto dirs = search_dirs();
-    for (const auto& dir : dirs) {
-        const std::string path = dir + "/" + libname;
-        if (std::filesystem::exists(path)) {
-            if (!load(path)) {
-                cannot_load(name, dlerror());
+    for (const auto& filename : filenames) {
+        for (const auto& dir : dirs) {
+            const std::string path = dir + "/" + filename;
+            if (std::filesystem::exists(path)) {
+                if (!load(path)) {
+                    cannot_load(name, dlerror());
+                }
+                return added;
             }
-            return added;
         }
     }
-    if (load(libname)) {
-        return added;
-    }
-    const char* err = dlerror();
-    if (err && std::strstr(err, "No such file") == nullptr) {
-        cannot_load(name, err);
+    for (const auto& filename : filenames) {
+        if (load(filename)) {
+            return added;
+        }
+        const char* err = dlerror();
+        if (err && std::strstr(err, "No such file") == nullptr) {
+            cannot_load(name, err);
+        }
     }
     std::string where;
     for (const auto& dir : dirs) {
         where += dir + ", ";
     }
-    THROW(ValueError() << errmsg{"cannot load plugin " + name + " (" + libname + " not found in " + where +
-                                 "or the dynamic linker's search path)"});
+    const char* path = std::getenv("KORVANE_PLUGIN_PATH");
+    THROW(ValueError() << errmsg{"cannot load plugin " + name + " (" + filenames.back() + " not found in " + where +
+                                 "or the dynamic linker's search path; KORVANE_PLUGIN_PATH is " +
+                                 (path && *path ? "\"" + std::string(path) + "\"" : "not set") +
+                                 ": add the directory that holds the plugin to it)"});
 }
 
 Plugin* PluginManager::admit(void* handle, const std::string& name)

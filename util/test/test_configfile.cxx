@@ -1,11 +1,10 @@
 // Loading configuration files: what is not a JSON file of a sane size is
 // refused by name in one line, a huge file before it is read.
+#include "TestDir.h"
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/Exceptions.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,10 +18,8 @@ class ConfigFile : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("configfile-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
+        m_dir = Korvane::test::test_dir();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string write(const std::string& name, const std::string& text) const
     {
@@ -67,6 +64,30 @@ TEST_F(ConfigFile, ANulByteIsRefusedWhereItIs)
     const std::string path = write("nul.json", std::string("[\n]\0 [garbage", 13));
     EXPECT_EQ(refusal(path), path + ": malformed JSON: Line 2, Column 2 a NUL byte");
     EXPECT_THROW(parse_json(std::string("{}\0", 3), "text"), ValueError);
+}
+
+// Other readers (python -m json.tool, jq) refuse what strict JSON has not, so
+// this one does too, and says where and what.
+TEST(ParseJson, CommentsAndTrailingCommasAreRefusedWhereTheyAre)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"[1,\n 2 // two\n]", "Line 2, Column 4 a comment"},
+        {"{\"a\": /* one */ 1}", "Line 1, Column 7 a comment"},
+        {"[1, 2,\n]", "Line 1, Column 6 a comma before ']'"},
+        {"{\"a\": [1],   }", "Line 1, Column 10 a comma before '}'"},
+        {"[1, // last\n]", "Line 1, Column 5 a comment"},
+    };
+    for (const auto& [text, where] : cases) {
+        try {
+            parse_json(text, "t.json");
+            ADD_FAILURE() << text << " was accepted";
+        }
+        catch (const ValueError& e) {
+            EXPECT_EQ(message_of(e), "t.json: malformed JSON: " + where + ", which JSON does not allow") << text;
+        }
+    }
+    // Inside a string they are text.
+    EXPECT_EQ(parse_json(R"(["// no", "a,]", "\"/*"])", "t.json")[2].asString(), "\"/*");
 }
 
 TEST_F(ConfigFile, TheSizeLimitHoldsToTheByte)

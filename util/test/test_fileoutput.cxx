@@ -1,3 +1,4 @@
+#include "TestDir.h"
 #include "KorvaneUtil/FileOutput.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A directory of the test's own, removed after it.
+// A directory of the test's own.
 class Output : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "korvane-fileoutput-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { m_dir = Korvane::test::test_dir(); }
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
 

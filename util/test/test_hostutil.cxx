@@ -6,7 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <queue>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 using namespace Korvane;
 
@@ -63,6 +72,46 @@ TEST(Type, DemanglesTypeNames)
     EXPECT_EQ(demangle(typeid(std::shared_ptr<ValueError>).name()), "std::shared_ptr<Korvane::ValueError>");
     std::shared_ptr<ValueError> p;
     EXPECT_EQ(type(p), "std::shared_ptr<Korvane::ValueError>");
+}
+
+template <class T>
+std::string readable()
+{
+    return readable_type(typeid(T).name());
+}
+
+struct Odd {
+    bool operator()(int a, int b) const { return a > b; }
+};
+
+TEST(Type, StandardTypesReadAsWritten)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {readable<std::string>(), "std::string"},
+        {readable<std::vector<std::string>>(), "std::vector<std::string>"},
+        {readable<std::unordered_map<std::string, long>>(), "std::unordered_map<std::string, long>"},
+        {readable<std::map<std::string, std::vector<int>>>(), "std::map<std::string, std::vector<int>>"},
+        {readable<std::vector<const char*>>(), "std::vector<const char*>"},
+        {readable<std::set<std::wstring>>(), "std::set<std::wstring>"},
+        {readable<std::unordered_set<int>>(), "std::unordered_set<int>"},
+        {readable<std::unique_ptr<std::string>>(), "std::unique_ptr<std::string>"},
+        {readable<std::priority_queue<int>>(), "std::priority_queue<int>"},
+        {readable<std::string_view>(), "std::string_view"},
+        {readable<std::ostringstream>(), "std::ostringstream"},
+        {readable<std::shared_ptr<const std::vector<double>>>(), "std::shared_ptr<const std::vector<double>>"},
+        {readable<std::tuple<int, std::string>>(), "std::tuple<int, std::string>"},
+        {readable<std::function<void(const std::string&, int)>>(), "std::function<void (std::string const&, int)>"},
+        // An argument that is not the default stays, and so does every one before it.
+        {readable<std::set<int, Odd>>(), "std::set<int, Odd>"},
+        {readable<std::map<int, int, std::greater<int>>>(), "std::map<int, int, std::greater<int>>"},
+        {readable<std::vector<std::pair<const int, int>>>(), "std::vector<std::pair<const int, int>>"},
+        // Not a type name: left as it is.
+        {short_type_name("a<b"), "a<b"},
+        {short_type_name("x > y"), "x > y"},
+    };
+    for (const auto& [got, expected] : cases) {
+        EXPECT_EQ(got, expected);
+    }
 }
 
 TEST(DfpGraph, KeepsEdgeOrderSharesVerticesAndDefaultsPorts)

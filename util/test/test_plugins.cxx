@@ -1,12 +1,11 @@
 // Loading plugins by name: a plugin that is there but does not load is
 // reported with the dynamic linker's reason; only a plugin that is nowhere is
 // "not found", with the places that were searched.
+#include "TestDir.h"
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/PluginManager.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,15 +29,13 @@ class PluginLoad : public ::testing::TestWithParam<Load> {
   protected:
     static void SetUpTestSuite()
     {
-        s_dir = fs::temp_directory_path() / ("plugins-" + std::to_string(::getpid()));
-        fs::create_directories(s_dir);
+        s_dir = Korvane::test::test_dir();
         std::ofstream(s_dir / "libJunk.so") << "not a shared object\n";
         ::setenv("KORVANE_PLUGIN_PATH", s_dir.c_str(), 1);
     }
     static void TearDownTestSuite()
     {
         ::unsetenv("KORVANE_PLUGIN_PATH");
-        fs::remove_all(s_dir);
     }
 
     static fs::path s_dir;
@@ -54,8 +51,17 @@ const Load loads[] = {
     {"Junk", true, {"cannot load plugin Junk: ", "/libJunk.so: "}},
     {"NoSuchPlugin",
      false,
-     {"cannot load plugin NoSuchPlugin (libNoSuchPlugin.so not found in ", "/plugins-",
-      ", or the dynamic linker's search path)"}},
+     {"cannot load plugin NoSuchPlugin (libNoSuchPlugin.so not found in ", "/korvane-test-",
+      ", or the dynamic linker's search path; KORVANE_PLUGIN_PATH is \"", "/korvane-test-",
+      "\": add the directory that holds the plugin to it)"}},
+    // A name given with its "lib" is looked for as it is.
+    {"libNoSuchPlugin", false, {"cannot load plugin libNoSuchPlugin (libNoSuchPlugin.so not found in "}},
+    {"libJunk", true, {"cannot load plugin libJunk: ", "/libJunk.so: "}},
+    {"KorvaneTestOtherAbi",
+     true,
+     {"cannot load plugin KorvaneTestOtherAbi: ", "undefined symbol: _ZN7Korvane8demangleERKSs",
+      "(Korvane::demangle(std::string const&); the plugin was most likely built with _GLIBCXX_USE_CXX11_ABI=0, "
+      "the other libstdc++ string ABI: build it with 1, as KorvaneUtil was)"}},
 };
 
 }  // namespace

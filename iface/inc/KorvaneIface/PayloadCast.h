@@ -20,9 +20,9 @@ namespace Korvane {
 [[noreturn]] inline void bad_payload(const INode& node, std::size_t port, const boost::any& payload,
                                      const std::type_info& expected)
 {
-    const std::string got = payload.empty() ? "an empty payload" : demangle(payload.type().name());
+    const std::string got = payload.empty() ? "an empty payload" : readable_type(payload.type().name());
     THROW(ValueError() << errmsg{node_name(node) + " input port " + std::to_string(port) + ": got " + got +
-                                 ", expected " + demangle(expected.name())});
+                                 ", expected " + readable_type(expected.name())});
 }
 
 template <class T>

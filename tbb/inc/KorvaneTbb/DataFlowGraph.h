@@ -19,6 +19,7 @@
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneTbb/detail/EdgeChecks.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ struct GraphCheck;
 class DataFlowGraph : public Korvane::Aux::Logger,
                       public Korvane::IDataFlowGraph,
                       public Korvane::IConfigurable,
+                      public Korvane::IDescribed,
                       public IEdgeChecks {
   public:
     DataFlowGraph();
@@ -41,6 +43,7 @@ class DataFlowGraph : public Korvane::Aux::Logger,
 
     void configure(const Korvane::Configuration& cfg) override;
     Korvane::Configuration default_configuration() const override;
+    std::vector<Korvane::KeyDescription> describe_keys() const override;
 
     std::string refusal() const override;
     std::vector<std::pair<Korvane::INode::pointer, std::size_t>> open_inputs() const override;

@@ -27,6 +27,7 @@
 
 #include <boost/any.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -91,17 +92,30 @@ class NodeInfo {
     [[gnu::always_inline]] void start() { m_clock = clock_t::now(); }
     [[gnu::always_inline]] void stop() { stop(m_clock); }
 
-    // End a call that began at `began`. Wrappers whose calls overlap keep each
-    // call's start themselves and serialise these calls.
-    [[gnu::always_inline]] void stop(time_point_t began)
+    // End a call that began at `began`; returns when it ended. Wrappers whose
+    // calls overlap keep each call's start themselves and serialise these calls.
+    [[gnu::always_inline]] time_point_t stop(time_point_t began)
     {
-        const clock_t::ticks d = clock_t::now() - began;
+        const time_point_t ended = clock_t::now();
+        const clock_t::ticks d = ended - began;
         m_runtime += d;
         if (d > m_maxrt) {
             m_maxrt = d;
         }
         ++m_calls;
+        return ended;
     }
+
+    // As stop, for a wrapper whose calls may overlap, under its lock. A call
+    // that began before an earlier-ended one ended ran beside it.
+    void stop_overlapping(time_point_t began)
+    {
+        m_overlapped = m_overlapped || began < m_last_end;
+        m_last_end = std::max(m_last_end, stop(began));
+    }
+
+    // Whether two calls ever ran at once.
+    bool overlapped() const { return m_overlapped; }
 
     duration_t runtime() const { return clock_t::to_duration(m_runtime); }
     duration_t max_runtime() const { return clock_t::to_duration(m_maxrt); }
@@ -120,6 +134,8 @@ class NodeInfo {
     time_point_t m_clock{0};
     std::size_t m_calls{0};
     CallWatch* m_watch{nullptr};
+    time_point_t m_last_end{0};
+    bool m_overlapped{false};
 };
 
 // The figures of the summary line: total and longest call in whole

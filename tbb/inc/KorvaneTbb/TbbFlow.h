@@ -17,6 +17,7 @@
 #include "KorvaneIface/IApplication.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
+#include "KorvaneIface/IDescribed.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneUtil/DfpGraph.h"
 
@@ -27,13 +28,15 @@
 
 namespace KorvaneTbb {
 
-class TbbFlow : public Korvane::Aux::Logger, public Korvane::IApplication, public Korvane::IConfigurable {
+class TbbFlow : public Korvane::Aux::Logger, public Korvane::IApplication, public Korvane::IConfigurable,
+                public Korvane::IDescribed {
   public:
     TbbFlow();
     ~TbbFlow() override;
 
     void configure(const Korvane::Configuration& cfg) override;
     Korvane::Configuration default_configuration() const override;
+    std::vector<Korvane::KeyDescription> describe_keys() const override;
     void execute() override;
 
   private:

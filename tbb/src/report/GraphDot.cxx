@@ -29,6 +29,9 @@ std::string label(const NodeWrapper& node, double share)
     if (const std::size_t falses = node.lines().false_calls()) {
         lines.push_back(std::to_string(falses) + (falses == 1 ? " call" : " calls") + " returned false");
     }
+    if (info.overlapped()) {
+        lines.push_back("parallel calls");
+    }
     return quoted(lines);
 }
 

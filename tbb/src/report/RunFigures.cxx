@@ -30,8 +30,9 @@ const char* ending(const RunFigures& run)
 
 std::string KorvaneTbb::run_line(const RunFigures& run)
 {
-    std::string line = fmt::format("run: wall={:.6f} s threads={} cpu={:.6f} s messages={} rate={:.1f}/s", run.wall_s,
-                                   run.threads, run.cpu_s, run.messages, run.rate);
+    std::string line =
+        fmt::format("run: wall={:.6f} s threads={} cpu={:.6f} s messages={} rate={:.1f}/s in_nodes={:.0f}%",
+                    run.wall_s, run.threads, run.cpu_s, run.messages, run.rate, run.in_nodes * 100);
     if (!run.busiest.empty()) {
         line += fmt::format(" busiest={} {:.0f}% of wall", one_line(run.busiest), run.busiest_share * 100);
     }
@@ -46,6 +47,7 @@ Korvane::Configuration KorvaneTbb::run_json(const RunFigures& run)
     out["cpu_s"] = run.cpu_s;
     out["messages"] = Json::UInt64(run.messages);
     out["rate"] = run.rate;
+    out["in_nodes"] = run.in_nodes;
     if (!run.busiest.empty()) {
         out["busiest"]["node"] = run.busiest;
         out["busiest"]["share"] = run.busiest_share;

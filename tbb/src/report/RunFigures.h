@@ -4,7 +4,10 @@
 // The summary ends with them as one line, and the JSON summary holds them
 // as its "run" object:
 //
-//     run: wall=0.213457 s threads=4 cpu=0.801234 s messages=1000 rate=4684.9/s busiest=CpuBurner:work 94% of wall
+//     run: wall=0.213457 s threads=4 cpu=0.801234 s messages=1000 rate=4684.9/s in_nodes=38% busiest=CpuBurner:work 94% of wall
+//
+// in_nodes is the time in node bodies over threads x wall: what is left is
+// the engine's own share, and time the threads waited.
 #ifndef KORVANETBB_RUNFIGURES_H
 #define KORVANETBB_RUNFIGURES_H
 
@@ -24,6 +27,8 @@ struct RunFigures {
     double cpu_s{0};
     std::uint64_t messages{0};
     double rate{0};
+    // All nodes' call time over threads x wall.
+    double in_nodes{0};
     // "CpuBurner:work" and its total call time over the wall time; empty
     // without nodes.
     std::string busiest;
@@ -38,7 +43,7 @@ double process_cpu_seconds();
 
 std::string run_line(const RunFigures& run);
 
-// {"wall_s": ..., "threads": ..., "cpu_s": ..., "messages": ..., "rate": ...,
+// {"wall_s": ..., "threads": ..., "cpu_s": ..., "messages": ..., "rate": ..., "in_nodes": ...,
 //  "busiest": {"node": ..., "share": ...}, "failed": false, "interrupted": false}
 // and "failure" when it failed.
 Korvane::Configuration run_json(const RunFigures& run);

@@ -91,11 +91,14 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
     run.messages = consumed();
     run.rate = run.wall_s > 0 ? double(run.messages) / run.wall_s : 0;
     const NodeWrapper* busiest = nullptr;
+    double in_nodes_s = 0;
     for (const auto& node : nodes) {
+        in_nodes_s += node->info().runtime().count();
         if (!busiest || node->info().runtime() > busiest->info().runtime()) {
             busiest = node.get();
         }
     }
+    run.in_nodes = run.wall_s > 0 && run.threads > 0 ? in_nodes_s / (run.wall_s * double(run.threads)) : 0;
     if (busiest) {
         run.busiest = node_label(*busiest);
         run.busiest_share = run.wall_s > 0 ? busiest->info().runtime().count() / run.wall_s : 0;

@@ -179,7 +179,8 @@ constexpr std::uintmax_t max_configuration_bytes = std::uintmax_t(16) << 20;
 
 // Read and parse a JSON file of at most `max_bytes` bytes; throws ValueError
 // naming the file when it is a directory, cannot be read, is larger (refused
-// before it is read when its size is known) or is not JSON.
+// before it is read when its size is known) or is not JSON. "-" reads
+// standard input.
 Configuration load_json_file(const std::string& path, std::uintmax_t max_bytes);
 // The same, of at most max_configuration_bytes. (Two functions, not a
 // default argument: plugins built before the limit call this one.)

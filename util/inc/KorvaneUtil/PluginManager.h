@@ -48,6 +48,10 @@ class PluginManager {
     // Where `add` looks, in order, before the dynamic linker's search.
     std::vector<std::string> search_dirs() const;
 
+    // The plugin files (lib*.so) in the search directories whose dynamic
+    // symbol table defines `symbol`, loaded or not; read, never loaded.
+    std::vector<std::string> files_defining(const std::string& symbol) const;
+
   private:
     PluginManager() = default;
     // The plugin that dlopen gave `handle`, once it is checked.

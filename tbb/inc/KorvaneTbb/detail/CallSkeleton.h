@@ -82,7 +82,7 @@ class CallCore {
             const auto began = NodeInfo::clock_t::now();
             ok = host_call<true>(m_info, seqno, std::forward<Host>(host));
             const std::lock_guard<std::mutex> guard(m_lock);
-            m_info.stop(began);
+            m_info.stop_overlapping(began);
         }
         if (!ok && false_line) {
             m_lines.returned_false(false_line);

@@ -98,7 +98,10 @@ class ReportsStep : public RunStep {
                 run.log.log(level, spdlog::string_view_t(ss.str()));
             }
         }
-        run.log.info("{}", run_line(run.figures));
+        // After a failure the error line is what a user reads; the run line
+        // then stays with the node lines unless the summary was asked for.
+        const bool failed = run.figures.outcome == RunFigures::Outcome::failed;
+        run.log.log(failed ? level : spdlog::level::info, spdlog::string_view_t(run_line(run.figures)));
     }
 
     // What each node's input ports took, and what the first head of each of

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The manual page renders without a warning and has every option of --help.
+#   manpage.sh KORVANE_RUN MAN_PAGE
+set -u
+run=$1
+page=$2
+failed=0
+warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+if [[ -n $warnings ]]; then
+  echo "groff: $warnings"
+  failed=1
+fi
+text=$(groff -man -Tascii "$page" 2>/dev/null | sed 's/.\x08//g')
+for option in $("$run" --help | grep -E '^  -|^      --' | cut -c 1-25 | grep -oE -- '--?[a-zA-Z][a-z-]*'); do
+  if ! grep -q -- "$option" <<<"$text"; then
+    echo "the manual page lacks $option"
+    failed=1
+  fi
+done
+exit $failed

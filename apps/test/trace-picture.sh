@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# korvane-trace-picture as a user meets it: usage rather than a traceback,
+# one colour per node name in every picture, and the axis in the run's time.
+#   trace-picture.sh TOOL
+set -u
+tool=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failed=0
+fail() { echo "$*"; failed=1; }
+
+for args in "" "--help" "only-one.json"; do
+  out=$("$tool" $args 2>&1)
+  grep -q "^usage: korvane-trace-picture" <<<"$out" || fail "'$args': no usage: $out"
+  grep -q Traceback <<<"$out" && fail "'$args': a traceback: $out"
+done
+out=$("$tool" "$dir/missing.json" "$dir/t.dot" 2>&1) && fail "a missing trace was drawn"
+grep -q "^korvane-trace-picture: error: .*missing.json" <<<"$out" || fail "missing trace: $out"
+
+# Two traces that share one node: it keeps its colour although the other names differ.
+event() { printf '{"ph": "X", "name": "%s", "tid": %d, "ts": %s, "dur": %s}' "$@"; }
+echo "{\"traceEvents\": [$(event A:a 1 1000 500), $(event Shared:s 2 2000 3000)]}" >"$dir/one.json"
+echo "{\"traceEvents\": [$(event Shared:s 1 100 200), $(event Z:z 1 400 100), $(event B:b 3 9000 50)]}" >"$dir/two.json"
+"$tool" "$dir/one.json" "$dir/one.dot" || fail "one.json not drawn"
+"$tool" "$dir/two.json" "$dir/two.dot" || fail "two.json not drawn"
+legend_colour() { grep -B1 "label=\"$2\"" "$1" | head -n 1 | grep -o 'fillcolor="[^"]*"'; }
+[[ -n $(legend_colour "$dir/one.dot" Shared:s) && $(legend_colour "$dir/one.dot" Shared:s) == $(legend_colour "$dir/two.dot" Shared:s) ]] ||
+  fail "Shared:s changed colour: $(legend_colour "$dir/one.dot" Shared:s) and $(legend_colour "$dir/two.dot" Shared:s)"
+
+# The axis counts from the run's start, also for a window of it.
+grep -q 'label="0 ms"' "$dir/one.dot" || fail "the axis does not start at the run's start"
+"$tool" "$dir/one.json" "$dir/window.dot" --from 2 --to 4 || fail "window not drawn"
+grep -q 'label="2 ms"' "$dir/window.dot" && grep -q 'label="4 ms"' "$dir/window.dot" ||
+  fail "the window's axis is not in the run's time: $(grep -o 'label="[0-9.]* ms"' "$dir/window.dot" | tr '\n' ' ')"
+grep -q 'label="A:a"' "$dir/window.dot" && fail "a call outside the window was drawn"
+exit $failed
