@@ -40,9 +40,10 @@ void Korvane::Run::check_edges(const std::string& where, const Configuration& cf
                 same_type->second.count(node.name) || !told.emplace(node.type, node.name).second) {
                 continue;
             }
-            log->warn("{}: the edges name {}, which no entry configures, so it runs with its defaults "
-                      "(configured {} instances: {})",
-                      where, describe(node.type, node.name), node.type, quoted_list(same_type->second));
+            log->warn(
+                "{}: the edges name {}, which no entry configures, so it runs with its defaults "
+                "(configured {} instances: {})",
+                where, describe(node.type, node.name), node.type, quoted_list(same_type->second));
         }
     }
 }

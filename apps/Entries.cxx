@@ -42,8 +42,8 @@ Entry read_entry(const std::string& origin, const Configuration& entry)
 std::vector<Entry> Korvane::Run::read_entries(const std::string& origin, const Configuration& entries)
 {
     if (!entries.isArray()) {
-        THROW(ValueError() << errmsg{origin +
-                                     ": must be a JSON array of {\"type\": ..., \"name\": ..., \"data\": ...} entries"});
+        THROW(ValueError() << errmsg{
+                  origin + ": must be a JSON array of {\"type\": ..., \"name\": ..., \"data\": ...} entries"});
     }
     std::vector<Entry> read;
     for (Json::ArrayIndex i = 0; i < entries.size(); ++i) {

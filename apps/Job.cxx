@@ -104,9 +104,9 @@ void Job::run()
         const std::exception_ptr error = std::current_exception();
         const std::string origin = origin_of(error);
         try {
-            record.ended(m_summary_files, "failed",
-                         (m_step.empty() ? "" : m_step + ": ") + (origin.empty() ? "" : origin + ": ") +
-                             what_of(error));
+            record.ended(
+                m_summary_files, "failed",
+                (m_step.empty() ? "" : m_step + ": ") + (origin.empty() ? "" : origin + ": ") + what_of(error));
         }
         catch (...) {
             // The job's own error is the one that leaves.
@@ -298,10 +298,9 @@ Configuration Job::engine_overlay(const std::string& name) const
     // Several engines writing one file would leave only the last one's.
     const bool apart = m_engines.size() > 1 && !name.empty();
     const bool named_files = !m_opts.dot.empty() || !m_opts.summary_json.empty() || !m_opts.trace.empty();
-    if (apart && named_files &&
-        (name == "." || name == ".." || std::any_of(name.begin(), name.end(), [](char c) {
-             return c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-         }))) {
+    if (apart && named_files && (name == "." || name == ".." || std::any_of(name.begin(), name.end(), [](char c) {
+                                     return c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+                                 }))) {
         // The name comes from a configuration: it must not lead a report elsewhere.
         THROW(ValueError() << errmsg{"the engine's instance name \"" + printable_path(name) +
                                      "\" cannot be part of a report's file name (it is . or .., or holds a \"/\" or "
@@ -372,8 +371,7 @@ void Job::configure(const ComponentEntries& c)
         const std::size_t first = c.type == flow_type && !c.entries.empty() ? 1 : c.entries.size();
         for (std::size_t upto = first; upto <= c.entries.size(); ++upto) {
             const ComponentEntries through{c.type, c.name, {c.entries.begin(), c.entries.begin() + upto}};
-            const Configuration cfg =
-                update(component->default_configuration(), update(through.data(), command_line));
+            const Configuration cfg = update(component->default_configuration(), update(through.data(), command_line));
             if (c.type == flow_type) {
                 check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log);
             }
@@ -452,10 +450,9 @@ void Job::finish(JobOutcome outcome)
     tell_outcome(outcome, m_log);
     // A job that never ran made nothing to finalize, and a sink that reports
     // in its finalize would only replace a good result with an empty one.
-    const auto failure =
-        outcome == JobOutcome::never_ran
-            ? std::nullopt
-            : finalize_all(m_configured, outcome != JobOutcome::completed, m_log);
+    const auto failure = outcome == JobOutcome::never_ran
+                             ? std::nullopt
+                             : finalize_all(m_configured, outcome != JobOutcome::completed, m_log);
     destroy_all();
     if (failure) {
         m_step = failure->step;

@@ -22,7 +22,7 @@ bool keys_all_known(const std::string& type) { return type == "TbbFlow" || type 
 }  // namespace
 
 std::optional<std::vector<std::string>> Korvane::Run::known_keys(const std::string& type,
-                                                                const IConfigurable* component)
+                                                                 const IConfigurable* component)
 {
     if (!component) {
         return std::vector<std::string>{};

@@ -111,14 +111,12 @@ void Korvane::Run::list_types(std::ostream& out)
     }
 }
 
-void Korvane::Run::describe_type(const std::string& type, const std::vector<std::string>& plugins,
-                                 std::ostream& out)
+void Korvane::Run::describe_type(const std::string& type, const std::vector<std::string>& plugins, std::ostream& out)
 {
     require_type(type, "", registered_types(), plugins);
     std::string what = what_it_is(type);
     // The listing's column padding, in a sentence.
-    what.erase(std::unique(what.begin(), what.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
-               what.end());
+    what.erase(std::unique(what.begin(), what.end(), [](char a, char b) { return a == ' ' && b == ' '; }), what.end());
     out << type << ": " << what << "\n";
     if (!contains(configurable_types(), type)) {
         out << "no configuration\n";
@@ -137,8 +135,8 @@ void Korvane::Run::describe_type(const std::string& type, const std::vector<std:
         }
     }
     auto line = [&](const std::array<std::string, 5>& row) {
-        return fmt::format("{:<{}}  {:<{}}  {:<{}}  {:<{}}  {}\n", row[0], width[0], row[1], width[1], row[2],
-                           width[2], row[3], width[3], row[4]);
+        return fmt::format("{:<{}}  {:<{}}  {:<{}}  {:<{}}  {}\n", row[0], width[0], row[1], width[1], row[2], width[2],
+                           row[3], width[3], row[4]);
     };
     out << line({"KEY", "TYPE", "DEFAULT", "RANGE", "MEANING"});
     for (const auto& row : rows) {

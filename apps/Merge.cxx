@@ -78,9 +78,8 @@ std::vector<const Summary*> by_shard(const std::string& dir, const std::vector<S
                             s.job()["shard"].asString() + ": they split the input into different counts");
         }
         if (s.job()["digest"] != first.job()["digest"]) {
-            refuse(dir, first.file + " and " + s.file +
-                            " ran different configurations (digests " + first.job()["digest"].asString() + " and " +
-                            s.job()["digest"].asString() + ")");
+            refuse(dir, first.file + " and " + s.file + " ran different configurations (digests " +
+                            first.job()["digest"].asString() + " and " + s.job()["digest"].asString() + ")");
         }
         const std::uint64_t index = s.job()["index"].asUInt64();
         if (index >= count) {

@@ -14,8 +14,8 @@ using namespace Korvane::Run;
 namespace {
 
 const std::pair<const char*, spdlog::level::level_enum> levels[] = {
-    {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug},       {"info", spdlog::level::info},
-    {"warn", spdlog::level::warn},   {"error", spdlog::level::err},         {"critical", spdlog::level::critical},
+    {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
+    {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"critical", spdlog::level::critical},
     {"off", spdlog::level::off},
 };
 
@@ -68,16 +68,32 @@ std::uintmax_t parse_bytes(const std::string& text)
     const int shift = suffix.empty() ? 0 : suffix == "K" ? 10 : suffix == "M" ? 20 : suffix == "G" ? 30 : -1;
     if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])) || errno != 0 || shift < 0 || n == 0 ||
         n > (std::numeric_limits<std::uintmax_t>::max() >> shift)) {
-        throw UsageError("--max-config-bytes takes a size above 0 in bytes, or with K, M or G, not \"" + text +
-                         "\"");
+        throw UsageError("--max-config-bytes takes a size above 0 in bytes, or with K, M or G, not \"" + text + "\"");
     }
     return std::uintmax_t(n) << shift;
 }
 
 // Long options without a short form.
-enum : int { opt_dot = 256, opt_summary_json, opt_render, opt_threads, opt_set, opt_strict, opt_list, opt_describe,
-             opt_version, opt_max_config_bytes, opt_trace, opt_progress, opt_no_progress,
-             opt_max_in_flight, opt_allow_unknown_set, opt_shard, opt_merge, opt_fail_on_false };
+enum : int {
+    opt_dot = 256,
+    opt_summary_json,
+    opt_render,
+    opt_threads,
+    opt_set,
+    opt_strict,
+    opt_list,
+    opt_describe,
+    opt_version,
+    opt_max_config_bytes,
+    opt_trace,
+    opt_progress,
+    opt_no_progress,
+    opt_max_in_flight,
+    opt_allow_unknown_set,
+    opt_shard,
+    opt_merge,
+    opt_fail_on_false
+};
 
 const option long_options[] = {
     {"plugin", required_argument, nullptr, 'p'},
@@ -244,9 +260,7 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
             opts.mode = Mode::merge;
             opts.merge = value;
             break;
-        case opt_shard:
-            try {
-                opts.shard = parse_shard(value);
+        case opt_shard: try { opts.shard = parse_shard(value);
             }
             catch (const std::invalid_argument& e) {
                 throw UsageError(e.what());
@@ -256,9 +270,7 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
             opts.mode = Mode::describe;
             opts.describe = value;
             break;
-        case opt_set:
-            try {
-                opts.overrides.push_back(parse_override(value));
+        case opt_set: try { opts.overrides.push_back(parse_override(value));
             }
             catch (const std::invalid_argument& e) {
                 throw UsageError(e.what());

@@ -45,10 +45,7 @@ std::vector<std::pair<std::string, INamedFactory*>> factories()
     return found;
 }
 
-auto all_factories()
-{
-    return factories<IApplication, IDataFlowGraph, INode, IConfigurable, ITerminal>();
-}
+auto all_factories() { return factories<IApplication, IDataFlowGraph, INode, IConfigurable, ITerminal>(); }
 
 std::string joined(const std::vector<std::string>& words)
 {
@@ -74,7 +71,8 @@ std::string hint(const std::string& type, const std::string& what, const std::ve
     if (!files.empty()) {
         const std::string file = std::filesystem::path(files.front()).filename().string();
         const std::string plugin = file.substr(3, file.size() - 6);
-        return std::filesystem::path(files.front()).lexically_normal().string() + " registers it: load it with -p " + plugin;
+        return std::filesystem::path(files.front()).lexically_normal().string() + " registers it: load it with -p " +
+               plugin;
     }
     const std::string near = nearest(type, types);
     if (is_slip(type, near)) {
@@ -84,7 +82,8 @@ std::string hint(const std::string& type, const std::string& what, const std::ve
     for (const auto& dir : PluginManager::instance().search_dirs()) {
         dirs += (dirs.empty() ? "" : ", ") + std::filesystem::path(dir).lexically_normal().string();
     }
-    return "no plugin in " + dirs + " registers it either: load the one that does with -p NAME|PATH, or add "
+    return "no plugin in " + dirs +
+           " registers it either: load the one that does with -p NAME|PATH, or add "
            "its directory to KORVANE_PLUGIN_PATH";
 }
 
@@ -121,19 +120,17 @@ bool Korvane::Run::contains(const std::vector<std::string>& types, const std::st
     return std::binary_search(types.begin(), types.end(), type);
 }
 
-void Korvane::Run::require_type(const std::string& type, const std::string& kind,
-                                const std::vector<std::string>& types, const std::vector<std::string>& plugins)
+void Korvane::Run::require_type(const std::string& type, const std::string& kind, const std::vector<std::string>& types,
+                                const std::vector<std::string>& plugins)
 {
     if (contains(types, type)) {
         return;
     }
     const std::string what = kind.empty() ? "type" : kind + " type";
     const bool registered = contains(registered_types(), type);
-    THROW(FactoryException() << errmsg{(registered ? "\"" + type + "\" is no " + what
-                                                   : "unknown type \"" + type + "\"") +
-                                       " (plugins loaded: " + joined(plugins) + "; " +
-                                       (registered ? nearest_hint(type, what, types) : hint(type, what, types)) +
-                                       ")"});
+    THROW(FactoryException() << errmsg{
+              (registered ? "\"" + type + "\" is no " + what : "unknown type \"" + type + "\"") + " (plugins loaded: " +
+              joined(plugins) + "; " + (registered ? nearest_hint(type, what, types) : hint(type, what, types)) + ")"});
 }
 
 std::vector<Component> Korvane::Run::created_components()

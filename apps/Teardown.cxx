@@ -29,8 +29,7 @@ void in_finalize_order(std::vector<Component>& components, const std::vector<std
         const auto found = ranks.find(c.desc);
         ranked.emplace_back(found == ranks.end() ? configured.size() : found->second, std::move(c));
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     components.clear();
     for (auto& [rank, c] : ranked) {
         components.push_back(std::move(c));
@@ -61,9 +60,10 @@ std::optional<FinalizeFailure> Korvane::Run::finalize_all(const std::vector<std:
     std::vector<Component> components = created_components();
     const auto unlisted = unlisted_classes();
     for (const auto& classname : unlisted) {
-        log->debug("{}: its factory does not list its instances, so only the configured ones are finalized and "
-                   "none is destroyed before the process ends",
-                   classname);
+        log->debug(
+            "{}: its factory does not list its instances, so only the configured ones are finalized and "
+            "none is destroyed before the process ends",
+            classname);
     }
     for (const auto& desc : configured) {
         const auto [type, name] = String::parse_pair(desc, ":");

@@ -71,8 +71,7 @@ int reporting(Body&& body, Step&& step)
         body();
     }
     catch (const boost::exception& e) {
-        return fail(full_report, error_line(step(), what_of(std::current_exception()), &e, full_report),
-                    errstr(e));
+        return fail(full_report, error_line(step(), what_of(std::current_exception()), &e, full_report), errstr(e));
     }
     catch (...) {
         // jsoncpp's type errors ("Value is not convertible to Int.") and the like.
@@ -90,8 +89,9 @@ void warn_bad_levels(const std::string& env)
         const std::string level = item.substr(item.find('=') + 1);
         // spdlog's own spellings of two of them.
         if (!level_named(level) && level != "warning" && level != "err") {
-            Log::logger("korvane-run")->warn("SPDLOG_LEVEL=\"{}\": \"{}\" is no log level ({}); ignored", env, level,
-                                             "trace, debug, info, warn, error, critical, off");
+            Log::logger("korvane-run")
+                ->warn("SPDLOG_LEVEL=\"{}\": \"{}\" is no log level ({}); ignored", env, level,
+                       "trace, debug, info, warn, error, critical, off");
         }
     }
 }

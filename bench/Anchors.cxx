@@ -91,9 +91,10 @@ class Lean {
     multifunction_node<In, std::tuple<msg_t>, queueing>& stage(Make make)
     {
         using node_type = multifunction_node<In, std::tuple<msg_t>, queueing>;
-        return add<node_type>(serial, [make, seqno = size_t{0}](const In& in, typename node_type::output_ports_type& out) mutable {
-            std::get<0>(out).try_put(msg_t{seqno++, make(in)});
-        });
+        return add<node_type>(
+            serial, [make, seqno = size_t{0}](const In& in, typename node_type::output_ports_type& out) mutable {
+                std::get<0>(out).try_put(msg_t{seqno++, make(in)});
+            });
     }
 
     stage_node& step()
@@ -119,11 +120,14 @@ class Lean {
 
     double run(int threads)
     {
-        return run_raw(m_graph, [this] {
-            for (auto* source : m_sources) {
-                source->activate();
-            }
-        }, threads);
+        return run_raw(
+            m_graph,
+            [this] {
+                for (auto* source : m_sources) {
+                    source->activate();
+                }
+            },
+            threads);
     }
 
   private:
@@ -160,17 +164,18 @@ void lean_fan3(Lean& g, size_t messages, Arrivals& arrivals)
 {
     using three_t = std::tuple<msg_t, msg_t, msg_t>;
     using spread_node = multifunction_node<msg_t, three_t, queueing>;
-    auto& spread = g.add<spread_node>(serial, [seqno = size_t{0}](const msg_t& in, spread_node::output_ports_type& out) mutable {
-        std::get<0>(out).try_put(msg_t{seqno, in.second});
-        std::get<1>(out).try_put(msg_t{seqno, in.second});
-        std::get<2>(out).try_put(msg_t{seqno, in.second});
-        ++seqno;
-    });
+    auto& spread =
+        g.add<spread_node>(serial, [seqno = size_t{0}](const msg_t& in, spread_node::output_ports_type& out) mutable {
+            std::get<0>(out).try_put(msg_t{seqno, in.second});
+            std::get<1>(out).try_put(msg_t{seqno, in.second});
+            std::get<2>(out).try_put(msg_t{seqno, in.second});
+            ++seqno;
+        });
     auto& join = g.add<join_node<three_t, queueing>>();
     auto& gather = g.stage<three_t>([](const three_t& in) {
-        return boost::any(Packet{packet_of(std::get<0>(in)).value + packet_of(std::get<1>(in)).value +
-                                     packet_of(std::get<2>(in)).value,
-                                 {}});
+        return boost::any(Packet{
+            packet_of(std::get<0>(in)).value + packet_of(std::get<1>(in)).value + packet_of(std::get<2>(in)).value,
+            {}});
     });
     make_edge(g.source(messages), spread);
     auto branch = [&](sender<msg_t>& from, receiver<msg_t>& to) {
@@ -188,12 +193,13 @@ void lean_fan3(Lean& g, size_t messages, Arrivals& arrivals)
 void lean_queued4(Lean& g, size_t messages, Arrivals& arrivals)
 {
     using quad_node = Lean::stage_node;
-    auto& node = g.add<quad_node>(serial, [seqno = size_t{0}](const msg_t& in, quad_node::output_ports_type& out) mutable {
-        const size_t value = packet_of(in).value;
-        for (size_t i = 0; i < quad; ++i) {
-            std::get<0>(out).try_put(msg_t{seqno++, boost::any(Packet{value * quad + i, {}})});
-        }
-    });
+    auto& node =
+        g.add<quad_node>(serial, [seqno = size_t{0}](const msg_t& in, quad_node::output_ports_type& out) mutable {
+            const size_t value = packet_of(in).value;
+            for (size_t i = 0; i < quad; ++i) {
+                std::get<0>(out).try_put(msg_t{seqno++, boost::any(Packet{value * quad + i, {}})});
+            }
+        });
     make_edge(g.source(messages), node);
     make_edge(output_port<0>(node), g.sink(arrivals));
 }

@@ -119,10 +119,8 @@ struct ChainShape {
 
 class Source : public Korvane::ISourceNode<Packet> {
   public:
-    Source(size_t count, size_t ballast, InFlight* inflight)
-      : m_count(count), m_ballast(ballast), m_inflight(inflight)
-    {
-    }
+    Source(size_t count, size_t ballast, InFlight* inflight) : m_count(count), m_ballast(ballast), m_inflight(inflight)
+    {}
     bool operator()(Packet& out) override
     {
         if (m_next == m_count) {

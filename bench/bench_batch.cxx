@@ -153,7 +153,8 @@ void BatchCurve(benchmark::State& state)
         many += t;
         state.SetIterationTime(t);
     }
-    state.counters["msg/s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["msg/s"] =
+        benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["vs_1_thread"] = one / many;
 }
 

@@ -56,8 +56,7 @@ class InOrder : public Korvane::ISinkNode<Packet> {
   public:
     InOrder(size_t slope, size_t offset, size_t sources, nanoseconds busy, InFlight* inflight)
       : m_slope(slope), m_offset(offset), m_sources(sources), m_busy(busy), m_inflight(inflight)
-    {
-    }
+    {}
     bool operator()(const Packet& in) override
     {
         busy_for(m_busy);
@@ -133,8 +132,8 @@ void BudgetMemory(benchmark::State& state)
     const auto budget = state.range(2);
     state.SetLabel(memory_shapes[shape].name);
     for (auto _ : state) {
-        const std::string line = child_line("--budget-child=" + std::to_string(shape) + "," +
-                                            std::to_string(messages) + "," + std::to_string(budget));
+        const std::string line = child_line("--budget-child=" + std::to_string(shape) + "," + std::to_string(messages) +
+                                            "," + std::to_string(budget));
         double seconds = 0;
         long base = 0;
         long peak = 0;
@@ -165,15 +164,9 @@ void memory_cases(benchmark::internal::Benchmark* b)
 }
 
 // CPU-bound chains, and the budget of each row.
-HostGraph stages(size_t messages)
-{
-    return chain({messages, 4}, 10us);
-}
+HostGraph stages(size_t messages) { return chain({messages, 4}, 10us); }
 
-HostGraph burn(size_t messages)
-{
-    return queued(messages, 50us);
-}
+HostGraph burn(size_t messages) { return queued(messages, 50us); }
 
 const struct {
     const char* name;

@@ -48,4 +48,8 @@ void Copies(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Copies)->ArgNames({"shape", "threads"})->Apply(shapes_and_threads<benchmark::internal::Benchmark>)->Iterations(3)->UseManualTime();
+BENCHMARK(Copies)
+    ->ArgNames({"shape", "threads"})
+    ->Apply(shapes_and_threads<benchmark::internal::Benchmark>)
+    ->Iterations(3)
+    ->UseManualTime();

@@ -31,8 +31,8 @@ bool run_child(const std::string& kind, size_t messages, ChildRun& run)
     long base = 0;
     long peak = 0;
     size_t consumed = 0;
-    if (std::sscanf(line.c_str(), "memory-child: %lf %lf %ld %ld %zu %zu", &run.seconds, &run.cpu_seconds, &base,
-                    &peak, &run.held, &consumed) != 6) {
+    if (std::sscanf(line.c_str(), "memory-child: %lf %lf %ld %ld %zu %zu", &run.seconds, &run.cpu_seconds, &base, &peak,
+                    &run.held, &consumed) != 6) {
         return false;
     }
     run.grown_kib = peak - base;
@@ -79,8 +79,8 @@ int KorvaneTbb::bench::memory_child(const std::string& args)
         seconds = run_engine(graph, cores());
         consumed = graph.sink->count();
     }
-    std::printf("memory-child: %g %g %ld %ld %zu %zu\n", seconds, timed_cpu_seconds(), base, peak_kib(), inflight.most(),
-                consumed);
+    std::printf("memory-child: %g %g %ld %ld %zu %zu\n", seconds, timed_cpu_seconds(), base, peak_kib(),
+                inflight.most(), consumed);
     return seconds >= 0 && consumed == messages ? 0 : 1;
 }
 

@@ -13,7 +13,6 @@
 //                cores the run kept busy (raw_cpu/wall for oneTBB's graph)
 #include "BenchGraphs.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <oneapi/tbb/flow_graph.h>
@@ -174,5 +173,9 @@ void busy_and_threads(benchmark::internal::Benchmark* b)
 
 }  // namespace
 
-BENCHMARK(Ordered)->ArgNames({"us", "threads"})->Apply(busy_and_threads)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Ordered)
+    ->ArgNames({"us", "threads"})
+    ->Apply(busy_and_threads)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(OrderedSerial)->ArgNames({"us"})->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -74,7 +74,8 @@ void efficiency(benchmark::State& state, int threads, double ideal_per_message, 
         }
     }
     const double ideal = ideal_per_message * static_cast<double>(messages) * static_cast<double>(state.iterations());
-    state.counters["msg/s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["msg/s"] =
+        benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["ideal_ms"] = ideal_per_message * static_cast<double>(messages) * 1e3;
     state.counters["efficiency"] = ideal / wall;
     state.counters["cpu/wall"] = cpu / wall;
@@ -176,6 +177,11 @@ void queued_cases(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Fan)->ArgNames({"W", "us", "threads"})->Apply(fan_cases)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Queued)->ArgNames({"us", "threads"})->Apply(queued_cases)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SerialFan)->ArgNames({"W", "us"})->Args({8, 50})->Args({8, 500})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SerialFan)
+    ->ArgNames({"W", "us"})
+    ->Args({8, 50})
+    ->Args({8, 500})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SerialQueued)->ArgNames({"us"})->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SerialChain)->ArgNames({"stages"})->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);

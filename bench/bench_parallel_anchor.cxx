@@ -46,7 +46,8 @@ AnchorRun run_lean_parallel(size_t messages, nanoseconds busy, int threads)
     make_edge(source, step);
     make_edge(step, seq);
     make_edge(seq, sink);
-    run.seconds = run_raw(g, [&] { source.activate(); }, threads);
+    run.seconds = run_raw(
+        g, [&] { source.activate(); }, threads);
     return run;
 }
 
@@ -58,25 +59,24 @@ AnchorRun run_taskflow_parallel(size_t messages, nanoseconds busy, int threads)
     std::vector<boost::any> slots(lines);
     AnchorRun run;
     size_t made = 0;
-    tf::Pipeline pipeline(
-        lines,
-        tf::Pipe{tf::PipeType::SERIAL,
-                 [&](tf::Pipeflow& pf) {
-                     if (made == messages) {
-                         pf.stop();
-                         return;
-                     }
-                     slots[pf.line()] = Packet{made++, {}};
-                 }},
-        tf::Pipe{tf::PipeType::PARALLEL,
-                 [&](tf::Pipeflow& pf) {
-                     busy_for(busy);
-                     boost::any& slot = slots[pf.line()];
-                     slot = next(boost::any_cast<const Packet&>(slot));
-                 }},
-        tf::Pipe{tf::PipeType::SERIAL, [&](tf::Pipeflow& pf) {
-                     run.arrivals.see(boost::any_cast<const Packet&>(slots[pf.line()]).value);
-                 }});
+    tf::Pipeline pipeline(lines,
+                          tf::Pipe{tf::PipeType::SERIAL,
+                                   [&](tf::Pipeflow& pf) {
+                                       if (made == messages) {
+                                           pf.stop();
+                                           return;
+                                       }
+                                       slots[pf.line()] = Packet{made++, {}};
+                                   }},
+                          tf::Pipe{tf::PipeType::PARALLEL,
+                                   [&](tf::Pipeflow& pf) {
+                                       busy_for(busy);
+                                       boost::any& slot = slots[pf.line()];
+                                       slot = next(boost::any_cast<const Packet&>(slot));
+                                   }},
+                          tf::Pipe{tf::PipeType::SERIAL, [&](tf::Pipeflow& pf) {
+                                       run.arrivals.see(boost::any_cast<const Packet&>(slots[pf.line()]).value);
+                                   }});
     tf::Taskflow flow;
     flow.composed_of(pipeline);
     run.seconds = timed_run([&] { executor.run(flow).wait(); });

@@ -34,9 +34,8 @@ class FileSink : public Korvane::ISinkNode<In>,
   public:
     // `writes` says how the payloads go into the file: "write each value on a line of its own".
     FileSink(std::string type, std::string path, std::string writes)
-        : Logger(type, "examples"), m_type(type), m_path(std::move(path)), m_writes(std::move(writes))
-    {
-    }
+      : Logger(type, "examples"), m_type(type), m_path(std::move(path)), m_writes(std::move(writes))
+    {}
 
     std::vector<Korvane::KeyDescription> describe_keys() const override
     {

@@ -52,9 +52,8 @@ class LineSource : public Korvane::ISourceNode<std::string>,
         m_path = Korvane::get<std::string>(cfg, "path", m_path);
         m_batch = Korvane::get<int>(cfg, "batch", m_batch);
         if (m_batch < 1) {
-            THROW(Korvane::ValueError() << Korvane::errmsg{"LineSource \"" + get_name() +
-                                                           "\": \"batch\" must be >= 1, got " +
-                                                           std::to_string(m_batch)});
+            THROW(Korvane::ValueError() << Korvane::errmsg{
+                      "LineSource \"" + get_name() + "\": \"batch\" must be >= 1, got " + std::to_string(m_batch)});
         }
         open();
     }

@@ -21,9 +21,8 @@ class Multiported : public Base,
   public:
     // `ports` says what the multiplicity counts: "output ports: ...".
     Multiported(const std::string& type, std::string ports)
-        : Logger(type, "examples"), m_type(type), m_ports(std::move(ports))
-    {
-    }
+      : Logger(type, "examples"), m_type(type), m_ports(std::move(ports))
+    {}
 
     std::vector<Korvane::KeyDescription> describe_keys() const override
     {

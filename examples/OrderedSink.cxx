@@ -65,8 +65,7 @@ class OrderedSink : public Korvane::ISinkNode<int>,
         if (m_expect < 0 || !m_whole || (m_count == m_expect && m_out_of_order == 0)) {
             return;
         }
-        THROW(Korvane::ValueError() << Korvane::errmsg{what + ", expected " + std::to_string(m_expect) +
-                                                       " in order"});
+        THROW(Korvane::ValueError() << Korvane::errmsg{what + ", expected " + std::to_string(m_expect) + " in order"});
     }
 
   private:

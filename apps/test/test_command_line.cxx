@@ -44,15 +44,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Spelling{"OptionsAfterFiles", "nodes.json flow.json -p KorvaneExamples", twenty},
                       Spelling{"PluginByPath", std::string("-p ") + KORVANE_EXAMPLES_PLUGIN + " nodes.json flow.json",
                                twenty},
-                      Spelling{"Set", ex + "--set CountingSource:src.count=7 --set OrderedSink:out.expect=7 "
-                                           "nodes.json flow.json",
+                      Spelling{"Set",
+                               ex + "--set CountingSource:src.count=7 --set OrderedSink:out.expect=7 "
+                                    "nodes.json flow.json",
                                "OrderedSink \"out\": saw 7 items, in order"},
                       Spelling{"SetWithoutAnEntry", ex + "--set CountingSource:src.count=3 flow-only.json",
                                "OrderedSink \"out\": saw 3 items, in order"},
                       Spelling{"LevelInAnyCase", "-p KorvaneExamples -L INFO nodes.json flow.json", twenty},
                       Spelling{"StandardInput", "-p KorvaneExamples flow.json - < nodes.json", twenty},
-                      Spelling{"LaterSetWins", ex + "--set CountingSource:src.count=3 --set=CountingSource:src.count=4 "
-                                                    "flow-only.json",
+                      Spelling{"LaterSetWins",
+                               ex + "--set CountingSource:src.count=3 --set=CountingSource:src.count=4 "
+                                    "flow-only.json",
                                "OrderedSink \"out\": saw 4 items, in order"}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -60,7 +62,8 @@ TEST(Runner, VersionAndHelp)
 {
     const Outcome version = run("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(std::regex_match(version.output, std::regex("korvane-run [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.output;
+    EXPECT_TRUE(std::regex_match(version.output, std::regex("korvane-run [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.output;
 
     const Outcome help = run("--help");
     for (const char* text : {"KORVANE_PLUGIN_PATH", "SPDLOG_LEVEL", "Exit status: 0 success, 1 the job failed",
@@ -88,8 +91,8 @@ TEST(Runner, UnknownLevelInTheEnvironmentIsWarnedAbout)
 // Colour goes to a terminal only, and never with NO_COLOR set.
 TEST(Runner, NoColorTurnsColourOff)
 {
-    const std::string cmd = std::string("script -qec \"'") + KORVANE_RUN + "' " + ex +
-                            "--no-progress nodes.json flow.json\" /dev/null";
+    const std::string cmd =
+        std::string("script -qec \"'") + KORVANE_RUN + "' " + ex + "--no-progress nodes.json flow.json\" /dev/null";
     const std::string configs = std::string("cd '") + KORVANE_CONFIGS + "' && ";
     const Outcome coloured = shell(configs + cmd);
     if (coloured.status != 0) {
@@ -105,9 +108,9 @@ TEST(Runner, ListsEveryTypeWithItsCategoryAndPorts)
 {
     const Outcome r = run(ex + "--list");
     EXPECT_EQ(r.status, 0) << r.output;
-    for (const char* line : {"CountingSource +source +- -> int", "OrderedSink +sink +int -> -",
-                             "Demux +hydra +int -> int, int", "Combine +join +int, int -> int",
-                             "TbbDataFlowGraph +engine", "TbbFlow +application"}) {
+    for (const char* line :
+         {"CountingSource +source +- -> int", "OrderedSink +sink +int -> -", "Demux +hydra +int -> int, int",
+          "Combine +join +int, int -> int", "TbbDataFlowGraph +engine", "TbbFlow +application"}) {
         EXPECT_TRUE(std::regex_search(r.output, std::regex(std::string("(^|\n)") + line + "\n"))) << line << "\n"
                                                                                                   << r.output;
     }
@@ -192,10 +195,10 @@ TEST(Runner, DescribeAndTheReadmeTableOfKeysAgree)
 TEST_F(RunnerFiles, ShardsTogetherSeeEveryItemOnce)
 {
     const int shards = 4;
-    const Outcome r = shell("cd '" + m_dir.string() + "' && seq 0 " + std::to_string(shards - 1) +
-                            " | xargs -P " + std::to_string(shards) + " -I{} '" + KORVANE_RUN + "' -L warn " + ex +
-                            "--shard {}/" + std::to_string(shards) +
-                            " --set 'TextSink:out.path=\"out.{shard}.txt\"' " + examples + "/shards.json");
+    const Outcome r =
+        shell("cd '" + m_dir.string() + "' && seq 0 " + std::to_string(shards - 1) + " | xargs -P " +
+              std::to_string(shards) + " -I{} '" + KORVANE_RUN + "' -L warn " + ex + "--shard {}/" +
+              std::to_string(shards) + " --set 'TextSink:out.path=\"out.{shard}.txt\"' " + examples + "/shards.json");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "");
 

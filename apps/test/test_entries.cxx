@@ -73,8 +73,9 @@ TEST_F(RunnerFiles, EngineOptionsForAFlowOnAnotherEngineAreRefused)
                            edge("CountingSource:a", "OrderedSink:one") + "]}}]");
     const Outcome out = run(ex + "-p RunnerProbes --threads 1 " + path("flow.json"));
     EXPECT_EQ(out.status, 1) << out.output;
-    EXPECT_TRUE(out.has("korvane-run: error: --threads, --max-in-flight, --dot, --summary-json and --trace set keys of "
-                        "TbbDataFlowGraph, and TbbFlow runs on NullEngine:x"))
+    EXPECT_TRUE(
+        out.has("korvane-run: error: --threads, --max-in-flight, --dot, --summary-json and --trace set keys of "
+                "TbbDataFlowGraph, and TbbFlow runs on NullEngine:x"))
         << out.output;
 }
 

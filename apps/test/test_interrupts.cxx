@@ -136,9 +136,21 @@ class Interrupt : public RunnerFiles, public ::testing::WithParamInterface<int> 
   protected:
     std::vector<std::string> args(const std::string& hold) const
     {
-        return {"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/endless.json",
-                "--set", "Gate:gate.hold=" + hold, "--summary-json", path("summary.json"), "--dot", path("graph.dot"),
-                "--trace", path("trace.json"), "--set", "TbbDataFlowGraph.summary=2"};
+        return {"-p",
+                "KorvaneExamples",
+                "-p",
+                "RunnerProbes",
+                std::string(KORVANE_CONFIGS) + "/endless.json",
+                "--set",
+                "Gate:gate.hold=" + hold,
+                "--summary-json",
+                path("summary.json"),
+                "--dot",
+                path("graph.dot"),
+                "--trace",
+                path("trace.json"),
+                "--set",
+                "TbbDataFlowGraph.summary=2"};
     }
 };
 
@@ -190,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Runner, Interrupt, ::testing::Values(SIGINT, SIGTERM, S
 TEST_F(RunnerFiles, SecondSignalEndsTheRunAtOnce)
 {
     // The gate's first call never ends, so the first signal's stop waits for ever.
-    Child child({"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/endless.json",
-                 "--set", "Gate:gate.hold=true", "--summary-json", path("summary.json")});
+    Child child({"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/endless.json", "--set",
+                 "Gate:gate.hold=true", "--summary-json", path("summary.json")});
     ASSERT_TRUE(child.read_until("Gate: open")) << child.output();
     child.signal(SIGINT);
     ASSERT_TRUE(child.read_until("a second signal ends it at once")) << child.output();
@@ -202,8 +214,8 @@ TEST_F(RunnerFiles, SecondSignalEndsTheRunAtOnce)
 
 TEST_F(RunnerFiles, ProgressAskedForOffATerminalIsWholeLines)
 {
-    Child child({"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/endless.json",
-                 "--progress"});
+    Child child(
+        {"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/endless.json", "--progress"});
     ASSERT_TRUE(child.read_until(" into the sinks, ")) << child.output();
     child.signal(SIGINT);
     EXPECT_EQ(child.wait(), 130) << child.output();
@@ -224,8 +236,8 @@ TEST_F(RunnerFiles, SecondSignalWhileReportsAreWrittenLeavesThemWholeOrAbsent)
     const int watch = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, m_dir.c_str(), IN_CREATE), 0);
-    Child child({"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/endless.json",
-                 "--set", "CpuBurner:work.burn_us=0", "--progress", "--summary-json", path("summary.json"), "--dot",
+    Child child({"-p", "KorvaneExamples", "-p", "RunnerProbes", std::string(KORVANE_CONFIGS) + "/endless.json", "--set",
+                 "CpuBurner:work.burn_us=0", "--progress", "--summary-json", path("summary.json"), "--dot",
                  path("graph.dot"), "--trace", path("trace.json")});
     // A second of calls makes a trace of megabytes, which takes a while to write.
     ASSERT_TRUE(child.read_until(" into the sinks, ")) << child.output();
@@ -275,8 +287,7 @@ TEST_F(RunnerFiles, SignalAfterTheRunEndedLeavesTheJobCompleted)
     EXPECT_EQ(child.wait(), 0) << child.output();
     EXPECT_FALSE(parse(read("summary.json"))["run"]["interrupted"].asBool());
     const Outcome out{0, child.output()};
-    EXPECT_TRUE(out.has("korvane-run: the signal came when no run was in progress, so it stopped none"))
-        << out.output;
+    EXPECT_TRUE(out.has("korvane-run: the signal came when no run was in progress, so it stopped none")) << out.output;
     EXPECT_FALSE(out.has("interrupted after")) << out.output;
 }
 
@@ -287,7 +298,8 @@ TEST_F(RunnerFiles, InterruptedRunLeavesNoSinkFile)
     write("out.txt", "old\n");
     write("endless.json", R"([
       {"type": "CountingSource", "name": "src", "data": {"count": 2000000000}},
-      {"type": "TextSink", "name": "all", "data": {"path": ")" + path("out.txt") + R"("}},
+      {"type": "TextSink", "name": "all", "data": {"path": ")" +
+                              path("out.txt") + R"("}},
       {"type": "TbbFlow", "data": {"edges": [
         {"tail": {"node": "CountingSource:src"}, "head": {"node": "Gate:gate"}},
         {"tail": {"node": "Gate:gate"}, "head": {"node": "TextSink:all"}}]}}])");

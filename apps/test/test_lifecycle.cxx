@@ -41,9 +41,9 @@ TEST_P(ApplicationsLast, ExampleGraphRunsWithTbbFlowFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, ApplicationsLast,
-                         ::testing::Values("pipeline", "split", "join", "fanout-fanin", "hydra"),
-                         [](const auto& info) { return std::string(info.param) == "fanout-fanin" ? "fanout_fanin"
-                                                                                               : info.param; });
+                         ::testing::Values("pipeline", "split", "join", "fanout-fanin", "hydra"), [](const auto& info) {
+                             return std::string(info.param) == "fanout-fanin" ? "fanout_fanin" : info.param;
+                         });
 
 TEST(Runner, FanInOfOnePortConfiguredAfterTbbFlow)
 {
@@ -84,13 +84,18 @@ TEST_P(SinkOutput, IsKeptOnlyAfterACompletedJob)
     const std::string file = c.path.empty() ? path("lines.txt") : c.path;
     write("lines.txt", "old\n");
     write("lines.json", R"([
-      {"type": "CountingSource", "name": "src", "data": {"count": )" + std::to_string(count) + R"(}},
-      {"type": "TextSink", "name": "out", "data": {"path": ")" + file + R"("}},
+      {"type": "CountingSource", "name": "src", "data": {"count": )" +
+                            std::to_string(count) + R"(}},
+      {"type": "TextSink", "name": "out", "data": {"path": ")" +
+                            file + R"("}},
       {"type": "OrderedSink", "name": "check"},
       {"type": "TbbFlow", "data": {"edges": [
-        {"tail": {"node": "CountingSource:src"}, "head": {"node": ")" + c.head + R"("}},
-        {"tail": {"node": ")" + c.head + R"("}, "head": {"node": "TextSink:out"}},
-        {"tail": {"node": ")" + c.head + R"("}, "head": {"node": "OrderedSink:check"}}]}}])");
+        {"tail": {"node": "CountingSource:src"}, "head": {"node": ")" +
+                            c.head + R"("}},
+        {"tail": {"node": ")" +
+                            c.head + R"("}, "head": {"node": "TextSink:out"}},
+        {"tail": {"node": ")" +
+                            c.head + R"("}, "head": {"node": "OrderedSink:check"}}]}}])");
     const Outcome r = run(ex + "-p KorvaneFaultyNodes " + path("lines.json") + " " + c.args);
     EXPECT_EQ(r.status, c.status) << r.output;
     if (!c.line.empty()) {
@@ -111,21 +116,19 @@ TEST_P(SinkOutput, IsKeptOnlyAfterACompletedJob)
     case Left::nothing: EXPECT_FALSE(fs::exists(path("lines.txt"))) << r.output; break;
     }
     // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()),
-              c.left == Left::nothing ? 1 : 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), c.left == Left::nothing ? 1 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, SinkOutput,
-    ::testing::Values(
-        SinkCase{"Completed", "CpuBurner:work", "", "", 0, Left::all, true, ""},
-        SinkCase{"NodeThrows", "FaultyFunction:culprit", "", "", 1, Left::nothing, true,
-                 "TextSink \"out\": the job failed, so "},
-        SinkCase{"ConfigurationError", "CpuBurner:work", "", "--set CpuBurner:work.factor=true", 1, Left::old, false,
-                 ""},
-        // A device is written in place: the run fails at the first write that does.
-        SinkCase{"DiskFull", "CpuBurner:work", "/dev/full", "", 1, Left::old, true,
-                 "TextSink \"out\": \"path\": cannot write /dev/full: No space left on device"}),
+    ::testing::Values(SinkCase{"Completed", "CpuBurner:work", "", "", 0, Left::all, true, ""},
+                      SinkCase{"NodeThrows", "FaultyFunction:culprit", "", "", 1, Left::nothing, true,
+                               "TextSink \"out\": the job failed, so "},
+                      SinkCase{"ConfigurationError", "CpuBurner:work", "", "--set CpuBurner:work.factor=true", 1,
+                               Left::old, false, ""},
+                      // A device is written in place: the run fails at the first write that does.
+                      SinkCase{"DiskFull", "CpuBurner:work", "/dev/full", "", 1, Left::old, true,
+                               "TextSink \"out\": \"path\": cannot write /dev/full: No space left on device"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A node that no edge names does not run, and is not even configured: it
@@ -134,12 +137,13 @@ TEST_F(RunnerFiles, NodeThatNoEdgeNamesTouchesNoFile)
 {
     write("keep.txt", "old\n");
     write("g.json", R"([
-      {"type": "TextSink", "name": "stray", "data": {"path": ")" + path("keep.txt") + R"("}},
+      {"type": "TextSink", "name": "stray", "data": {"path": ")" +
+                        path("keep.txt") + R"("}},
       {"type": "CountingSource", "name": "src", "data": {"count": 20}},
       {"type": "TbbFlow", "data": {"edges": [{"tail": {"node": "CountingSource:src"}, "head": {"node": "OrderedSink:out"}}]}}
     ])");
-    const Outcome r = run(ex + path("g.json") + " --allow-unknown-set --set 'TextSink:typo.path=\"" + path("new.txt") +
-                          "\"'");
+    const Outcome r =
+        run(ex + path("g.json") + " --allow-unknown-set --set 'TextSink:typo.path=\"" + path("new.txt") + "\"'");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.has("TextSink:stray is configured, but no edge names it, so it does not run")) << r.output;
     EXPECT_TRUE(r.has("TextSink:typo is configured, but no edge names it, so it does not run")) << r.output;
@@ -181,7 +185,8 @@ TEST_F(RunnerFiles, FinalizesAndDestroysTheRestAfterAFailingFinalize)
 {
     write("fails.json", R"([
       {"type": "CountingSource", "name": "src", "data": {"count": 1000}},
-      {"type": "TextSink", "name": "out", "data": {"path": ")" + path("lines.txt") + R"("}},
+      {"type": "TextSink", "name": "out", "data": {"path": ")" +
+                            path("lines.txt") + R"("}},
       {"type": "OrderedSink", "name": "check", "data": {"expect": 5}},
       {"type": "TbbFlow", "data": {"edges": [
         {"tail": {"node": "CountingSource:src"}, "head": {"node": "TextSink:out"}},
@@ -221,10 +226,9 @@ TEST_P(ThreadLimit, HoldsWhereverItIsSet)
     EXPECT_TRUE(r.has("ThreadProbe \"p\": ran on 1 threads")) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runner, ThreadLimit,
-    ::testing::Values(Limit{"KeptOverALaterEntry", "threads-limit.json threads.json"},
-                      Limit{"ThreadsOption", "--threads 1 threads.json"},
-                      Limit{"ThreadsOptionWithEquals", "threads.json --threads=1"},
-                      Limit{"SetOption", "--set TbbDataFlowGraph.max_threads=1 threads.json"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Runner, ThreadLimit,
+                         ::testing::Values(Limit{"KeptOverALaterEntry", "threads-limit.json threads.json"},
+                                           Limit{"ThreadsOption", "--threads 1 threads.json"},
+                                           Limit{"ThreadsOptionWithEquals", "threads.json --threads=1"},
+                                           Limit{"SetOption", "--set TbbDataFlowGraph.max_threads=1 threads.json"}),
+                         [](const auto& info) { return std::string(info.param.label); });

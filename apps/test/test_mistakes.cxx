@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"FlowKey", ex + "unknown-flow-key.json", 1,
              "korvane-run: error: unknown-flow-key.json: entry 0 (TbbFlow): unknown key \"edge\" (nearest valid key: "
              "\"edges\")"},
-        Slip{"KeyOfAComponentWithoutConfiguration", ex + "-p RunnerProbes probes.json --set Plain:listed.depth=1",
-             0,
+        Slip{"KeyOfAComponentWithoutConfiguration", ex + "-p RunnerProbes probes.json --set Plain:listed.depth=1", 0,
              "probes.json: entry 1 (Plain:listed), with --set Plain:listed.depth=1: unknown key \"depth\" (Plain "
              "takes no configuration); ignored"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -178,8 +177,10 @@ TEST_P(UnwritableReport, RefusedBeforeTheRun)
     const Outcome r = as_nobody ? shell(as_other + args) : run(args);
     EXPECT_EQ(r.status, 1) << r.output;
     ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
-    const std::string expected = "korvane-run: error: flow.json: entry 0 (TbbDataFlowGraph): TbbDataFlowGraph "
-                                 "\"dot\": cannot write " + file + ": " + u.reason;
+    const std::string expected =
+        "korvane-run: error: flow.json: entry 0 (TbbDataFlowGraph): TbbDataFlowGraph "
+        "\"dot\": cannot write " +
+        file + ": " + u.reason;
     EXPECT_EQ(r.error_lines().front().substr(0, expected.size()), expected) << r.output;
     EXPECT_FALSE(r.has("saw 20 items")) << "the graph ran first\n" << r.output;
 }
@@ -285,7 +286,8 @@ TEST_P(UnsafeName, IsRefusedNamingTheKey)
       {"type": "TextSink", "name": "out"},
       )" + u.entries + R"(,
       {"type": "TbbFlow", "data": {"edges": [{"tail": {"node": "CountingSource:src"}, "head": {"node": "TextSink:out"}}]}}
-    ])", m_dir.string()));
+    ])",
+                           m_dir.string()));
     const Outcome r = run(ex + path("g.json") + " " + in_dir(u.args, m_dir.string()));
     EXPECT_EQ(r.status, 1) << r.output;
     ASSERT_EQ(r.error_lines().size(), 1u) << r.output;

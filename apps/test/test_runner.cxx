@@ -20,8 +20,8 @@ TEST(Runner, RunsTheExamplePipeline)
     EXPECT_TRUE(r.error_lines().empty()) << r.output;
 
     // One summary line per node at info level, as the example configures it.
-    for (const char* node : {"CountingSource \"src\" calls=1001", "CpuBurner \"work\" calls=1000",
-                             "OrderedSink \"out\" calls=1000"}) {
+    for (const char* node :
+         {"CountingSource \"src\" calls=1001", "CpuBurner \"work\" calls=1000", "OrderedSink \"out\" calls=1000"}) {
         const std::regex line(std::string("\\[info\\] KorvaneExamples::") + node +
                               " time=[0-9]+ mean=[0-9.e+-]+ max=[0-9]+ \\[ms\\]");
         EXPECT_TRUE(std::regex_search(r.output, line)) << node << "\n" << r.output;
@@ -174,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"NothingToShard", "-p RunnerProbes --shard 1/4 unshardable.json", 1,
                 "korvane-run: error: --shard 1/4: no component of the job can take a part of its input: none "
                 "implements Korvane::IShardable"},
-        Failure{"UnknownOption", "-x nodes.json", 2,
-                "korvane-run: error: unknown option -x (see korvane-run --help)"},
+        Failure{"UnknownOption", "-x nodes.json", 2, "korvane-run: error: unknown option -x (see korvane-run --help)"},
         Failure{"UnknownLevel", "-L loud nodes.json", 2, "korvane-run: error: unknown log level \"loud\""},
         Failure{"OptionWithoutValue", "nodes.json -p", 2, "korvane-run: error: option -p needs a value"},
         Failure{"UnwritableDot", ex + "nodes.json flow.json --dot /korvane-no-such-dir/g.dot", 1,
@@ -204,8 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "korvane-run: error: option --s is ambiguous: --summary-json, --set, --strict, --shard (see"},
         Failure{"ListWithAFile", ex + "--list extra.json", 2,
                 "korvane-run: error: --list reads no configuration file, but got extra.json"},
-        Failure{"CommentInJson", "- < comment.json", 1, "korvane-run: error: standard input: malformed JSON: Line 1, Column 4 a "
-                                         "comment, which JSON does not allow"},
+        Failure{"CommentInJson", "- < comment.json", 1,
+                "korvane-run: error: standard input: malformed JSON: Line 1, Column 4 a "
+                "comment, which JSON does not allow"},
         Failure{"MissingPluginFile", "-p ./no-such-plugin.so nodes.json", 1,
                 "korvane-run: error: cannot load plugin ./no-such-plugin.so: ./no-such-plugin.so: cannot open shared "
                 "object file"},
@@ -355,9 +355,8 @@ TEST_F(RunnerFiles, RenderThatFailsIsTheJobsError)
                           "PATH='" + path("bin") + ":'\"$PATH\"");
     EXPECT_EQ(r.status, 1) << r.output;
     ASSERT_EQ(r.error_lines().size(), 1u) << r.output;
-    EXPECT_EQ(r.error_lines().front().rfind("korvane-run: error: rendering " + path("g.dot") +
-                                                ": dot exited with status 3",
-                                            0),
+    EXPECT_EQ(r.error_lines().front().rfind(
+                  "korvane-run: error: rendering " + path("g.dot") + ": dot exited with status 3", 0),
               0u)
         << r.output;
 }

@@ -75,8 +75,9 @@ TEST_F(Shards, LinesOfEveryShardInOrderAreTheInputAndTheirSummariesMerge)
     write("job.ad", "Owner = \"someone\"\nClusterId = 812\nProcId = 4\n");
     std::string all;
     for (int i = 0; i < 5; ++i) {
-        const Outcome r =
-            line_shard(i, 5, "SLURM_ARRAY_JOB_ID=812 SLURM_ARRAY_TASK_ID=" + std::to_string(i) + " JOB_ID=7 _CONDOR_JOB_AD=job.ad");
+        const Outcome r = line_shard(
+            i, 5,
+            "SLURM_ARRAY_JOB_ID=812 SLURM_ARRAY_TASK_ID=" + std::to_string(i) + " JOB_ID=7 _CONDOR_JOB_AD=job.ad");
         ASSERT_EQ(r.status, 0) << r.output;
         all += read("lines." + std::to_string(i) + ".txt");
 
@@ -145,8 +146,9 @@ TEST_F(Shards, MergeNamesTheShardsToRerunUntilTheJobIsWhole)
     }
     const Outcome check = here("--merge .");
     EXPECT_EQ(check.status, 1) << check.output;
-    EXPECT_TRUE(check.has("korvane-run: shard 2/8 failed (s.2.json): finalizing LineSink:out: LineSink \"out\": "
-                          "\"path\": cannot write lines.2.txt: No space left on device\n"))
+    EXPECT_TRUE(
+        check.has("korvane-run: shard 2/8 failed (s.2.json): finalizing LineSink:out: LineSink \"out\": "
+                  "\"path\": cannot write lines.2.txt: No space left on device\n"))
         << check.output;
     for (int i : {4, 5, 6}) {
         EXPECT_TRUE(check.has("korvane-run: shard " + std::to_string(i) + "/8 missing\n")) << check.output;
@@ -175,19 +177,22 @@ TEST_F(Shards, MergeRefusesSummariesOfAnotherSplitOrConfiguration)
         std::string says;
     };
     for (const Stray& stray :
-         {Stray{"--shard 1/3", "s.0.json is shard 0/2 and s.1.json shard 1/3: they split the input into different "
-                               "counts"},
-          Stray{"--shard 1/2 --set LineSink:out.path='\"other.{shard}.txt\"'", "s.0.json and s.1.json ran different "
-                                                                                 "configurations (digests "}}) {
-        ASSERT_EQ(here("-L warn " + ex + stray.args + " --summary-json 's.{shard}.json' " + examples + "/lines.json")
-                      .status,
-                  0);
+         {Stray{"--shard 1/3",
+                "s.0.json is shard 0/2 and s.1.json shard 1/3: they split the input into different "
+                "counts"},
+          Stray{"--shard 1/2 --set LineSink:out.path='\"other.{shard}.txt\"'",
+                "s.0.json and s.1.json ran different "
+                "configurations (digests "}}) {
+        ASSERT_EQ(
+            here("-L warn " + ex + stray.args + " --summary-json 's.{shard}.json' " + examples + "/lines.json").status,
+            0);
         const Outcome r = here("--merge .");
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(r.has("korvane-run: error: --merge .: " + stray.says)) << r.output;
     }
-    EXPECT_TRUE(here("--merge /korvane-no-such-dir").has("korvane-run: error: --merge /korvane-no-such-dir: cannot "
-                                                        "read the directory: No such file or directory"));
+    EXPECT_TRUE(here("--merge /korvane-no-such-dir")
+                    .has("korvane-run: error: --merge /korvane-no-such-dir: cannot "
+                         "read the directory: No such file or directory"));
 }
 
 // {shard} has the digits of the last shard's index, so the shell lists the

@@ -16,9 +16,9 @@ TEST_F(RunnerFiles, WatchdogEndsARunStuckWithMemoryExhausted)
         {"tail": {"node": "Exhaust:all"}, "head": {"node": "OrderedSink:out"}}]}}])");
     const Outcome out = run(ex + "-p RunnerProbes --threads 1 " + path("stuck.json"));
     EXPECT_EQ(out.status, 1) << out.output;
-    EXPECT_EQ(out.lines_with("korvane-run: error: out of memory, and the run made no progress for 5 s: ending it",
-                             false)
-                  .size(),
-              1u)
+    EXPECT_EQ(
+        out.lines_with("korvane-run: error: out of memory, and the run made no progress for 5 s: ending it", false)
+            .size(),
+        1u)
         << out.output;
 }

@@ -155,14 +155,14 @@ TEST_P(LineShards, EachShardReadsTheLinesStartingInItsRange)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LineShards,
-    ::testing::Values(LinesCase{"Empty", ""}, LinesCase{"OneNewline", "\n"}, LinesCase{"OneByteNoNewline", "x"},
-                      LinesCase{"EmptyLines", "\n\n\n\n"}, LinesCase{"LastLineWithoutNewline", "ab\n\ncd\nlast"},
-                      LinesCase{"FewerLinesThanShards", "first line\nsecond line\n"},
-                      LinesCase{"LinesOfEveryLength", "a\nbb\n\nccc\ndddd\n\n\neeeee\nf\n" + std::string(40, 'g') +
-                                                          "\nh\n"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Files, LineShards,
+                         ::testing::Values(LinesCase{"Empty", ""}, LinesCase{"OneNewline", "\n"},
+                                           LinesCase{"OneByteNoNewline", "x"}, LinesCase{"EmptyLines", "\n\n\n\n"},
+                                           LinesCase{"LastLineWithoutNewline", "ab\n\ncd\nlast"},
+                                           LinesCase{"FewerLinesThanShards", "first line\nsecond line\n"},
+                                           LinesCase{"LinesOfEveryLength", "a\nbb\n\nccc\ndddd\n\n\neeeee\nf\n" +
+                                                                               std::string(40, 'g') + "\nh\n"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(LineFiles, AnInputOrOutputThatFailsIsAnErrorNamingTheFile)
 {
@@ -209,8 +209,8 @@ TEST(CountingShards, InOrderTheyAreTheWholeStream)
                 EXPECT_LE(part.size(), whole.size() / n + 1);
                 all.insert(all.end(), part.begin(), part.end());
             }
-            EXPECT_EQ(all, whole) << "count " << count << ", first " << first << ", stride " << stride << ", "
-                                  << n << " shards";
+            EXPECT_EQ(all, whole) << "count " << count << ", first " << first << ", stride " << stride << ", " << n
+                                  << " shards";
         }
     }
 }

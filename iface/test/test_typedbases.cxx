@@ -113,8 +113,7 @@ TEST_P(TypedBase, NamesNodeAndPortOfABadPayload)
     const Base& b = GetParam();
     const std::string where = b.cls + ":node input port " + std::to_string(b.port) + ": got ";
     EXPECT_EQ(error_of(b.feed, boost::any()), where + "an empty payload, expected int");
-    EXPECT_EQ(error_of(b.feed, boost::any(std::string("seven"))),
-              where + "std::string, expected int");
+    EXPECT_EQ(error_of(b.feed, boost::any(std::string("seven"))), where + "std::string, expected int");
     EXPECT_EQ(error_of(b.feed, boost::any(7)), "");
 }
 

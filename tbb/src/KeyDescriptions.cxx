@@ -38,7 +38,6 @@ std::vector<Korvane::KeyDescription> TbbFlow::describe_keys() const
 {
     return {
         {"dfp", "string", "\"Class\" or \"Class:name\"", "the engine that runs the edges", "\"TbbDataFlowGraph\""},
-        {"edges", "array", "",
-         "the edges, each {\"tail\": {\"node\": \"Type:name\", \"port\": 0}, \"head\": {...}}"},
+        {"edges", "array", "", "the edges, each {\"tail\": {\"node\": \"Type:name\", \"port\": 0}, \"head\": {...}}"},
     };
 }

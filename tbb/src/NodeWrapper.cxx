@@ -52,7 +52,8 @@ std::ostream& KorvaneTbb::operator<<(std::ostream& os, const NodeInfo& info)
 {
     const SummaryFigures ms = summary_figures(info);
     os << Korvane::demangle(info.inode()->type_name()) << " \"" << one_line(info.instance_name())
-       << "\" calls=" << info.calls() << " time=" << ms.total_ms << " mean=" << ms.mean_ms << " max=" << ms.max_ms << " [ms]";
+       << "\" calls=" << info.calls() << " time=" << ms.total_ms << " mean=" << ms.mean_ms << " max=" << ms.max_ms
+       << " [ms]";
     return os;
 }
 

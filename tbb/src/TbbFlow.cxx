@@ -69,8 +69,8 @@ void TbbFlow::configure(const Configuration& cfg)
         m_names[tail_node.get()] = tail_tn.type + ":" + tail_tn.name;
         m_names[head_node.get()] = head_tn.type + ":" + head_tn.name;
         // A negative port widens to a huge index, which connect refuses.
-        const bool ok = m_dfp->connect(tail_node, head_node, static_cast<size_t>(conn.tail),
-                                       static_cast<size_t>(conn.head));
+        const bool ok =
+            m_dfp->connect(tail_node, head_node, static_cast<size_t>(conn.tail), static_cast<size_t>(conn.head));
         if (!ok) {
             const auto* engine = dynamic_cast<const IEdgeChecks*>(m_dfp.get());
             THROW(Korvane::ValueError() << Korvane::errmsg{"edge connection error"}
@@ -98,7 +98,8 @@ void TbbFlow::refuse_open_inputs() const
             continue;
         }
         const auto named = m_names.find(node.get());
-        ports.push_back(fmt::format("{}[{}]", named != m_names.end() ? named->second : Korvane::node_name(*node), port));
+        ports.push_back(
+            fmt::format("{}[{}]", named != m_names.end() ? named->second : Korvane::node_name(*node), port));
     }
     if (!ports.empty()) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"input port without an edge"}

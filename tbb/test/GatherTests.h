@@ -46,10 +46,7 @@ class Gather : public ::testing::Test {
 
 TYPED_TEST_SUITE_P(Gather);
 
-TYPED_TEST_P(Gather, PairsOneMessagePerPortAtTheSmallestCount)
-{
-    this->pairs_ports_in_order(1, 20000);
-}
+TYPED_TEST_P(Gather, PairsOneMessagePerPortAtTheSmallestCount) { this->pairs_ports_in_order(1, 20000); }
 
 TYPED_TEST_P(Gather, PairsOneMessagePerPortAtTheLargestCount)
 {

@@ -74,7 +74,10 @@ inline Item gather(std::uint64_t id, const std::vector<Item>& in)
     }
     return {lane(0, id, 0), value};
 }
-inline Item fanout(std::uint64_t id, const Item& in, std::uint64_t port) { return {lane(in.lane, id, port), in.value + port}; }
+inline Item fanout(std::uint64_t id, const Item& in, std::uint64_t port)
+{
+    return {lane(in.lane, id, port), in.value + port};
+}
 // 0, 1 or 2 outputs on output port `out` per input on port `in`.
 inline std::vector<Item> hydra(std::uint64_t id, const Item& item, std::uint64_t in, std::uint64_t out)
 {
@@ -137,10 +140,7 @@ class ItemNode : public IBase, public Korvane::INamed, public Korvane::IParallel
     std::string get_name() const override { return "item" + std::to_string(m_opt.id); }
 
     std::vector<std::string> input_types() override { return std::vector<std::string>(m_opt.inputs, item_type()); }
-    std::vector<std::string> output_types() override
-    {
-        return std::vector<std::string>(m_opt.outputs, item_type());
-    }
+    std::vector<std::string> output_types() override { return std::vector<std::string>(m_opt.outputs, item_type()); }
     int concurrency() override { return m_opt.concurrency; }
     int parallel_calls() override { return m_opt.parallel_calls; }
 
@@ -184,7 +184,9 @@ class ItemNode : public IBase, public Korvane::INamed, public Korvane::IParallel
 // Emits `count` Items, values 0 .. count-1; the call after them ends the stream.
 class ItemSource : public ItemNode<Korvane::ISourceNodeBase> {
   public:
-    ItemSource(Options opt, std::uint64_t count) : ItemNode({opt.id, 0, 1, opt.max_spin_us, opt.throw_on}), m_count(count) {}
+    ItemSource(Options opt, std::uint64_t count)
+      : ItemNode({opt.id, 0, 1, opt.max_spin_us, opt.throw_on}), m_count(count)
+    {}
     bool produce(boost::any& out) override
     {
         return call(m_next, [&] {
@@ -320,15 +322,18 @@ class ItemSink : public ItemNode<Korvane::ISinkNodeBase> {
 inline INode::pointer make_item_node(INode::NodeCategory category, NodeOptions opt, std::uint64_t items)
 {
     switch (category) {
-        case INode::sourceNode: return std::make_shared<ItemSource>(opt, items);
-        case INode::sinkNode: return std::make_shared<ItemSink>(opt);
-        case INode::functionNode: return std::make_shared<ItemFunction>(opt);
-        case INode::queuedoutNode: return std::make_shared<ItemQueuedout>(opt);
-        case INode::joinNode: opt.inputs = 2; return std::make_shared<ItemJoin>(opt);
-        case INode::faninNode: opt.inputs = 3; return std::make_shared<ItemFanin>(opt);
-        case INode::fanoutNode: opt.outputs = 3; return std::make_shared<ItemFanout>(opt);
-        case INode::hydraNode: opt.inputs = 2; opt.outputs = 2; return std::make_shared<ItemHydra>(opt);
-        default: return nullptr;
+    case INode::sourceNode: return std::make_shared<ItemSource>(opt, items);
+    case INode::sinkNode: return std::make_shared<ItemSink>(opt);
+    case INode::functionNode: return std::make_shared<ItemFunction>(opt);
+    case INode::queuedoutNode: return std::make_shared<ItemQueuedout>(opt);
+    case INode::joinNode: opt.inputs = 2; return std::make_shared<ItemJoin>(opt);
+    case INode::faninNode: opt.inputs = 3; return std::make_shared<ItemFanin>(opt);
+    case INode::fanoutNode: opt.outputs = 3; return std::make_shared<ItemFanout>(opt);
+    case INode::hydraNode:
+        opt.inputs = 2;
+        opt.outputs = 2;
+        return std::make_shared<ItemHydra>(opt);
+    default: return nullptr;
     }
 }
 

@@ -161,13 +161,13 @@ class RecordingSink : public Korvane::ISinkNode<int> {
 class ApplyFunction : public Korvane::IFunctionNode<int, int> {
   public:
     using fn_t = std::function<bool(int, int&)>;
-    explicit ApplyFunction(fn_t fn = [](int in, int& out) {
-        out = in;
-        return true;
-    })
+    explicit ApplyFunction(fn_t fn =
+                               [](int in, int& out) {
+                                   out = in;
+                                   return true;
+                               })
       : m_fn(std::move(fn))
-    {
-    }
+    {}
     bool operator()(const int& in, int& out) override
     {
         overlap.enter();
@@ -199,13 +199,14 @@ template <class IBase>
 class GatherRecorder : public IBase {
   public:
     using fn_t = std::function<bool(const std::vector<int>&, int&)>;
-    explicit GatherRecorder(std::size_t ports, fn_t fn = [](const std::vector<int>& in, int& out) {
-        out = in.front();
-        return true;
-    })
+    explicit GatherRecorder(
+        std::size_t ports, fn_t fn =
+                               [](const std::vector<int>& in, int& out) {
+                                   out = in.front();
+                                   return true;
+                               })
       : m_ports(ports), m_fn(std::move(fn))
-    {
-    }
+    {}
     std::vector<std::string> input_types() override { return std::vector<std::string>(m_ports, typeid(int).name()); }
     std::vector<std::string> output_types() override { return {typeid(int).name()}; }
     bool process(typename IBase::any_vector& in, boost::any& out) override

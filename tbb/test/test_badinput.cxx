@@ -37,10 +37,13 @@ namespace {
 struct BadInput {
     BadInput(const char* label, std::string flow, std::string error, std::string critical = "", bool runner = true,
              std::string runner_error = "")
-      : label(label), flow(std::move(flow)), error(std::move(error)), critical(std::move(critical)), runner(runner),
+      : label(label),
+        flow(std::move(flow)),
+        error(std::move(error)),
+        critical(std::move(critical)),
+        runner(runner),
         runner_error(runner_error.empty() ? this->error : std::move(runner_error))
-    {
-    }
+    {}
     const char* label;
     std::string flow;          // TbbFlow's configuration; "$" stands for the case's own instance name
     std::string error;         // part of the error; empty when configure succeeds
@@ -104,21 +107,21 @@ const std::vector<BadInput> cases = {
      "edge 0: \"tail.node\" must be a non-empty string"},
     {"NodeEmpty", edges({edge("", sink)}), "edge 0: \"tail.node\" must be a non-empty string"},
     {"NodeWithoutClass", edges({edge(src, ":$")}), "edge 0: \"head.node\" has an empty type"},
-    {"PortAString", R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": "0"}, "head": {"node": ")" + sink +
-                        R"("}}]})",
+    {"PortAString",
+     R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": "0"}, "head": {"node": ")" + sink + R"("}}]})",
      "edge 0: \"tail.port\" must be an integer"},
-    {"PortAFraction", R"({"edges": [{"tail": {"node": ")" + src + R"("}, "head": {"node": ")" + sink +
-                          R"(", "port": 0.5}}]})",
+    {"PortAFraction",
+     R"({"edges": [{"tail": {"node": ")" + src + R"("}, "head": {"node": ")" + sink + R"(", "port": 0.5}}]})",
      "edge 0: \"head.port\" must be an integer"},
-    {"PortABool", R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": true}, "head": {"node": ")" + sink +
-                      R"("}}]})",
+    {"PortABool",
+     R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": true}, "head": {"node": ")" + sink + R"("}}]})",
      "edge 0: \"tail.port\" must be an integer"},
     // Misspelt keys would otherwise leave a port at 0 without a word.
-    {"UnknownEndKey", R"({"edges": [{"tail": {"node": ")" + src + R"(", "prot": 1}, "head": {"node": ")" + sink +
-                          R"("}}]})",
+    {"UnknownEndKey",
+     R"({"edges": [{"tail": {"node": ")" + src + R"(", "prot": 1}, "head": {"node": ")" + sink + R"("}}]})",
      "edge 0: unknown key \"prot\" in \"tail\""},
-    {"UnknownEdgeKey", R"({"edges": [{"tail": {"node": ")" + src + R"("}, "head": {"node": ")" + sink +
-                           R"("}, "weight": 2}]})",
+    {"UnknownEdgeKey",
+     R"({"edges": [{"tail": {"node": ")" + src + R"("}, "head": {"node": ")" + sink + R"("}, "weight": 2}]})",
      "edge 0: unknown key \"weight\""},
     // Unknown classes, and classes that are no node or no engine.
     {"UnknownNodeClass", edges({edge(src, "NoSuchNode:$")}), "No factory for class NoSuchNode", "", true,
@@ -131,33 +134,32 @@ const std::vector<BadInput> cases = {
      "\"TbbFlow\" is no engine type"},
     {"EngineWithoutClass", R"({"dfp": ":$"})", "No factory for class ", "", true, "unknown type \"\""},
     // Ports: a missing or null one is 0; negative, out of range and huge ones are refused.
-    {"PortNull", R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": null}, "head": {"node": ")" + sink +
-                     R"("}}]})",
-     ok},
-    {"NegativeTailPort", R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": -1}, "head": {"node": ")" +
-                             sink + R"("}}]})",
+    {"PortNull",
+     R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": null}, "head": {"node": ")" + sink + R"("}}]})", ok},
+    {"NegativeTailPort",
+     R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": -1}, "head": {"node": ")" + sink + R"("}}]})",
      "edge connection error", "bad tail port index: 18446744073709551615 out of 1 for KorvaneExamples::CountingSource"},
-    {"NegativeHeadPort", R"({"edges": [{"tail": {"node": ")" + src + R"("}, "head": {"node": ")" + sink +
-                             R"(", "port": -2147483648}}]})",
+    {"NegativeHeadPort",
+     R"({"edges": [{"tail": {"node": ")" + src + R"("}, "head": {"node": ")" + sink + R"(", "port": -2147483648}}]})",
      "edge connection error", "bad head port index: 18446744071562067968 out of 1 for KorvaneExamples::OrderedSink"},
-    {"TailPortOutOfRange", R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": 1}, "head": {"node": ")" +
-                               sink + R"("}}]})",
+    {"TailPortOutOfRange",
+     R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": 1}, "head": {"node": ")" + sink + R"("}}]})",
      "edge connection error", "bad tail port index: 1 out of 1 for KorvaneExamples::CountingSource"},
-    {"HeadPortOfASource", R"({"edges": [{"tail": {"node": ")" + fn + R"("}, "head": {"node": ")" + src +
-                              R"("}}]})",
+    {"HeadPortOfASource", R"({"edges": [{"tail": {"node": ")" + fn + R"("}, "head": {"node": ")" + src + R"("}}]})",
      "edge connection error", "bad head port index: 0 out of 0 for KorvaneExamples::CountingSource"},
-    {"PortIntMax", R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": 2147483647}, "head": {"node": ")" +
-                       sink + R"("}}]})",
+    {"PortIntMax",
+     R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": 2147483647}, "head": {"node": ")" + sink + R"("}}]})",
      "edge connection error", "bad tail port index: 2147483647 out of 1 for KorvaneExamples::CountingSource"},
-    {"PortBeyondInt", R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": 4294967296}, "head": {"node": ")" +
-                          sink + R"("}}]})",
+    {"PortBeyondInt",
+     R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": 4294967296}, "head": {"node": ")" + sink + R"("}}]})",
      "edge 0: \"tail.port\" is out of range: 4294967296"},
-    {"PortHuge", R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": 1e300}, "head": {"node": ")" + sink +
-                     R"("}}]})",
+    {"PortHuge",
+     R"({"edges": [{"tail": {"node": ")" + src + R"(", "port": 1e300}, "head": {"node": ")" + sink + R"("}}]})",
      "edge 0: \"tail.port\" is out of range: 1e+300"},
     // Types.
     {"TypeMismatch", edges({edge(src, "ItemStore:$")}), "edge connection error",
-     "edge type mismatch: tail:KorvaneExamples::CountingSource[0]=int head=badinput::ItemStore[0]=KorvaneTbb::test::Item",
+     "edge type mismatch: tail:KorvaneExamples::CountingSource[0]=int "
+     "head=badinput::ItemStore[0]=KorvaneTbb::test::Item",
      false},
     // Edges that repeat or close a loop.
     {"DuplicateEdge", edges({edge(src, sink), edge(src, sink)}),

@@ -18,8 +18,7 @@ class Shape : public INode {
   public:
     Shape(NodeCategory category, std::vector<std::string> in, std::vector<std::string> out)
       : m_category(category), m_in(std::move(in)), m_out(std::move(out))
-    {
-    }
+    {}
     NodeCategory category() override { return m_category; }
     std::vector<std::string> input_types() override { return m_in; }
     std::vector<std::string> output_types() override { return m_out; }
@@ -110,13 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Korvane::demangle(typeid(std::vector<std::string>).name()) +
                     " (in short: int vs std::vector<std::string>)"},
         Refusal{"NoTailWrapper",
-                [] { return std::make_shared<Shape>(INode::splitNode, std::vector<std::string>{},
-                                                    std::vector<std::string>{kInt}); },
+                [] {
+                    return std::make_shared<Shape>(INode::splitNode, std::vector<std::string>{},
+                                                   std::vector<std::string>{kInt});
+                },
                 [] { return std::make_shared<RecordingSink>(); }, 0, 0,
                 "no tail node wrapper for (anonymous namespace)::Shape"},
         Refusal{"NoHeadWrapper", [] { return std::make_shared<CountingSource>(); },
-                [] { return std::make_shared<Shape>(INode::multioutNode, std::vector<std::string>{kInt},
-                                                    std::vector<std::string>{}); },
+                [] {
+                    return std::make_shared<Shape>(INode::multioutNode, std::vector<std::string>{kInt},
+                                                   std::vector<std::string>{});
+                },
                 0, 0, "no head node wrapper for (anonymous namespace)::Shape"},
         Refusal{"OutOfSink", [] { return std::make_shared<SinkWithOutput>(); },
                 [] { return std::make_shared<RecordingSink>(); }, 0, 0,
@@ -380,9 +383,9 @@ TEST(DataFlowGraph, ConfigurationKeepsWhatIsAbsentAndDefaultsThreadsToZero)
     EXPECT_EQ(def["max_threads"].asInt(), 0);
 
     // A value that is not an integer is refused by name, not rounded or cast.
-    for (const auto& [key, value] : {std::pair{"summary", Korvane::Configuration("loud")},
-                                     std::pair{"max_threads", Korvane::Configuration(true)},
-                                     std::pair{"max_threads", Korvane::Configuration(2.5)}}) {
+    for (const auto& [key, value] :
+         {std::pair{"summary", Korvane::Configuration("loud")}, std::pair{"max_threads", Korvane::Configuration(true)},
+          std::pair{"max_threads", Korvane::Configuration(2.5)}}) {
         Korvane::Configuration bad;
         bad[key] = value;
         try {
@@ -407,7 +410,8 @@ TEST(DataFlowGraph, IntegersOutsideTheirKeysRangeAreRefused)
         const char* message;
     } cases[] = {
         {"max_threads", -1, "\"max_threads\" must be an integer from 0 to 2147483647, not -1"},
-        {"max_threads", Json::Int(-2147483648LL), "\"max_threads\" must be an integer from 0 to 2147483647, not -2147483648"},
+        {"max_threads", Json::Int(-2147483648LL),
+         "\"max_threads\" must be an integer from 0 to 2147483647, not -2147483648"},
         {"summary", -5, "\"summary\" must be an integer from -1 to 2147483647, not -5"},
         {"trace_max_events", Json::UInt64(18446744073709551615ULL),
          "\"trace_max_events\" must be an integer from 0 to 100000000, not 18446744073709551615"},

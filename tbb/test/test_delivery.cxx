@@ -100,9 +100,9 @@ TEST_P(EveryHead, GetsEveryMessageOfItsPortInOrder)
 }
 
 const Category categories[] = {
-    {"Source", INode::sourceNode, true}, {"Function", INode::functionNode, true},
+    {"Source", INode::sourceNode, true},       {"Function", INode::functionNode, true},
     {"Queuedout", INode::queuedoutNode, true}, {"Join", INode::joinNode, true},
-    {"Fanin", INode::faninNode, true}, {"Fanout", INode::fanoutNode, true},
+    {"Fanin", INode::faninNode, true},         {"Fanout", INode::fanoutNode, true},
     {"Hydra", INode::hydraNode, false},
 };
 

@@ -44,10 +44,7 @@ struct FanoutCase {
     std::vector<std::pair<std::string, size_t>> lines;
 };
 
-void PrintTo(const FanoutCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const FanoutCase& c, std::ostream* os) { *os << c.label; }
 
 class Fanout : public ::testing::TestWithParam<FanoutCase> {};
 

@@ -77,7 +77,7 @@ Configuration limit(int max_threads)
 // what the engine said about it.
 struct Failure {
     std::string what;
-    std::uint64_t item = 0;  // the item the node was working on
+    std::uint64_t item = 0;                     // the item the node was working on
     std::optional<std::string> node, instance;  // error information
     std::optional<std::size_t> seqno;
     std::string origin;  // noted for the caller
@@ -119,16 +119,21 @@ std::string refusal_of_rerun(DataFlowGraph& dfg)
     return "";
 }
 
-const std::string refusal = "TbbDataFlowGraph: cannot run again after a failed run, which lost the messages it had "
-                            "in flight: the run failed in ";
+const std::string refusal =
+    "TbbDataFlowGraph: cannot run again after a failed run, which lost the messages it had "
+    "in flight: the run failed in ";
 
 const Fault faults[] = {
-    {"Source", INode::sourceNode, 1},       {"Sink", INode::sinkNode, 1},
-    {"Function", INode::functionNode, 1},   {"Queuedout", INode::queuedoutNode, 1},
+    {"Source", INode::sourceNode, 1},
+    {"Sink", INode::sinkNode, 1},
+    {"Function", INode::functionNode, 1},
+    {"Queuedout", INode::queuedoutNode, 1},
     {"QueuedoutUnlimited", INode::queuedoutNode, 0},
     {"QueuedoutOrdered", INode::queuedoutNode, 0, 1, true},
-    {"Join", INode::joinNode, 1},           {"Fanin", INode::faninNode, 1},
-    {"Fanout", INode::fanoutNode, 1},       {"Hydra", INode::hydraNode, 1},
+    {"Join", INode::joinNode, 1},
+    {"Fanin", INode::faninNode, 1},
+    {"Fanout", INode::fanoutNode, 1},
+    {"Hydra", INode::hydraNode, 1},
     {"FunctionParallel", INode::functionNode, 1, 0},
     {"JoinParallel", INode::joinNode, 1, 0},
     {"FanoutParallel", INode::fanoutNode, 1, 0},
@@ -162,9 +167,11 @@ TEST_P(FaultyNode, RunRethrowsItsExceptionNamingTheNodeAndEverythingIsFreed)
         EXPECT_EQ(f.node, cls);
         EXPECT_EQ(f.instance, "item" + std::to_string(faulty_id));
         EXPECT_EQ(f.seqno, f.item);
-        const std::string origin = cls + ":item" + std::to_string(faulty_id) + " (message " + std::to_string(f.item) + ")";
+        const std::string origin =
+            cls + ":item" + std::to_string(faulty_id) + " (message " + std::to_string(f.item) + ")";
         EXPECT_EQ(f.origin, origin);
-        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"), std::vector<std::string>{"run failed in " + origin + ": " + what});
+        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"),
+                  std::vector<std::string>{"run failed in " + origin + ": " + what});
         EXPECT_EQ(refusal_of_rerun(dfg), refusal + origin + ": " + what);
     }
     for (size_t i = 0; i < watched.size(); ++i) {
@@ -254,7 +261,8 @@ TEST(Faults, TwoAtOnceLeaveRunAsOne)
         EXPECT_EQ(f.what, "node " + id + " fault at call 5");
         const std::string origin = "KorvaneTbb::test::ItemFunction:item" + id + " (message 4)";
         EXPECT_EQ(f.origin, origin);
-        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"), std::vector<std::string>{"run failed in " + origin + ": " + f.what});
+        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"),
+                  std::vector<std::string>{"run failed in " + origin + ": " + f.what});
     }
     // Only the one that left is still held, noted for whoever caught it.
     EXPECT_EQ(NodeFault::alive(), 1);
@@ -299,8 +307,7 @@ const Kind kinds[] = {
      caught_as<std::runtime_error>([](const std::runtime_error& e) { return e.what() == std::string("bad three"); }),
      "bad three", false},
     {"Ours", [] { THROW(Korvane::ValueError() << Korvane::errmsg{"bad three"}); },
-     caught_as<Korvane::ValueError>(
-         [](const Korvane::ValueError& e) { return Korvane::message_of(e) == "bad three"; }),
+     caught_as<Korvane::ValueError>([](const Korvane::ValueError& e) { return Korvane::message_of(e) == "bad three"; }),
      "bad three", true},
 };
 
@@ -333,7 +340,8 @@ TEST_P(ThrownKind, PassesUnchangedAndIsNamed)
     // A node without an instance name is named by its class.
     const std::string origin = "KorvaneTbb::test::ApplyFunction (message 3)";
     EXPECT_EQ(Korvane::origin_of(e), origin);
-    EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"), std::vector<std::string>{"run failed in " + origin + ": " + k.said});
+    EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"),
+              std::vector<std::string>{"run failed in " + origin + ": " + k.said});
     try {
         std::rethrow_exception(e);
     }

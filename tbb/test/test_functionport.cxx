@@ -105,7 +105,8 @@ TEST(FunctionPortWithoutHead, HandsItsResultsToHeadsConnectedBeforeTheNextRun)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, FunctionPort, ::testing::Values(1, 2, 0),
-                         [](const auto& info) { return info.param ? std::to_string(info.param) + "Threads" : "EveryCore"; });
+INSTANTIATE_TEST_SUITE_P(Limits, FunctionPort, ::testing::Values(1, 2, 0), [](const auto& info) {
+    return info.param ? std::to_string(info.param) + "Threads" : "EveryCore";
+});
 
 }  // namespace

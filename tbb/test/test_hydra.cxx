@@ -54,19 +54,13 @@ struct Shape {
     std::size_t nin, nout;
 };
 
-void PrintTo(const Shape& s, std::ostream* os)
-{
-    *os << s.nin << "x" << s.nout;
-}
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.nin << "x" << s.nout; }
 
 class HydraShape : public ::testing::TestWithParam<Shape> {};
 
 // Output o takes every (o + 1)-th value of each input, so that the ports emit
 // at different rates and each must number on its own.
-bool takes(std::size_t out, int value)
-{
-    return value % int(out + 1) == 0;
-}
+bool takes(std::size_t out, int value) { return value % int(out + 1) == 0; }
 
 }  // namespace
 
@@ -147,10 +141,7 @@ struct Resize {
     std::vector<std::size_t> received;  // per output port
 };
 
-void PrintTo(const Resize& r, std::ostream* os)
-{
-    *os << r.label;
-}
+void PrintTo(const Resize& r, std::ostream* os) { *os << r.label; }
 
 class HydraResize : public ::testing::TestWithParam<Resize> {};
 
@@ -195,10 +186,7 @@ struct BadCounts {
     std::string message;
 };
 
-void PrintTo(const BadCounts& b, std::ostream* os)
-{
-    *os << b.label;
-}
+void PrintTo(const BadCounts& b, std::ostream* os) { *os << b.label; }
 
 class HydraCounts : public ::testing::TestWithParam<BadCounts> {};
 
@@ -213,7 +201,8 @@ TEST_P(HydraCounts, UnsupportedCountsThrowAndNothingIsKept)
     try {
         factory(hydra);
         ADD_FAILURE() << "no exception";
-    } catch (const Korvane::ValueError& e) {
+    }
+    catch (const Korvane::ValueError& e) {
         EXPECT_EQ(Korvane::message_of(e), b.message);
     }
     EXPECT_TRUE(factory.seen().empty());

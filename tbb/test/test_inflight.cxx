@@ -213,7 +213,6 @@ const BoundCase bound_cases[] = {
     {"QueuedOutputOfFifty", multiplied<50>, 600, 0},
 };
 
-
 INSTANTIATE_TEST_SUITE_P(Shapes, InFlightBound,
                          ::testing::Combine(::testing::ValuesIn(bound_cases), ::testing::Values(1, 2, 16),
                                             ::testing::Values(1, 2, 0)),
@@ -267,10 +266,8 @@ Built uneven_rates(DataFlowGraph& dfg, int)
         return true;
     });
     auto join = std::make_shared<Join>(2);
-    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], join, 0, 0},
-                                 {b.sources[1], slow, 0, 0},
-                                 {slow, join, 0, 1},
-                                 {join, b.sink, 0, 0}}));
+    EXPECT_TRUE(join_edges(
+        dfg, {{b.sources[0], join, 0, 0}, {b.sources[1], slow, 0, 0}, {slow, join, 0, 1}, {join, b.sink, 0, 0}}));
     return b;
 }
 
@@ -358,7 +355,6 @@ const EndCase end_cases[] = {
     {"FanOutIntoFanIn", fan_out_in, 300, iota(300), false},
     {"JoinWithAnUnfedPort", unfed_port, 0, {}, true},
 };
-
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BudgetNeverStops,
                          ::testing::Combine(::testing::ValuesIn(end_cases), ::testing::Values(1, 2, 64),

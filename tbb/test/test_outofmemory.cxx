@@ -225,8 +225,8 @@ int small_allocation()
     const AllocationGuard guard;
     // Filled with malloc, which no new-handler serves, and never freed; the
     // last sizes take what the allocator keeps for requests of their size.
-    for (std::size_t size : {std::size_t(1) << 20, std::size_t(1) << 14, std::size_t(1) << 10, std::size_t(256),
-                             std::size_t(16)}) {
+    for (std::size_t size :
+         {std::size_t(1) << 20, std::size_t(1) << 14, std::size_t(1) << 10, std::size_t(256), std::size_t(16)}) {
         while (void* block = std::malloc(size)) {
             kept = block;
         }

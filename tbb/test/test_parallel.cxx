@@ -100,11 +100,11 @@ Probe probe(const NodeOptions& opt)
 Probe make_node(const Case& c, const NodeOptions& opt)
 {
     switch (c.category) {
-        case INode::functionNode: return probe<ItemFunction>(opt);
-        case INode::queuedoutNode: return probe<ItemQueuedout>(opt);
-        case INode::joinNode: return probe<ItemJoin>(opt);
-        case INode::faninNode: return probe<ItemFanin>(opt);
-        default: return probe<ItemFanout>(opt);
+    case INode::functionNode: return probe<ItemFunction>(opt);
+    case INode::queuedoutNode: return probe<ItemQueuedout>(opt);
+    case INode::joinNode: return probe<ItemJoin>(opt);
+    case INode::faninNode: return probe<ItemFanin>(opt);
+    default: return probe<ItemFanout>(opt);
     }
 }
 
@@ -136,24 +136,24 @@ std::vector<stream_t> owed(const Case& c)
     for (size_t k = 0; k < ins[0].size(); ++k) {
         const Item& in = ins[0][k];
         switch (c.category) {
-            case INode::functionNode: out[0].push_back(rules::function(node_id, in)); break;
-            case INode::queuedoutNode: {
-                const auto made = rules::queuedout(node_id, in);
-                out[0].insert(out[0].end(), made.begin(), made.end());
-                break;
+        case INode::functionNode: out[0].push_back(rules::function(node_id, in)); break;
+        case INode::queuedoutNode: {
+            const auto made = rules::queuedout(node_id, in);
+            out[0].insert(out[0].end(), made.begin(), made.end());
+            break;
+        }
+        case INode::fanoutNode:
+            for (size_t p = 0; p < c.ports; ++p) {
+                out[p].push_back(rules::fanout(node_id, in, p));
             }
-            case INode::fanoutNode:
-                for (size_t p = 0; p < c.ports; ++p) {
-                    out[p].push_back(rules::fanout(node_id, in, p));
-                }
-                break;
-            default: {
-                std::vector<Item> tuple;
-                for (const auto& port : ins) {
-                    tuple.push_back(port[k]);
-                }
-                out[0].push_back(rules::gather(node_id, tuple));
+            break;
+        default: {
+            std::vector<Item> tuple;
+            for (const auto& port : ins) {
+                tuple.push_back(port[k]);
             }
+            out[0].push_back(rules::gather(node_id, tuple));
+        }
         }
     }
     return out;
@@ -257,8 +257,9 @@ const Case cases[] = {
 std::string param_name(const ::testing::TestParamInfo<Param>& info)
 {
     const auto& [c, limit] = info.param;
-    return std::string(c.name) +
-           (limit > 0 ? "AtMost" + std::to_string(limit) : limit == 0 ? "Unlimited" : std::string("Negative"));
+    return std::string(c.name) + (limit > 0    ? "AtMost" + std::to_string(limit)
+                                  : limit == 0 ? "Unlimited"
+                                               : std::string("Negative"));
 }
 
 }  // namespace
@@ -338,7 +339,9 @@ TEST(OrderedQueuedout, FalseDropsThatCallsOutputsAndTheRestKeepInputOrder)
     EXPECT_EQ(sink->seen, expect);
     // The first lines, then one that ends them; the summary counts the rest.
     EXPECT_EQ(count_of(err, "TbbFlow: queuedout node return false ignored\n"), NodeLines::shown);
-    EXPECT_EQ(count_of(err, "TbbFlow: " + Korvane::demangle(typeid(Parts).name()) + ": 10 lines written; further ones are left out"), 1u);
+    EXPECT_EQ(count_of(err, "TbbFlow: " + Korvane::demangle(typeid(Parts).name()) +
+                                ": 10 lines written; further ones are left out"),
+              1u);
     EXPECT_EQ(count_of(err, "TbbFlow: "), NodeLines::shown + 1);
 }
 

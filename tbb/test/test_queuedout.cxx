@@ -23,8 +23,7 @@ class Splitter : public Korvane::IQueuedoutNode<int, int> {
   public:
     Splitter(sizes_t sizes, std::optional<int> concurrency = std::nullopt, int spin_us = 0)
       : m_sizes(std::move(sizes)), m_concurrency(concurrency), m_spin_us(spin_us)
-    {
-    }
+    {}
     int concurrency() override { return m_concurrency ? *m_concurrency : IQueuedoutNode::concurrency(); }
 
     bool operator()(const int& in, output_queue& outq) override
@@ -87,10 +86,7 @@ struct SerialCase {
     size_t false_lines;
 };
 
-void PrintTo(const SerialCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const SerialCase& c, std::ostream* os) { *os << c.label; }
 
 class QueuedoutSerial : public ::testing::TestWithParam<SerialCase> {};
 
@@ -132,10 +128,7 @@ struct ConcurrencyCase {
     int limit;  // 0: none
 };
 
-void PrintTo(const ConcurrencyCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const ConcurrencyCase& c, std::ostream* os) { *os << c.label; }
 
 class QueuedoutConcurrency : public ::testing::TestWithParam<ConcurrencyCase> {};
 

@@ -136,8 +136,8 @@ TEST_F(Report, DotHasEveryNodeOnceAndEveryEdgeWithItsPortsAndTheSummaryFigures)
         ASSERT_EQ(lines.size(), 4u) << id;
         id_of[lines[0]] = id;
         // Class, "instance" and the figures, as the summary line has them.
-        EXPECT_NE(line_starting(summary, lines[0] + " " + lines[1] + " " +
-                                             lines[2].substr(0, lines[2].size() - 3) + " mean="),
+        EXPECT_NE(line_starting(summary,
+                                lines[0] + " " + lines[1] + " " + lines[2].substr(0, lines[2].size() - 3) + " mean="),
                   "")
             << lines[2];
         EXPECT_EQ(lines[2].substr(lines[2].size() - 3), " ms");
@@ -216,9 +216,8 @@ TEST(GraphDot, LabelsEachEdgeWithItsPortsAndEscapesNames)
 TEST(GraphDot, EscapesQuotesBackslashesAndLineEnds)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"plain", "plain"},     {"a\"b", "a\\\"b"},        {"a\\b", "a\\\\b"},
-        {"a\nb", "a\\nb"},      {"a\r\nb", "a\\nb"},       {"\\\"", "\\\\\\\""},
-        {"", ""},               {"ünï", "ünï"},
+        {"plain", "plain"},  {"a\"b", "a\\\"b"},   {"a\\b", "a\\\\b"}, {"a\nb", "a\\nb"},
+        {"a\r\nb", "a\\nb"}, {"\\\"", "\\\\\\\""}, {"", ""},           {"ünï", "ünï"},
     };
     for (const auto& [text, escaped] : cases) {
         EXPECT_EQ(dot_escape(text), escaped) << text;
@@ -261,9 +260,9 @@ TEST_P(ReportPath, UnwritableIsAValueErrorNamingKeyAndPath)
 {
     const Unwritable& u = GetParam();
     const fs::path dir = Korvane::test::test_dir();
-    const std::string path = u.target == Target::directory ? dir.string()
+    const std::string path = u.target == Target::directory           ? dir.string()
                              : u.target == Target::missing_directory ? (dir / "no-such-dir" / "out").string()
-                                                                      : (dir / "out").string();
+                                                                     : (dir / "out").string();
     DataFlowGraph dfg;
     Korvane::Configuration cfg;
     cfg[u.key] = path;
@@ -278,16 +277,15 @@ TEST_P(ReportPath, UnwritableIsAValueErrorNamingKeyAndPath)
     EXPECT_EQ(value_error_of([&] { dfg.run(); }).rfind(expected, 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothKeys, ReportPath,
-                         ::testing::Values(Unwritable{"DotInMissingDirectory", "dot", Target::missing_directory},
-                                           Unwritable{"JsonInMissingDirectory", "summary_json",
-                                                      Target::missing_directory},
-                                           Unwritable{"DotOntoADirectory", "dot", Target::directory},
-                                           Unwritable{"JsonOntoADirectory", "summary_json", Target::directory},
-                                           Unwritable{"DotRemovedAfterConfigure", "dot", Target::removed_later},
-                                           Unwritable{"JsonRemovedAfterConfigure", "summary_json",
-                                                      Target::removed_later}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    BothKeys, ReportPath,
+    ::testing::Values(Unwritable{"DotInMissingDirectory", "dot", Target::missing_directory},
+                      Unwritable{"JsonInMissingDirectory", "summary_json", Target::missing_directory},
+                      Unwritable{"DotOntoADirectory", "dot", Target::directory},
+                      Unwritable{"JsonOntoADirectory", "summary_json", Target::directory},
+                      Unwritable{"DotRemovedAfterConfigure", "dot", Target::removed_later},
+                      Unwritable{"JsonRemovedAfterConfigure", "summary_json", Target::removed_later}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReportKeys, DefaultToEmptyAndKeepTheirValueWhenAbsent)
 {

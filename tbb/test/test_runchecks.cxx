@@ -186,34 +186,34 @@ TEST_P(Cycles, EachIsNamedOnceByItsEdges)
     EXPECT_EQ(cycles, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, Cycles,
-    ::testing::Values(
-        CycleCase{"SelfLoop",
-                  [](DataFlowGraph& dfg, const auto& n) { ASSERT_TRUE(dfg.connect(n[0], n[0], 0, 0)); },
-                  {"F:a[0] -> F:a[0]"}},
-        CycleCase{"ThroughThreeNodes",
-                  [](DataFlowGraph& dfg, const auto& n) {
-                      ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
-                      ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
-                      ASSERT_TRUE(dfg.connect(n[2], n[0], 0, 0));
-                  },
-                  {"F:a[0] -> F:b[0], F:b[0] -> F:c[0], F:c[0] -> F:a[0]"}},
-        CycleCase{"TwoApart",
-                  [](DataFlowGraph& dfg, const auto& n) {
-                      ASSERT_TRUE(dfg.connect(n[0], n[0], 0, 0));
-                      ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
-                      ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
-                      ASSERT_TRUE(dfg.connect(n[2], n[1], 0, 0));
-                  },
-                  {"F:a[0] -> F:a[0]", "F:b[0] -> F:c[0], F:c[0] -> F:b[0]"}},
-        CycleCase{"NoneInAChain",
-                  [](DataFlowGraph& dfg, const auto& n) {
-                      ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
-                      ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
-                  },
-                  {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Shapes, Cycles,
+                         ::testing::Values(CycleCase{"SelfLoop",
+                                                     [](DataFlowGraph& dfg, const auto& n) {
+                                                         ASSERT_TRUE(dfg.connect(n[0], n[0], 0, 0));
+                                                     },
+                                                     {"F:a[0] -> F:a[0]"}},
+                                           CycleCase{"ThroughThreeNodes",
+                                                     [](DataFlowGraph& dfg, const auto& n) {
+                                                         ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[2], n[0], 0, 0));
+                                                     },
+                                                     {"F:a[0] -> F:b[0], F:b[0] -> F:c[0], F:c[0] -> F:a[0]"}},
+                                           CycleCase{"TwoApart",
+                                                     [](DataFlowGraph& dfg, const auto& n) {
+                                                         ASSERT_TRUE(dfg.connect(n[0], n[0], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[2], n[1], 0, 0));
+                                                     },
+                                                     {"F:a[0] -> F:a[0]", "F:b[0] -> F:c[0], F:c[0] -> F:b[0]"}},
+                                           CycleCase{"NoneInAChain",
+                                                     [](DataFlowGraph& dfg, const auto& n) {
+                                                         ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
+                                                     },
+                                                     {}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
 {
@@ -273,8 +273,8 @@ TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
                     ADD_FAILURE() << "the run ended as if every value was written";
                 }
                 catch (const Korvane::ValueError& e) {
-                    EXPECT_EQ(Korvane::message_of(e), "TbbDataFlowGraph: calls returned false (fail_on_false): " +
-                                                          name_of(out) + " (100)");
+                    EXPECT_EQ(Korvane::message_of(e),
+                              "TbbDataFlowGraph: calls returned false (fail_on_false): " + name_of(out) + " (100)");
                 }
             }
             else {
@@ -285,7 +285,8 @@ TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
             EXPECT_EQ(count_of(engine_lines(err), "TbbFlow: "), NodeLines::shown + 1);
         }
         EXPECT_EQ(out->seen.size(), 100u) << "a false return does not stop the stream";
-        EXPECT_EQ(capture.texts(spdlog::level::warn), std::vector<std::string>{name_of(out) + ": 100 calls returned false"});
+        EXPECT_EQ(capture.texts(spdlog::level::warn),
+                  std::vector<std::string>{name_of(out) + ": 100 calls returned false"});
         const Korvane::Configuration json = Korvane::load_json_file(path);
         for (const auto& node : json["nodes"]) {
             EXPECT_EQ(node["false_calls"].asUInt64(), node["class"].asString() == name_of(out) ? 100u : 0u);

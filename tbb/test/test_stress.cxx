@@ -30,8 +30,7 @@ bool stress() { return std::getenv("KORVANE_STRESS") && std::string(std::getenv(
 
 // The categories that sit between sources and sinks.
 const std::vector<INode::NodeCategory> inner_categories = {
-    INode::functionNode, INode::queuedoutNode, INode::joinNode,
-    INode::faninNode,    INode::fanoutNode,    INode::hydraNode,
+    INode::functionNode, INode::queuedoutNode, INode::joinNode, INode::faninNode, INode::fanoutNode, INode::hydraNode,
 };
 
 class RandomGraph {
@@ -190,18 +189,21 @@ class RandomGraph {
     void add(INode::NodeCategory category)
     {
         switch (category) {
-            case INode::functionNode: return add_function();
-            case INode::queuedoutNode: return add_queuedout();
-            case INode::joinNode: return add_gather<ItemJoin>(3, "join");
-            case INode::faninNode: return add_gather<ItemFanin>(pick(4) == 0 ? 10 : 4, "fanin");
-            case INode::fanoutNode: return add_fanout();
-            case INode::hydraNode: return add_hydra();
-            default: FAIL() << "no random node of category " << category;
+        case INode::functionNode: return add_function();
+        case INode::queuedoutNode: return add_queuedout();
+        case INode::joinNode: return add_gather<ItemJoin>(3, "join");
+        case INode::faninNode: return add_gather<ItemFanin>(pick(4) == 0 ? 10 : 4, "fanin");
+        case INode::fanoutNode: return add_fanout();
+        case INode::hydraNode: return add_hydra();
+        default: FAIL() << "no random node of category " << category;
         }
     }
 
     // Spreading nodes get fewer outputs as open ports pile up.
-    size_t outputs(size_t most) { return 1 + pick(std::max<size_t>(1, std::min(most, 8 - std::min<size_t>(7, m_open.size())))); }
+    size_t outputs(size_t most)
+    {
+        return 1 + pick(std::max<size_t>(1, std::min(most, 8 - std::min<size_t>(7, m_open.size()))));
+    }
 
     void add_source(std::uint64_t items)
     {
@@ -223,7 +225,9 @@ class RandomGraph {
         auto node = std::make_shared<ItemFunction>(opt);
         note("function" + at_once(opt.parallel_calls));
         lanes_t out;
-        apply(feed(take_some(), node, 0), opt.id, 0, [&](Item i) { return std::vector<Item>{rules::function(opt.id, i)}; }, out);
+        apply(
+            feed(take_some(), node, 0), opt.id, 0,
+            [&](Item i) { return std::vector<Item>{rules::function(opt.id, i)}; }, out);
         m_open.push_back({node, 0, std::move(out)});
     }
 
@@ -237,7 +241,8 @@ class RandomGraph {
         auto node = std::make_shared<ItemQueuedout>(opt);
         note("queuedout" + at_once(opt.concurrency));
         lanes_t out;
-        apply(feed(take_some(), node, 0), opt.id, 0, [&](Item i) { return rules::queuedout(opt.id, i); }, out);
+        apply(
+            feed(take_some(), node, 0), opt.id, 0, [&](Item i) { return rules::queuedout(opt.id, i); }, out);
         m_open.push_back({node, 0, std::move(out)});
     }
 
@@ -281,7 +286,8 @@ class RandomGraph {
         const lanes_t in = feed(take_some(), node, 0);
         for (size_t port = 0; port < opt.outputs; ++port) {
             lanes_t out;
-            apply(in, opt.id, port, [&](Item i) { return std::vector<Item>{rules::fanout(opt.id, i, port)}; }, out);
+            apply(
+                in, opt.id, port, [&](Item i) { return std::vector<Item>{rules::fanout(opt.id, i, port)}; }, out);
             m_open.push_back({node, port, std::move(out)});
         }
     }
@@ -301,7 +307,8 @@ class RandomGraph {
         for (size_t out = 0; out < opt.outputs; ++out) {
             lanes_t lanes;
             for (size_t in = 0; in < ins.size(); ++in) {
-                apply(ins[in], opt.id, in * 4 + out, [&](Item i) { return rules::hydra(opt.id, i, in, out); }, lanes);
+                apply(
+                    ins[in], opt.id, in * 4 + out, [&](Item i) { return rules::hydra(opt.id, i, in, out); }, lanes);
             }
             m_open.push_back({node, out, std::move(lanes)});
         }
@@ -470,7 +477,8 @@ TEST_P(QueuedoutConcurrency, NeverMoreCallsAtOnceThanTheNodeAllows)
     EXPECT_EQ(got, owed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, QueuedoutConcurrency, ::testing::Values(1, 2, 4, 0),
-                         [](const auto& info) { return info.param == 0 ? std::string("Unlimited") : "Concurrency" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Limits, QueuedoutConcurrency, ::testing::Values(1, 2, 4, 0), [](const auto& info) {
+    return info.param == 0 ? std::string("Unlimited") : "Concurrency" + std::to_string(info.param);
+});
 
 }  // namespace

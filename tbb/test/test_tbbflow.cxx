@@ -30,8 +30,7 @@ class Flow : public ::testing::Test {
 
     // The component `type`:`name`, configured as the runner would: the JSON
     // object `data` laid over its defaults.
-    static IConfigurable::pointer configured(const std::string& type, const std::string& name,
-                                             const std::string& data)
+    static IConfigurable::pointer configured(const std::string& type, const std::string& name, const std::string& data)
     {
         auto component = Factory::lookup<IConfigurable>(type, name);
         component->configure(update(component->default_configuration(), parse_json(data, type + ":" + name)));
@@ -135,20 +134,19 @@ TEST_P(DfpSelection, EdgesGoToTheNamedGraph)
     const DfpChoice& c = GetParam();
     source_and_sink(c.nodes, 50);
     configured("TbbFlow", c.nodes,
-               std::string("{") + c.dfp + R"("edges": [)" + edge(std::string("CountingSource:") + c.nodes, 0,
-                                                              std::string("OrderedSink:") + c.nodes, 0) + "]}");
+               std::string("{") + c.dfp + R"("edges": [)" +
+                   edge(std::string("CountingSource:") + c.nodes, 0, std::string("OrderedSink:") + c.nodes, 0) + "]}");
     // Run the graph the flow should have chosen, not the flow itself.
     Factory::lookup<IDataFlowGraph>("TbbDataFlowGraph", c.instance, false, false)->run();
     EXPECT_NO_THROW(finalize_sink(c.nodes));
 }
 
-INSTANTIATE_TEST_SUITE_P(Flow, DfpSelection,
-                         ::testing::Values(DfpChoice{"Absent", "", "", "absent"},
-                                           DfpChoice{"Null", R"("dfp": null,)", "", "null"},
-                                           DfpChoice{"ClassOnly", R"("dfp": "TbbDataFlowGraph",)", "", "bare"},
-                                           DfpChoice{"ClassAndName", R"("dfp": "TbbDataFlowGraph:second",)",
-                                                     "second", "named"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Flow, DfpSelection,
+    ::testing::Values(DfpChoice{"Absent", "", "", "absent"}, DfpChoice{"Null", R"("dfp": null,)", "", "null"},
+                      DfpChoice{"ClassOnly", R"("dfp": "TbbDataFlowGraph",)", "", "bare"},
+                      DfpChoice{"ClassAndName", R"("dfp": "TbbDataFlowGraph:second",)", "second", "named"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Flow, EmptyEdgeListConnectsNothingAndRuns)
 {
@@ -200,10 +198,10 @@ TEST_P(RefusedEdge, ThrowsAfterConnectingTheEdgesBeforeIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Flow, RefusedEdge,
-    ::testing::Values(Refused{"HeadPortBeyondTheNode", 0, 3,
-                              "bad head port index: 3 out of 1 for KorvaneExamples::OrderedSink"},
-                      Refused{"NegativeTailPort", -1, 0,
-                              "bad tail port index: 18446744073709551615 out of 1 for KorvaneExamples::CountingSource"}),
+    ::testing::Values(
+        Refused{"HeadPortBeyondTheNode", 0, 3, "bad head port index: 3 out of 1 for KorvaneExamples::OrderedSink"},
+        Refused{"NegativeTailPort", -1, 0,
+                "bad tail port index: 18446744073709551615 out of 1 for KorvaneExamples::CountingSource"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Flow, UnknownNodeClassIsAFactoryException)
@@ -249,12 +247,12 @@ TEST_F(Flow, ARetryAfterARefusedListMakesOnlyWhatIsMissing)
     configured("OrderedSink", "retry2", R"({"expect": 30})");
     const std::string first = edge("CountingSource:retry", 0, "OrderedSink:retry", 0);
     const std::string dfp = R"({"dfp": "TbbDataFlowGraph:retry", "edges": [)";
-    EXPECT_THROW(configured("TbbFlow", "retry", dfp + first + "," +
-                                                    edge("CountingSource:retry2", 0, "OrderedSink:retry2", 4) + "]}"),
+    EXPECT_THROW(configured("TbbFlow", "retry",
+                            dfp + first + "," + edge("CountingSource:retry2", 0, "OrderedSink:retry2", 4) + "]}"),
                  ValueError);
-    EXPECT_THROW(configured("TbbFlow", "retry", dfp + first + "," +
-                                                    edge("CountingSource:retry2", 0, "OrderedSink:retry", 0) +
-                                                    R"(, {"tail": {"node": "CountingSource:retry2"}}]})"),
+    EXPECT_THROW(configured("TbbFlow", "retry",
+                            dfp + first + "," + edge("CountingSource:retry2", 0, "OrderedSink:retry", 0) +
+                                R"(, {"tail": {"node": "CountingSource:retry2"}}]})"),
                  ValueError);
     configured("TbbFlow", "retry",
                dfp + first + "," + edge("CountingSource:retry2", 0, "OrderedSink:retry2", 0) + "]}");
@@ -273,8 +271,9 @@ TEST_F(Flow, TheEngineCannotChangeOnceEdgesWentToIt)
         ADD_FAILURE() << "no exception";
     }
     catch (const ValueError& e) {
-        EXPECT_EQ(message_of(e), "TbbFlow: \"dfp\" cannot change from \"TbbDataFlowGraph:moved\" to "
-                                 "\"TbbDataFlowGraph:elsewhere\" once edges are connected");
+        EXPECT_EQ(message_of(e),
+                  "TbbFlow: \"dfp\" cannot change from \"TbbDataFlowGraph:moved\" to "
+                  "\"TbbDataFlowGraph:elsewhere\" once edges are connected");
     }
 }
 
@@ -286,14 +285,20 @@ TEST_F(Flow, AnOpenInputIsRefusedAtExecuteOnlyWhereNothingCanEverHappen)
 {
     const struct {
         const char* name;
-        const char* middle;                // the node under test, "Type:name"
-        const char* data;                  // its configuration
+        const char* middle;                   // the node under test, "Type:name"
+        const char* data;                     // its configuration
         std::vector<std::vector<int>> lists;  // the ports fed from source 0, per configure
-        const char* refused;               // the error's context, or null: it runs
+        const char* refused;                  // the error's context, or null: it runs
     } cases[] = {
-        {"join", "Combine:openjoin", "{}", {{0}},
+        {"join",
+         "Combine:openjoin",
+         "{}",
+         {{0}},
          "Combine:openjoin[1]; nothing can ever arrive there, and a join or fan-in waiting on it never fires"},
-        {"fanin", "Sum:openfanin", R"({"multiplicity": 3})", {{0, 2}},
+        {"fanin",
+         "Sum:openfanin",
+         R"({"multiplicity": 3})",
+         {{0, 2}},
          "Sum:openfanin[1]; nothing can ever arrive there, and a join or fan-in waiting on it never fires"},
         {"joinlater", "Combine:later", "{}", {{0}, {1}}, nullptr},
         {"hydra", "Demux:openhydra", R"({"inputs": 2, "outputs": 1})", {{0}}, nullptr},
@@ -325,8 +330,9 @@ TEST_F(Flow, AnOpenInputIsRefusedAtExecuteOnlyWhereNothingCanEverHappen)
             EXPECT_EQ(*boost::get_error_info<errctx>(e), c.refused);
         }
         if (name == "hydra") {
-            EXPECT_TRUE(logged(log, spdlog::level::warn,
-                               "KorvaneExamples::Demux:openhydra: input port 1 has no edge: nothing can ever arrive there"));
+            EXPECT_TRUE(
+                logged(log, spdlog::level::warn,
+                       "KorvaneExamples::Demux:openhydra: input port 1 has no edge: nothing can ever arrive there"));
         }
     }
 }

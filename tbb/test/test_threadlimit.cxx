@@ -111,7 +111,8 @@ TEST_P(LimitedRuns, NeverRunMoreBodiesAtOnceThanTheLimit)
                 Chains warm;
                 warm.connect(unlimited);
                 unlimited.run();
-            } else {
+            }
+            else {
                 Chains first;
                 first.connect(dfg);
                 dfg.run();
@@ -122,7 +123,8 @@ TEST_P(LimitedRuns, NeverRunMoreBodiesAtOnceThanTheLimit)
         };
         if (before == Before::UnlimitedGraphs) {
             one_round();
-        } else {
+        }
+        else {
             // On a thread with no arena of its own yet, as a host's worker
             // thread would be.
             std::thread(one_round).join();
@@ -171,8 +173,7 @@ std::string burner_chains(int max_threads, int chains, int items, int burn_us)
               << R"({"type": "OrderedSink", "name": "o)" << n << R"(", "data": {"expect": )" << items << "}},\n";
         edges << (c ? ",\n" : "") << R"({"tail": {"node": "CountingSource:s)" << n
               << R"("}, "head": {"node": "CpuBurner:w)" << n << R"("}},)" << '\n'
-              << R"({"tail": {"node": "CpuBurner:w)" << n << R"("}, "head": {"node": "OrderedSink:o)" << n
-              << R"("}})";
+              << R"({"tail": {"node": "CpuBurner:w)" << n << R"("}, "head": {"node": "OrderedSink:o)" << n << R"("}})";
     }
     return R"([{"type": "TbbDataFlowGraph", "data": {"max_threads": )" + std::to_string(max_threads) + "}},\n" +
            nodes.str() + R"({"type": "TbbFlow", "data": {"edges": [)" + "\n" + edges.str() + "]}}]\n";
@@ -212,7 +213,9 @@ ChildRun run_child(std::vector<std::string> args, const std::string& log)
         return run;
     }
     run.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
     run.cpu_s = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     std::ifstream in(log);
     run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -164,7 +164,8 @@ TEST_F(Watch, RunFiguresAreTheRunsAndReadable)
     EXPECT_GE(run["threads"].asUInt64(), 1u);
     EXPECT_GT(run["wall_s"].asDouble(), 0);
     EXPECT_GE(run["cpu_s"].asDouble(), 0);
-    EXPECT_NEAR(run["rate"].asDouble(), run["messages"].asDouble() / run["wall_s"].asDouble(), 1e-3 * run["rate"].asDouble());
+    EXPECT_NEAR(run["rate"].asDouble(), run["messages"].asDouble() / run["wall_s"].asDouble(),
+                1e-3 * run["rate"].asDouble());
     EXPECT_FALSE(run["failed"].asBool());
     EXPECT_FALSE(run["interrupted"].asBool());
     // The nodes' share of threads x wall is what the node lines add up to.
@@ -183,7 +184,8 @@ TEST_F(Watch, RunFiguresAreTheRunsAndReadable)
     EXPECT_NE(lines.back().find(" threads=" + std::to_string(run["threads"].asUInt64()) + " "), std::string::npos);
     EXPECT_NE(lines.back().find(fmt::format(" in_nodes={:.0f}% ", run["in_nodes"].asDouble() * 100)), std::string::npos)
         << lines.back();
-    EXPECT_TRUE(std::regex_search(read_file(m_dir / "graph.dot"), std::regex(R"(, wall [0-9.]+ s on [0-9]+ threads?\")")));
+    EXPECT_TRUE(
+        std::regex_search(read_file(m_dir / "graph.dot"), std::regex(R"(, wall [0-9.]+ s on [0-9]+ threads?\")")));
 }
 
 TEST_F(Watch, QueueHighWaterMarkCountsWhatWaitedAtOnce)
@@ -227,8 +229,8 @@ TEST_F(Watch, FailedRunWritesItsReportsThenLeavesAsBefore)
 // nothing up front, and the events past a chunk's end land in the next one.
 TEST(Trace, KeepsEventsAcrossChunksUnderAnyBound)
 {
-    for (const std::size_t bound : {std::size_t{0}, std::size_t{5000}, max_trace_events,
-                                    std::numeric_limits<std::size_t>::max()}) {
+    for (const std::size_t bound :
+         {std::size_t{0}, std::size_t{5000}, max_trace_events, std::numeric_limits<std::size_t>::max()}) {
         Trace trace(bound);
         const std::size_t added = 10000;
         for (std::size_t i = 0; i < added; ++i) {
@@ -277,6 +279,6 @@ TEST(SlowCalls, AreCountedPerNodeInTheSummary)
         counted[node["class"].asString()] = node["slow_calls"].asUInt64();
     }
     EXPECT_EQ(counted, (std::map<std::string, std::uint64_t>{{name_of(slow), 2},
-                                                              {Korvane::demangle(typeid(CountingSource).name()), 0},
-                                                              {Korvane::demangle(typeid(RecordingSink).name()), 0}}));
+                                                             {Korvane::demangle(typeid(CountingSource).name()), 0},
+                                                             {Korvane::demangle(typeid(RecordingSink).name()), 0}}));
 }

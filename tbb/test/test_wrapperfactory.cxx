@@ -82,6 +82,6 @@ TEST_P(ImpostorCategory, IsReportedAndGetsNoPorts)
 
 INSTANTIATE_TEST_SUITE_P(WrappedCategories, ImpostorCategory,
                          ::testing::Values(INode::sourceNode, INode::sinkNode, INode::functionNode,
-                                           INode::queuedoutNode, INode::joinNode, INode::faninNode,
-                                           INode::fanoutNode, INode::hydraNode),
+                                           INode::queuedoutNode, INode::joinNode, INode::faninNode, INode::fanoutNode,
+                                           INode::hydraNode),
                          ::testing::PrintToStringParamName());

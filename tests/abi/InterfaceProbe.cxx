@@ -27,10 +27,10 @@
 
 // One function per interface, so that a new interface is a function added,
 // which the check lets pass, and a changed one a function changed.
-#define KORVANE_ABI_PROBE(TYPE, NAME)                                                            \
+#define KORVANE_ABI_PROBE(TYPE, NAME)                                                             \
     extern "C" __attribute__((visibility("default"))) std::size_t korvane_abi_##NAME(const TYPE*) \
-    {                                                                                           \
-        return sizeof(TYPE);                                                                    \
+    {                                                                                             \
+        return sizeof(TYPE);                                                                      \
     }
 
 using namespace Korvane;

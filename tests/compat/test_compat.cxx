@@ -13,9 +13,8 @@ TEST(Compat, PluginOfThePreviousReleaseRunsEveryCategory)
     EXPECT_TRUE(o.has("Check \"out\": 1000 values, in order")) << o.output;
     // Every node was called as often as its category says: once per input,
     // and the source once more for the end of its stream.
-    const std::pair<const char*, int> calls[] = {{"Count", 501}, {"Double", 500}, {"Twins", 500},
-                                                 {"Spread", 1000}, {"Pair", 1000}, {"Bump", 1000},
-                                                 {"Gather", 1000}, {"Check", 1000}};
+    const std::pair<const char*, int> calls[] = {{"Count", 501}, {"Double", 500}, {"Twins", 500},   {"Spread", 1000},
+                                                 {"Pair", 1000}, {"Bump", 1000},  {"Gather", 1000}, {"Check", 1000}};
     for (const auto& [node, n] : calls) {
         const auto lines = o.lines_with("OldNodes::" + std::string(node) + " \"");
         ASSERT_EQ(lines.size(), 1u) << node << ":\n" << o.output;

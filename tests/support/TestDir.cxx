@@ -57,7 +57,7 @@ fs::path Korvane::test::test_dir()
     const auto* unit = ::testing::UnitTest::GetInstance();
     const auto* test = unit->current_test_info();
     const auto* suite = unit->current_test_suite();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name()
+    std::string name = test    ? std::string(test->test_suite_name()) + "." + test->name()
                        : suite ? suite->name()
                                : "outside-tests";
     for (char& c : name) {

@@ -21,8 +21,8 @@ void assertion_failed(char const* expr, char const* function, char const* file, 
 void assertion_failed_msg(char const* expr, char const* msg, char const* function, char const* file, long line)
 {
     ++g_failures;
-    Korvane::Log::logger("assert")->critical("assertion failed: \"{}\" ({}) in {} at {}:{}", expr, msg, function,
-                                             file, line);
+    Korvane::Log::logger("assert")->critical("assertion failed: \"{}\" ({}) in {} at {}:{}", expr, msg, function, file,
+                                             line);
 }
 
 }  // namespace boost

@@ -39,8 +39,7 @@ bool whole_number(const Configuration& v)
 std::string label(const DfpGraph::VertexProperty& v) { return v.name.empty() ? v.type : v.type + ":" + v.name; }
 
 // One end of an edge: {"node": "Type:name", "port": N}.
-std::pair<DfpGraph::VertexProperty, int> parse_end(const Configuration& edge, Json::ArrayIndex index,
-                                                   const char* side)
+std::pair<DfpGraph::VertexProperty, int> parse_end(const Configuration& edge, Json::ArrayIndex index, const char* side)
 {
     const Configuration& end = edge[side];
     if (!end.isObject()) {

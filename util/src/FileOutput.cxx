@@ -21,8 +21,8 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& who, const std::string& path, const std::string& reason)
 {
-    THROW(IOError() << errmsg{(who.empty() ? "" : who + ": ") + "cannot write " + printable_path(path) + ": " +
-                              reason});
+    THROW(
+        IOError() << errmsg{(who.empty() ? "" : who + ": ") + "cannot write " + printable_path(path) + ": " + reason});
 }
 
 std::string directory_of(const std::string& path)
@@ -225,7 +225,8 @@ FileOutput::FileOutput(std::string path, std::string who) : m_path(std::move(pat
     }
     // A long name stays within the file system's limit on a name.
     const std::string base = fs::path(m_path).filename().string().substr(0, 180);
-    const std::string stem = (fs::path(directory_of(m_path)) / ("." + base + "." + std::to_string(::getpid()))).string();
+    const std::string stem =
+        (fs::path(directory_of(m_path)) / ("." + base + "." + std::to_string(::getpid()))).string();
     Pending& all = pending();
     std::lock_guard<std::mutex> guard(all.lock);
     for (int attempt = 0;; ++attempt) {

@@ -36,8 +36,7 @@ Korvane::Log::logptr_t Korvane::Log::logger(const std::string& name, bool shared
     if (auto existing = spdlog::get(name)) {
         return existing;
     }
-    spdlog::sink_ptr sink = shared ? spdlog::sink_ptr(shared_sink())
-                                   : console();
+    spdlog::sink_ptr sink = shared ? spdlog::sink_ptr(shared_sink()) : console();
     auto made = std::make_shared<spdlog::logger>(name, sink);
     // Two threads may ask for a new name at once; the registry keeps the first.
     try {

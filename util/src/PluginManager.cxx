@@ -39,9 +39,9 @@ std::string abi_hint(const std::string& reason)
                                       symbol.find("std::basic_string") != std::string::npos);
     const int ours = _GLIBCXX_USE_CXX11_ABI;
     if ((new_abi && ours == 0) || (old_abi && ours == 1)) {
-        return " (" + symbol + "; the plugin was most likely built with _GLIBCXX_USE_CXX11_ABI=" +
-               std::to_string(1 - ours) + ", the other libstdc++ string ABI: build it with " +
-               std::to_string(ours) + ", as KorvaneUtil was)";
+        return " (" + symbol +
+               "; the plugin was most likely built with _GLIBCXX_USE_CXX11_ABI=" + std::to_string(1 - ours) +
+               ", the other libstdc++ string ABI: build it with " + std::to_string(ours) + ", as KorvaneUtil was)";
     }
     return "";
 }
@@ -58,7 +58,10 @@ const char* const stamp_symbol = "korvane_interface_version";
 constexpr unsigned unstamped_version = interface_version(0, 1);
 constexpr unsigned our_version = interface_version(KORVANE_INTERFACE_MAJOR, KORVANE_INTERFACE_MINOR);
 
-std::string version_text(unsigned version) { return std::to_string(version >> 16) + "." + std::to_string(version & 0xffff); }
+std::string version_text(unsigned version)
+{
+    return std::to_string(version >> 16) + "." + std::to_string(version & 0xffff);
+}
 
 // Ours runs what was built against its major and a minor up to its own.
 bool runs(unsigned version) { return version >> 16 == our_version >> 16 && version <= our_version; }
@@ -125,8 +128,8 @@ Plugin* PluginManager::add(const std::string& name)
     }
     // A path is loaded as it is; "x.so" alone means the file here, not a
     // library of that name somewhere on the linker's search path.
-    const bool is_path = name.find('/') != std::string::npos ||
-                         (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0);
+    const bool is_path =
+        name.find('/') != std::string::npos || (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0);
     const std::string libname = "lib" + name + ".so";
     // "-p libWordFreq" means libWordFreq.so, unless a liblibWordFreq.so exists.
     const bool has_prefix = name.rfind("lib", 0) == 0 && name.size() > 3;
@@ -201,8 +204,9 @@ Plugin* PluginManager::admit(void* handle, const std::string& name)
     const auto types = registered_types(functions);
     const bool stamped = std::find(functions.begin(), functions.end(), stamp_symbol) != functions.end();
     if (!stamped && types.empty()) {
-        cannot_load(name, path + " is no Korvane plugin: it has neither the interface stamp nor a "
-                                 "make_NAME_factory entry point");
+        cannot_load(name, path +
+                              " is no Korvane plugin: it has neither the interface stamp nor a "
+                              "make_NAME_factory entry point");
     }
     unsigned version = unstamped_version;
     if (stamped) {
@@ -211,15 +215,15 @@ Plugin* PluginManager::admit(void* handle, const std::string& name)
         }
     }
     if (!runs(version)) {
-        cannot_load(name, "built against Korvane interface version " + version_text(version) +
-                              ", which this one, " + version_text(our_version) + ", cannot run");
+        cannot_load(name, "built against Korvane interface version " + version_text(version) + ", which this one, " +
+                              version_text(our_version) + ", cannot run");
     }
     for (const auto& type : types) {
         for (const auto& plugin : m_plugins) {
             const auto& theirs = m_types[plugin.get()];
             if (std::binary_search(theirs.begin(), theirs.end(), type)) {
-                cannot_load(name, "it registers type \"" + type + "\", which plugin " + plugin->name() +
-                                      " registered already");
+                cannot_load(
+                    name, "it registers type \"" + type + "\", which plugin " + plugin->name() + " registered already");
             }
         }
     }

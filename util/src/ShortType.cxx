@@ -217,8 +217,8 @@ std::string Korvane::short_type_name(const std::string& demangled)
     std::size_t i = 0;
     const Name name = parse(demangled, i);
     // Brackets that do not pair up are not a type name: leave them be.
-    const bool paired = std::count(demangled.begin(), demangled.end(), '<') ==
-                        std::count(demangled.begin(), demangled.end(), '>');
+    const bool paired =
+        std::count(demangled.begin(), demangled.end(), '<') == std::count(demangled.begin(), demangled.end(), '>');
     return paired && i == demangled.size() ? shortened(name) : demangled;
 }
 

@@ -16,10 +16,7 @@ namespace {
 
 class ConfigFile : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        m_dir = Korvane::test::test_dir();
-    }
+    void SetUp() override { m_dir = Korvane::test::test_dir(); }
 
     std::string write(const std::string& name, const std::string& text) const
     {

@@ -79,10 +79,8 @@ const Read refusals[] = {
     {"IntOverflow", R"({"k": 3000000000})", as<int>(), "\"k\" must be " + int_range + ", not 3000000000"},
     {"IntUnderflow", R"({"k": -2147483649})", as<int>(), "\"k\" must be " + int_range + ", not -2147483649"},
     {"ArrayForInt", R"({"k": [1]})", as<int>(), "\"k\" must be " + int_range + ", not [1]"},
-    {"NegativeForUnsigned", R"({"k": -1})", as<unsigned>(),
-     "\"k\" must be an integer from 0 to 4294967295, not -1"},
-    {"UnsignedCharOverflow", R"({"k": 256})", as<unsigned char>(),
-     "\"k\" must be an integer from 0 to 255, not 256"},
+    {"NegativeForUnsigned", R"({"k": -1})", as<unsigned>(), "\"k\" must be an integer from 0 to 4294967295, not -1"},
+    {"UnsignedCharOverflow", R"({"k": 256})", as<unsigned char>(), "\"k\" must be an integer from 0 to 255, not 256"},
     {"Int64Overflow", R"({"k": 9223372036854775808})", as<std::int64_t>(),
      "\"k\" must be an integer from -9223372036854775808 to 9223372036854775807, not 9223372036854775808"},
     {"RealAtUint64Limit", R"({"k": 18446744073709551616.0})", as<std::uint64_t>(),
@@ -93,10 +91,10 @@ const Read refusals[] = {
     {"BoolForDouble", R"({"k": false})", as<double>(), "\"k\" must be a number, not false"},
     {"FloatOverflow", R"({"k": 1e39})", as<float>(),
      "\"k\" must be a number from -3.40282e+38 to 3.40282e+38, not 1e+39"},
-    {"NamesTheWholePath", R"({"a": {"k": "x"}})", as<int>(),
-     "\"a.k\" must be " + int_range + ", not \"x\"", "a.k"},
+    {"NamesTheWholePath", R"({"a": {"k": "x"}})", as<int>(), "\"a.k\" must be " + int_range + ", not \"x\"", "a.k"},
     {"LongValueIsCut", R"({"k": {"text": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}})",
-     as<int>(), "\"k\" must be " + int_range + ", not {\"text\":\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa..."},
+     as<int>(),
+     "\"k\" must be " + int_range + ", not {\"text\":\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa..."},
 };
 
 }  // namespace

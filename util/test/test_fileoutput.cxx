@@ -126,17 +126,17 @@ TEST_P(RefusedTarget, IsNamedWithItsReasonAndLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     FileOutput, RefusedTarget,
-    ::testing::Values(
-        Refused{"Fifo", fifo, "it is a FIFO; only a regular file, a new name or a character device is written"},
-        Refused{"Socket", socket_file,
-                "it is a socket; only a regular file, a new name or a character device is written"},
-        Refused{"Symlink", symlink_to_file,
-                "it is a symbolic link, which is not followed (give the file it points to)"},
-        Refused{"DanglingSymlink", dangling_symlink,
-                "it is a symbolic link, which is not followed (give the file it points to)"},
-        Refused{"Directory", directory, "Is a directory"},
-        Refused{"MissingDirectory", in_missing_directory, "No such file or directory"},
-        Refused{"NulInPath", with_nul, "the path holds a NUL character"}),
+    ::testing::Values(Refused{"Fifo", fifo,
+                              "it is a FIFO; only a regular file, a new name or a character device is written"},
+                      Refused{"Socket", socket_file,
+                              "it is a socket; only a regular file, a new name or a character device is written"},
+                      Refused{"Symlink", symlink_to_file,
+                              "it is a symbolic link, which is not followed (give the file it points to)"},
+                      Refused{"DanglingSymlink", dangling_symlink,
+                              "it is a symbolic link, which is not followed (give the file it points to)"},
+                      Refused{"Directory", directory, "Is a directory"},
+                      Refused{"MissingDirectory", in_missing_directory, "No such file or directory"},
+                      Refused{"NulInPath", with_nul, "the path holds a NUL character"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FileOutput, PathsShowControlCharacters)

@@ -151,9 +151,10 @@ TEST(DfpGraph, ARefusedListAddsNoEdge)
 {
     DfpGraph graph;
     graph.configure(parse_json(R"([{"tail": {"node": "A"}, "head": {"node": "B"}}])", "first"));
-    for (const char* bad : {R"([{"tail": {"node": "B"}, "head": {"node": "C"}}, {"tail": {"node": "C"}}])",
-                            R"([{"tail": {"node": "B"}, "head": {"node": "C"}}, {"tail": {"node": "C"}, "head": {"node": "A"}}])",
-                            R"([{"tail": {"node": "B"}, "head": {"node": "C"}}, {"tail": {"node": "A"}, "head": {"node": "B"}}])"}) {
+    for (const char* bad :
+         {R"([{"tail": {"node": "B"}, "head": {"node": "C"}}, {"tail": {"node": "C"}}])",
+          R"([{"tail": {"node": "B"}, "head": {"node": "C"}}, {"tail": {"node": "C"}, "head": {"node": "A"}}])",
+          R"([{"tail": {"node": "B"}, "head": {"node": "C"}}, {"tail": {"node": "A"}, "head": {"node": "B"}}])"}) {
         EXPECT_THROW(graph.configure(parse_json(bad, "bad")), ValueError) << bad;
         EXPECT_EQ(graph.connections().size(), 1u) << bad;
     }
@@ -169,7 +170,8 @@ TEST(DfpGraph, MalformedEdgesNameTheEdgeAndTheKey)
         {R"([{"head": {"node": "B"}}])", "edge 0: \"tail\" must be an object"},
         {R"([{"tail": {"node": "A"}, "head": {"node": "B"}}, {"tail": {"port": 0}, "head": {"node": "B"}}])",
          "edge 1: \"tail.node\" must be a non-empty string"},
-        {R"([{"tail": {"node": "A", "port": "0"}, "head": {"node": "B"}}])", "edge 0: \"tail.port\" must be an integer"},
+        {R"([{"tail": {"node": "A", "port": "0"}, "head": {"node": "B"}}])",
+         "edge 0: \"tail.port\" must be an integer"},
         {R"([{"tail": {"node": "A"}, "head": {"node": ":x"}}])", "edge 0: \"head.node\" has an empty type"},
         {R"([{"tail": {"node": "A"}, "head": {"node": "B", "port": 1}}, {"tail": {"node": "A"}, "head": {"node": "B"}},
              {"tail": {"node": "A", "port": 0}, "head": {"node": "B", "port": 1}}])",

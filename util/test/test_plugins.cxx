@@ -33,10 +33,7 @@ class PluginLoad : public ::testing::TestWithParam<Load> {
         std::ofstream(s_dir / "libJunk.so") << "not a shared object\n";
         ::setenv("KORVANE_PLUGIN_PATH", s_dir.c_str(), 1);
     }
-    static void TearDownTestSuite()
-    {
-        ::unsetenv("KORVANE_PLUGIN_PATH");
-    }
+    static void TearDownTestSuite() { ::unsetenv("KORVANE_PLUGIN_PATH"); }
 
     static fs::path s_dir;
 };

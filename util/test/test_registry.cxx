@@ -42,8 +42,7 @@ class Registry : public ::testing::Test {
     }
 
   private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_sink =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
 };
 
 // Call the exported entry point of a class, as the registry's search does.

@@ -32,7 +32,7 @@ inline std::string node_name(const INode& node)
 
 inline std::string category_name(INode::NodeCategory category)
 {
-    static const char* const names[] = {"unknown", "source", "sink",   "function",     "queued-output", "join",
+    static const char* const names[] = {"unknown", "source", "sink",    "function",     "queued-output", "join",
                                         "split",   "fan-in", "fan-out", "multi-output", "hydra"};
     const int i = static_cast<int>(category);
     return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "category " + std::to_string(i);

@@ -59,8 +59,7 @@ class seq_node : public tbb::flow::sequencer_node<msg_t> {
   public:
     explicit seq_node(tbb::flow::graph& graph)
       : tbb::flow::sequencer_node<msg_t>(graph, [](const msg_t& msg) { return msg.first; })
-    {
-    }
+    {}
 };
 
 // Where a port that broadcasts parks what no head takes, as a sequencer would

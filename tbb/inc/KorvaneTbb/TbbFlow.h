@@ -28,7 +28,9 @@
 
 namespace KorvaneTbb {
 
-class TbbFlow : public Korvane::Aux::Logger, public Korvane::IApplication, public Korvane::IConfigurable,
+class TbbFlow : public Korvane::Aux::Logger,
+                public Korvane::IApplication,
+                public Korvane::IConfigurable,
                 public Korvane::IDescribed {
   public:
     TbbFlow();

@@ -52,11 +52,11 @@ std::string KorvaneTbb::dot_escape(const std::string& text)
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': break;
-            default: out += c;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': break;
+        default: out += c;
         }
     }
     return out;
@@ -72,8 +72,8 @@ void KorvaneTbb::write_dot(std::ostream& os, const std::string& title, const Top
     }
 
     std::ostringstream summary;
-    summary << title << ": " << nodes.size() << " nodes, " << edges.size() << " edges, "
-            << std::trunc(total * 1000) << " ms in nodes" << (run.empty() ? "" : ", " + run);
+    summary << title << ": " << nodes.size() << " nodes, " << edges.size() << " edges, " << std::trunc(total * 1000)
+            << " ms in nodes" << (run.empty() ? "" : ", " + run);
     os << "digraph " << quoted({title}) << " {\n"
        << "  graph [rankdir=LR, fontname=\"Helvetica\", label=" << quoted({summary.str()}) << "];\n"
        << "  node [shape=box, style=\"rounded,filled\", fontname=\"Helvetica\"];\n"

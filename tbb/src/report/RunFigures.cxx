@@ -31,8 +31,8 @@ const char* ending(const RunFigures& run)
 std::string KorvaneTbb::run_line(const RunFigures& run)
 {
     std::string line =
-        fmt::format("run: wall={:.6f} s threads={} cpu={:.6f} s messages={} rate={:.1f}/s in_nodes={:.0f}%",
-                    run.wall_s, run.threads, run.cpu_s, run.messages, run.rate, run.in_nodes * 100);
+        fmt::format("run: wall={:.6f} s threads={} cpu={:.6f} s messages={} rate={:.1f}/s in_nodes={:.0f}%", run.wall_s,
+                    run.threads, run.cpu_s, run.messages, run.rate, run.in_nodes * 100);
     if (!run.busiest.empty()) {
         line += fmt::format(" busiest={} {:.0f}% of wall", one_line(run.busiest), run.busiest_share * 100);
     }

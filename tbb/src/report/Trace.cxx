@@ -62,9 +62,8 @@ TraceEvent* Trace::chunk(std::size_t index)
 {
     segment_t* segment = claim(
         m_segments[index / segment_chunks], [] { return new segment_t(); }, [](segment_t* s) { delete s; });
-    return claim(
-        (*segment)[index % segment_chunks], [] { return new TraceEvent[chunk_events]; },
-        [](TraceEvent* events) { delete[] events; });
+    return claim((*segment)[index % segment_chunks], [] { return new TraceEvent[chunk_events]; },
+                 [](TraceEvent* events) { delete[] events; });
 }
 
 void Trace::call(std::uint32_t node, std::int64_t start, std::int64_t end, std::uint64_t seqno, bool threw)
@@ -124,8 +123,9 @@ void Trace::write(std::ostream& out, std::int64_t origin, const std::vector<Trac
                    kept(), dropped(), m_max, pid, run_tid);
     for (std::size_t i = 0, n = kept(); i < n; ++i) {
         const TraceEvent& e = (*this)[i];
-        fmt::format_to(std::back_inserter(buf), ",\n  {{\"name\": {}, \"cat\": {}, \"ph\": \"X\", \"pid\": {}, "
-                                                "\"tid\": {}, \"ts\": ",
+        fmt::format_to(std::back_inserter(buf),
+                       ",\n  {{\"name\": {}, \"cat\": {}, \"ph\": \"X\", \"pid\": {}, "
+                       "\"tid\": {}, \"ts\": ",
                        names.at(e.node), categories.at(e.node), pid, e.tid);
         micros(buf, CallClock::to_duration(e.start - origin).count());
         fmt::format_to(std::back_inserter(buf), ", \"dur\": ");

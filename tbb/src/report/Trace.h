@@ -54,8 +54,7 @@ class Trace : public CallListener {
 
     // One call of node `node` on message `seqno`, on the calling thread;
     // times are readings of the call clock.
-    void call(std::uint32_t node, std::int64_t start, std::int64_t end, std::uint64_t seqno,
-              bool threw) override;
+    void call(std::uint32_t node, std::int64_t start, std::int64_t end, std::uint64_t seqno, bool threw) override;
 
     // Only once the calls have ended.
     std::size_t kept() const;

@@ -45,8 +45,7 @@ class InputTap : public receiver_type {
   public:
     InputTap(tbb::flow::graph& graph, receiver_type& port, CallWatch& watch)
       : m_graph(graph), m_port(port), m_watch(watch)
-    {
-    }
+    {}
 
   protected:
     using task_type = ReceiverHooks::task_type;

@@ -7,10 +7,7 @@
 
 using namespace KorvaneTbb;
 
-ArenaWorkers::ArenaWorkers(tbb::task_arena& arena) : tbb::task_scheduler_observer(arena)
-{
-    observe(true);
-}
+ArenaWorkers::ArenaWorkers(tbb::task_arena& arena) : tbb::task_scheduler_observer(arena) { observe(true); }
 
 // A worker inside the arena holds the observer's record, which oneTBB keeps
 // in memory that LeakSanitizer does not scan; once the workers are out, the

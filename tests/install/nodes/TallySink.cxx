@@ -38,8 +38,8 @@ class TallySink : public Korvane::ISinkNode<int>,
 
     void finalize() override
     {
-        const std::string what = "TallySink \"" + get_name() + "\": " + std::to_string(m_count) + " values, sum " +
-                                 std::to_string(m_sum);
+        const std::string what =
+            "TallySink \"" + get_name() + "\": " + std::to_string(m_count) + " values, sum " + std::to_string(m_sum);
         m_log->info(what);
         if (m_expect >= 0 && m_sum != m_expect) {
             THROW(Korvane::ValueError() << Korvane::errmsg{what + ", expected " + std::to_string(m_expect)});

@@ -82,8 +82,7 @@ T to_integer(const Configuration& value, const std::string& key)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     bad_value(value, key, integer_range<T>());
 }

@@ -74,8 +74,8 @@ std::string location_of(const boost::exception& e);
 
 }  // namespace Korvane
 
-#define THROW(e)                                                                                         \
-    BOOST_THROW_EXCEPTION(boost::enable_error_info(e)                                                  \
+#define THROW(e)                                      \
+    BOOST_THROW_EXCEPTION(boost::enable_error_info(e) \
                           << stack_traced_t(boost::stacktrace::stacktrace(0, static_cast<std::size_t>(-1))))
 
 #define errstr(e) boost::diagnostic_information(e)

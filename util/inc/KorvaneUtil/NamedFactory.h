@@ -151,8 +151,8 @@ class NamedFactoryRegistry {
                 return nullptr;
             }
             l->error("no factory for class \"{}\" (instance \"{}\")", classname, instname);
-            std::cerr << "Korvane::NamedFactory: no factory for class \"" << classname << "\", (instance \""
-                      << instname << "\"\n";
+            std::cerr << "Korvane::NamedFactory: no factory for class \"" << classname << "\", (instance \"" << instname
+                      << "\"\n";
             THROW(FactoryException() << errmsg{"No factory for class " + classname});
         }
         std::string action;
@@ -169,8 +169,8 @@ class NamedFactoryRegistry {
             if (nullok) {
                 return nullptr;
             }
-            std::string msg = "NamedFactory: Failed to " + action + " instance \"" + instname + "\" of class \"" +
-                              classname + "\"";
+            std::string msg =
+                "NamedFactory: Failed to " + action + " instance \"" + instname + "\" of class \"" + classname + "\"";
             l->error(msg);
             THROW(FactoryException() << errmsg{msg});
         }
@@ -250,12 +250,13 @@ void* make_named_factory_factory(std::string name)
 // its name is known from load time, its factory from the first call of the
 // exported entry point make_NAME_factory. The plugin is stamped with the
 // interface version it is built against (PluginStamp.h).
-#define KORVANE_FACTORY(NAME, CONCRETE, ...)                                                        \
-    [[maybe_unused]] static size_t hello_##NAME##_me = Korvane::namedfactory_hello<CONCRETE, __VA_ARGS__>(#NAME);    \
-    [[maybe_unused]] __attribute__((used)) static unsigned (*const korvane_stamp_##NAME)() = &korvane_interface_version; \
-    extern "C" __attribute__((visibility("default"))) void* make_##NAME##_factory()                 \
-    {                                                                                                \
-        return Korvane::make_named_factory_factory<CONCRETE, __VA_ARGS__>(#NAME);                   \
+#define KORVANE_FACTORY(NAME, CONCRETE, ...)                                                                      \
+    [[maybe_unused]] static size_t hello_##NAME##_me = Korvane::namedfactory_hello<CONCRETE, __VA_ARGS__>(#NAME); \
+    [[maybe_unused]] __attribute__((used)) static unsigned (*const korvane_stamp_##NAME)() =                      \
+        &korvane_interface_version;                                                                               \
+    extern "C" __attribute__((visibility("default"))) void* make_##NAME##_factory()                               \
+    {                                                                                                             \
+        return Korvane::make_named_factory_factory<CONCRETE, __VA_ARGS__>(#NAME);                                 \
     }
 
 #endif

@@ -68,8 +68,7 @@ class CallListener {
     // Call of node `node` (its watch's number) on message `seqno`; times are
     // raw readings of the calls' clock (CallClock.h), which a listener
     // converts only when it writes them out: a call pays no conversion.
-    virtual void call(std::uint32_t node, std::int64_t start, std::int64_t end, std::uint64_t seqno,
-                      bool threw) = 0;
+    virtual void call(std::uint32_t node, std::int64_t start, std::int64_t end, std::uint64_t seqno, bool threw) = 0;
 
   protected:
     ~CallListener() = default;
@@ -81,8 +80,7 @@ class CallWatch {
     // the number that listeners know the wrapper by.
     CallWatch(std::size_t taken, ThreadCount& threads, std::uint32_t node)
       : m_taken(static_cast<std::int64_t>(taken)), m_threads(threads), m_node(node)
-    {
-    }
+    {}
 
     // Set between runs only.
     void listen(CallListener* listener) { m_listeners.push_back(listener); }

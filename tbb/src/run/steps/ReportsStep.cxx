@@ -139,9 +139,8 @@ class ReportsStep : public RunStep {
         for (const auto& [node, category] : run.monitor.watched()) {
             nodes.push_back({node_label(*node), category});
         }
-        write_file("trace", m_trace_path, [&](std::ostream& out) {
-            m_trace->write(out, run.monitor.began(), nodes, run.monitor.run_tid());
-        });
+        write_file("trace", m_trace_path,
+                   [&](std::ostream& out) { m_trace->write(out, run.monitor.began(), nodes, run.monitor.run_tid()); });
     }
 
     int m_summary{1};
