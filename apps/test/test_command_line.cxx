@@ -88,11 +88,12 @@ TEST(Runner, UnknownLevelInTheEnvironmentIsWarnedAbout)
     EXPECT_FALSE(run(ex + "nodes.json flow.json", "SPDLOG_LEVEL=warning,factory=err").has("no log level"));
 }
 
-// Colour goes to a terminal only, and never with NO_COLOR set.
+// Colour goes to a terminal only, and never with NO_COLOR set. TERM is set:
+// a fresh root or a batch job may have none, and then nothing is coloured.
 TEST(Runner, NoColorTurnsColourOff)
 {
     const std::string cmd =
-        std::string("script -qec \"'") + KORVANE_RUN + "' " + ex + "--no-progress nodes.json flow.json\" /dev/null";
+        std::string("TERM=xterm script -qec \"'") + KORVANE_RUN + "' " + ex + "--no-progress nodes.json flow.json\" /dev/null";
     const std::string configs = std::string("cd '") + KORVANE_CONFIGS + "' && ";
     const Outcome coloured = shell(configs + cmd);
     if (coloured.status != 0) {
