@@ -252,9 +252,7 @@ TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
 // in the summary, and with fail_on_false ends with an error naming the node.
 TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("korvane-falses-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "summary.json").string();
+    const std::string path = (Korvane::test::test_dir() / "summary.json").string();
     for (const bool fail : {false, true}) {
         LogCapture capture;
         auto out = std::make_shared<RecordingSink>();
@@ -292,5 +290,4 @@ TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
             EXPECT_EQ(node["false_calls"].asUInt64(), node["class"].asString() == name_of(out) ? 100u : 0u);
         }
     }
-    std::filesystem::remove_all(dir);
 }

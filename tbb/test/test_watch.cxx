@@ -252,9 +252,7 @@ TEST(Trace, KeepsEventsAcrossChunksUnderAnyBound)
 // none of the trivial ones around them.
 TEST(SlowCalls, AreCountedPerNodeInTheSummary)
 {
-    const fs::path dir = fs::temp_directory_path() / ("korvane-slow-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string path = (dir / "summary.json").string();
+    const std::string path = (Korvane::test::test_dir() / "summary.json").string();
     auto slow = std::make_shared<ApplyFunction>([](int in, int& out) {
         if (in == 3 || in == 7) {
             busy_wait_us(120000);
@@ -273,7 +271,6 @@ TEST(SlowCalls, AreCountedPerNodeInTheSummary)
         dfg.run();
     }
     const Korvane::Configuration json = Korvane::load_json_file(path);
-    fs::remove_all(dir);
     std::map<std::string, std::uint64_t> counted;
     for (const auto& node : json["nodes"]) {
         counted[node["class"].asString()] = node["slow_calls"].asUInt64();
