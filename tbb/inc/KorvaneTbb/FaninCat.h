@@ -1,5 +1,6 @@
-// Fan-in wrapper: the join wrapper's chain (queueing join_node, calls,
-// sequencer) for up to ten input ports, calling the host's fan-in interface.
+// Fan-in wrapper: the join wrapper's chain (a queueing join_node and the
+// serial body, or calls and a sequencer) for up to ten input ports, calling
+// the host's fan-in interface.
 #ifndef KORVANETBB_FANINCAT_H
 #define KORVANETBB_FANINCAT_H
 

@@ -1,9 +1,11 @@
-// Fan-out wrapper: a function_node calls the host node and turns its payloads
-// into a tuple of messages that all carry the call's number, a split_node
-// sends element i to port i, and a sequencer behind each port releases that
-// port's stream in number order. A node whose parallel_calls() allows several
+// Fan-out wrapper: the serial form of the call skeleton (CallSkeleton.h)
+// calls the host node and puts payload i out on port i itself, every port
+// numbering its own stream, so all of a call's messages carry one number;
+// no split_node, no sequencer. A node whose parallel_calls() allows several
 // calls at once has them numbered by the arrival of their inputs
-// (ParallelCalls.h), so every port keeps that order.
+// (ParallelCalls.h): the calls make a tuple of messages with that number, a
+// split_node sends element i to port i, and a sequencer behind each port
+// puts that port's stream back in order.
 //
 // Every port gets exactly one message from every call, so that no port's
 // numbering has a gap: a node that fills fewer payloads than it has ports, or
@@ -33,13 +35,27 @@ struct FanoutShape : ShapeDefaults {
 
     TupleType emit(seqno_t seqno, made& payloads) const
     {
+        fit(payloads);
+        return as_tuple(seqno, payloads, std::make_index_sequence<N>{});
+    }
+
+    template <class Put>
+    void put(made& payloads, Put& put) const
+    {
+        fit(payloads);
+        for (std::size_t i = 0; i < N; ++i) {
+            put(i, std::move(payloads[i]));
+        }
+    }
+
+    void fit(made& payloads) const
+    {
         if (payloads.size() != N) {
             lines->write("TbbFlow: fanout node " + lines_name + " gave " + std::to_string(payloads.size()) + " of " +
                          std::to_string(N) + " payloads, " +
                          (payloads.size() < N ? "sent empty ones for the rest\n" : "dropped the rest\n"));
             payloads.resize(N);
         }
-        return as_tuple(seqno, payloads, std::make_index_sequence<N>{});
     }
 
     // The payloads move straight into the tuple: each copy of an any is an
@@ -61,7 +77,7 @@ class FanoutWrapper : public StagedWrapper {
     FanoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode);
 
   private:
-    // calls -> split_node -> one sequencer per output port.
+    // The serial body; or calls -> split_node -> one sequencer per output port.
     template <std::size_t N>
     void build_fanouter(tbb::flow::graph& graph, const INode::pointer& kvnode)
     {
@@ -73,8 +89,12 @@ class FanoutWrapper : public StagedWrapper {
         }
         const std::size_t limit = call_limit(*node);
         std::string name = node_label(*this);
-        const auto calls = add_calls<msg_t>(
-            graph, limit, Call<FanoutShape<N>>({{}, std::move(node), &m_lines, std::move(name)}, m_core));
+        Call<FanoutShape<N>> call({{}, std::move(node), &m_lines, std::move(name)}, m_core);
+        if (limit == 1) {
+            m_receiver_ports = {add_serial<SerialBody<FanoutShape<N>, N>>(graph, std::move(call))};
+            return;
+        }
+        const auto calls = add_calls<msg_t>(graph, limit, std::move(call));
         auto* split = add_node<tbb::flow::split_node<TupleType>>(graph);
         tbb::flow::make_edge(*calls.output, *split);
         m_receiver_ports = {calls.input};

@@ -1,10 +1,10 @@
-// Function wrapper. A node called one call at a time gets a serial
-// multifunction_node that calls it, numbers each result and puts it out
-// itself: the node starts its next call only after the body has returned, so
-// the results leave in number order with no sequencer behind them. (A serial
-// function_node would not do: it releases its next input before it puts out
-// the result, so two results can overtake each other.) A result that no head
-// takes, on a port without edges, is parked in a buffer of the wrapper.
+// Function wrapper. A node called one call at a time gets the serial form of
+// the call skeleton (CallSkeleton.h): a serial multifunction_node that calls
+// it, numbers each result and puts it out itself, with no sequencer behind
+// it. (A serial function_node would not do: it releases its next input before
+// it puts out the result, so two results can overtake each other.) A result
+// that no head takes, on a port without edges, is parked in a buffer of the
+// wrapper.
 //
 // A node whose parallel_calls() allows several calls at once is called side
 // by side, its results numbered by the arrival of their inputs
@@ -18,40 +18,22 @@
 namespace KorvaneTbb {
 
 // Every input makes one output, with the call's number, even when the call fails.
-struct FunctionShape : ShapeDefaults {
+struct FunctionShape : OneOutput {
     using input = msg_t;
-    using made = kvt_t;
     static constexpr const char* false_line = "TbbFlow: function node return false ignored\n";
     static seqno_t seqno_of(const msg_t& in) { return in.first; }
 
     bool call(const msg_t& in, kvt_t& out) const { return node->process(in.second, out); }
     void settle(Ledger& ledger, const msg_t&, const kvt_t&) const { ledger.settle(0, Ledger::one_each, 1); }
-    msg_t emit(seqno_t seqno, kvt_t& out) const { return {seqno, std::move(out)}; }
 
     std::shared_ptr<Korvane::IFunctionNodeBase> node;
 };
 
 // The serial form's body: one call, then its result out, or parked.
-class SerialFunctionBody {
+class SerialFunctionBody : public SerialBody<FunctionShape, 1> {
   public:
-    using mfunc_node = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
-
-    SerialFunctionBody(Call<FunctionShape> call, park_node& parked) : m_call(std::move(call)), m_parked(&parked) {}
-
-    void operator()(const msg_t& in, mfunc_node::output_ports_type& out)
-    {
-        const msg_t result = m_call(m_numbers.next(), in);
-        // Taken after the call: a call that throws uses no number.
-        m_numbers.take();
-        if (!std::get<0>(out).try_put(result)) {
-            m_parked->try_put(result);
-        }
-    }
-
-  private:
-    Call<FunctionShape> m_call;
-    park_node* m_parked;
-    StreamNumbers m_numbers;
+    using SerialBody::SerialBody;
+    SerialFunctionBody(Call<FunctionShape> call, park_node& parked) : SerialBody(std::move(call), {&parked}) {}
 };
 
 class FunctionWrapper : public StagedWrapper {
@@ -66,11 +48,7 @@ class FunctionWrapper : public StagedWrapper {
         const std::size_t limit = call_limit(*node);
         Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
-            m_parked = add_node<park_node>(graph);
-            auto* fn = add_node<SerialFunctionBody::mfunc_node>(graph, tbb::flow::serial,
-                                                                SerialFunctionBody(std::move(call), *m_parked));
-            m_receiver_ports = {fn};
-            m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
+            m_receiver_ports = {add_serial<SerialFunctionBody>(graph, std::move(call))};
             return;
         }
         const auto calls = add_calls<msg_t>(graph, limit, std::move(call));
@@ -79,11 +57,6 @@ class FunctionWrapper : public StagedWrapper {
         m_receiver_ports = {calls.input};
         m_sender_ports = {seq};
     }
-
-    sender_type* parked(std::size_t) override { return m_parked; }
-
-  private:
-    park_node* m_parked{nullptr};
 };
 
 }  // namespace KorvaneTbb

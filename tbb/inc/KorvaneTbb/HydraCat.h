@@ -1,10 +1,10 @@
 // Hydra wrapper: input and output ports that are not synchronised. The input
 // stage, an indexer_node and a serial tagging node, merges the input ports
-// into one stream of messages tagged with their port. The output stage, a
-// serial multifunction_node, calls the host node once per tagged message
-// with that payload in its port's queue, and drains the node's output queues
-// onto the output ports, each numbered on its own and followed by its own
-// sequencer.
+// into one stream of messages tagged with their port. The output stage, the
+// serial form of the call skeleton (CallSkeleton.h), calls the host node
+// once per tagged message with that payload in its port's queue, and drains
+// the node's output queues onto the output ports itself, each numbered on
+// its own, with no sequencer.
 //
 // The tagged message does not depend on the port counts, so any input stage
 // feeds any output stage and the two are built independently.
@@ -34,10 +34,6 @@ using hydra_indexer_node = typename indexer_of<typename Korvane::type_repeater<N
 template <std::size_t N>
 using indexer_msg_t = typename hydra_indexer_node<N>::output_type;
 
-template <std::size_t N>
-using hydra_mfunc_node =
-    tbb::flow::multifunction_node<tagged_msg_t, typename Korvane::type_repeater<N, msg_t>::type, tbb::flow::queueing>;
-
 // The indexer's input ports, port 0 first.
 template <std::size_t N>
 receiver_port_vector indexer_ports(hydra_indexer_node<N>& indexer)
@@ -45,44 +41,21 @@ receiver_port_vector indexer_ports(hydra_indexer_node<N>& indexer)
     return std::apply([](auto&... port) { return receiver_port_vector{&port...}; }, indexer.input_ports());
 }
 
-// The multifunction node's output ports, port 0 first.
-template <std::size_t N>
-sender_port_vector outdexer_ports(hydra_mfunc_node<N>& mfunc)
-{
-    return std::apply([](auto&... port) { return sender_port_vector{&port...}; }, mfunc.output_ports());
-}
-
 // The tagging body puts its message out inside the call, as a multifunction
 // body does, so one message has left before the next is taken: a
 // function_node starts its next call before it passes on the last result,
 // which could swap two messages of one input port on their way to the
-// output stage. The output stage queues, so the put is never refused.
+// output stage. The output stage queues, so the put is never refused. The
+// message moves on: only this call reads the indexer's.
 template <std::size_t N>
 struct HydraInputBody {
     using tagger_node = tbb::flow::multifunction_node<indexer_msg_t<N>, std::tuple<tagged_msg_t>, tbb::flow::queueing>;
 
     void operator()(const indexer_msg_t<N>& in, typename tagger_node::output_ports_type& out) const
     {
-        std::get<0>(out).try_put(tagged_msg_t{in.tag(), tbb::flow::cast_to<msg_t>(in)});
+        std::get<0>(out).try_put(tagged_msg_t{in.tag(), taken(tbb::flow::cast_to<msg_t>(in))});
     }
 };
-
-// Drains output queue I onto output port I, numbering from stream I, then
-// the queues after it. Queues beyond those the node left are not read.
-template <std::size_t N, std::size_t I, class Ports>
-void try_transfer_n(Ports& out, any_queue_vector& oqv, StreamNumbers* numbers)
-{
-    if constexpr (I < N) {
-        if (I < oqv.size()) {
-            for (auto& payload : oqv[I]) {
-                if (!std::get<I>(out).try_put(msg_t{numbers[I].take(), std::move(payload)})) {
-                    report("TbbFlow: hydra node input return false when try put on " + std::to_string(I) + "\n");
-                }
-            }
-        }
-        try_transfer_n<N, I + 1>(out, oqv, numbers);
-    }
-}
 
 // The node sees empty queues, one per port, on every call. The body runs
 // serially, so the shape keeps its queues and empties them instead of
@@ -99,7 +72,7 @@ struct HydraShape : ShapeDefaults {
     {
         fresh(iqv, inputs);
         fresh(oqv, N);
-        iqv[in.first].push_back(in.second.second);
+        iqv[in.first].push_back(taken(in.second.second));
         out = &oqv;
         return node->process(iqv, oqv);
     }
@@ -114,11 +87,25 @@ struct HydraShape : ShapeDefaults {
         }
         ledger.settle(in.first, made, N);
     }
-    // The input is let go now, the outputs once the body has sent them.
-    any_queue_vector& emit(seqno_t, made& out)
+    // The input is let go now; then queue j goes out on port j, port 0
+    // first. Queues beyond those the node left are not read; what is left
+    // in them goes now, not with the next message.
+    template <class Put>
+    void put(made& out, Put& put)
     {
         fresh(iqv, inputs);
-        return *out;
+        for (std::size_t j = 0; j < N && j < out->size(); ++j) {
+            for (auto& payload : (*out)[j]) {
+                put(j, std::move(payload));
+            }
+        }
+        for (auto& queue : *out) {
+            queue.clear();
+        }
+    }
+    void refused(std::size_t port) const
+    {
+        report("TbbFlow: hydra node input return false when try put on " + std::to_string(port) + "\n");
     }
 
     static void fresh(any_queue_vector& queues, std::size_t count)
@@ -133,28 +120,6 @@ struct HydraShape : ShapeDefaults {
     std::size_t inputs;
     any_queue_vector iqv;
     any_queue_vector oqv;
-};
-
-template <std::size_t N>
-class HydraOutputBody {
-  public:
-    using mfunc_ports_type = typename hydra_mfunc_node<N>::output_ports_type;
-
-    explicit HydraOutputBody(Call<HydraShape<N>> call) : m_call(std::move(call)) {}
-
-    void operator()(const tagged_msg_t& in, mfunc_ports_type& out)
-    {
-        any_queue_vector& oqv = m_call(0, in);
-        try_transfer_n<N, 0>(out, oqv, m_numbers);
-        // What the node left behind goes now, not with the next message.
-        for (auto& queue : oqv) {
-            queue.clear();
-        }
-    }
-
-  private:
-    Call<HydraShape<N>> m_call;
-    StreamNumbers m_numbers[N];
 };
 
 class HydraWrapper : public CallingWrapper {
@@ -179,10 +144,8 @@ class HydraWrapper : public CallingWrapper {
                                                           std::shared_ptr<Korvane::IHydraNodeBase> node,
                                                           std::size_t nin)
     {
-        auto* mfunc = add_node<hydra_mfunc_node<N>>(
-            graph, 1, HydraOutputBody<N>(Call<HydraShape<N>>({{}, std::move(node), nin, {}, {}}, m_core)));
-        m_sender_ports = add_sequencers(graph, outdexer_ports<N>(*mfunc));
-        return mfunc;
+        return add_serial<SerialBody<HydraShape<N>, N>>(graph,
+                                                       Call<HydraShape<N>>({{}, std::move(node), nin, {}, {}}, m_core));
     }
 };
 

@@ -1,10 +1,11 @@
 // Join wrapper: a queueing join_node gathers one message from every input
-// port (paired by arrival order on each port, not by number), a function_node
-// calls the host node with their payloads and numbers the result, and a
-// sequencer releases the results in number order. The join hands on its
-// tuples in the order it made them, so a node whose parallel_calls() allows
-// several calls at once still has its results numbered in that order
-// (ParallelCalls.h).
+// port (paired by arrival order on each port, not by number), and the serial
+// form of the call skeleton (CallSkeleton.h) calls the host node with their
+// payloads and puts out the numbered result itself, with no sequencer. The
+// join hands on its tuples in the order it made them, so a node whose
+// parallel_calls() allows several calls at once still has its results
+// numbered in that order (ParallelCalls.h), and a sequencer puts them back
+// in it.
 //
 // The fan-in wrapper is the same chain over more ports and another host
 // interface, so the shape and the builder here are shared with it.
@@ -20,9 +21,8 @@ namespace KorvaneTbb {
 // One call per gathered tuple, one output per call with the call's number,
 // even when the call fails; IBase is the host interface, Line its false line.
 template <class IBase, class TupleType, class Line>
-struct GatherShape : ShapeDefaults {
+struct GatherShape : OneOutput {
     using input = TupleType;
-    using made = kvt_t;
     static constexpr const char* false_line = Line::text;
     // Ports pair by arrival, so their numbers may differ: a failure names
     // the message of port 0.
@@ -30,25 +30,25 @@ struct GatherShape : ShapeDefaults {
 
     bool call(const TupleType& tup, kvt_t& out) const
     {
-        // The payloads are copied straight from the tuple, which oneTBB
-        // hands over as const: one copy each, and one vector.
+        // The payloads move out of the tuple, which only this call reads.
         typename IBase::any_vector in;
         in.reserve(std::tuple_size_v<TupleType>);
-        std::apply([&in](const auto&... msg) { (in.push_back(msg.second), ...); }, tup);
+        std::apply([&in](const auto&... msg) { (in.push_back(taken(msg.second)), ...); },
+                   tup);
         return node->process(in, out);
     }
     void settle(Ledger& ledger, const TupleType&, const kvt_t&) const
     {
         ledger.settle(Ledger::every_input, Ledger::one_each, 1);
     }
-    msg_t emit(seqno_t seqno, kvt_t& out) const { return {seqno, std::move(out)}; }
 
     std::shared_ptr<IBase> node;
 };
 
 class GatherWrapper : public StagedWrapper {
   protected:
-    // join_node -> calls -> sequencer for N input ports.
+    // join_node -> serial body for N input ports; join_node -> calls ->
+    // sequencer where calls may overlap.
     template <class IBase, class Line, std::size_t N>
     void build_gatherer(tbb::flow::graph& graph, const INode::pointer& kvnode)
     {
@@ -62,11 +62,16 @@ class GatherWrapper : public StagedWrapper {
         const std::size_t limit = call_limit(*node);
         m_ledger.set_inputs(N);
         auto* join = add_node<tbb::flow::join_node<TupleType, tbb::flow::queueing>>(graph);
-        const auto calls = add_calls<TupleType>(graph, limit, Call<Shape>({{}, std::move(node)}, m_core));
+        m_receiver_ports = KorvaneTbb::receiver_ports(*join);
+        Call<Shape> call({{}, std::move(node)}, m_core);
+        if (limit == 1) {
+            tbb::flow::make_edge(*join, *add_serial<SerialBody<Shape, 1>>(graph, std::move(call)));
+            return;
+        }
+        const auto calls = add_calls<TupleType>(graph, limit, std::move(call));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*join, *calls.input);
         tbb::flow::make_edge(*calls.output, *seq);
-        m_receiver_ports = KorvaneTbb::receiver_ports(*join);
         m_sender_ports = {seq};
     }
 };

@@ -5,12 +5,12 @@
 // its node's call is written once, in detail/CallSkeleton.h.
 //
 // Sequence numbers: every body numbers each of its output streams 0, 1, 2, ...
-// without gaps. Where calls may finish out of order (several at once, or a
-// port with several streams) a sequencer_node behind the body releases them
-// in that order, and a missing number would stop that sequencer for good;
-// a body called one call at a time that puts its result out itself (the
-// serial function, the source) needs no sequencer, because its numbers
-// leave in the order it draws them.
+// without gaps. Where calls may finish out of order (several at once) a
+// sequencer_node behind the body releases them in that order, and a missing
+// number would stop that sequencer for good; a body called one call at a
+// time that puts its results out itself (the serial form of every category,
+// the source) needs no sequencer, because its numbers leave in the order it
+// draws them.
 #ifndef KORVANETBB_NODEWRAPPER_H
 #define KORVANETBB_NODEWRAPPER_H
 

@@ -1,12 +1,15 @@
 // Queued-output wrapper: a multifunction_node that calls the host node and
-// puts each payload of the returned queue out as its own numbered message,
-// then a sequencer that releases them in number order.
+// puts each payload of the returned queue out as its own numbered message.
+// A node of `concurrency` 1 gets the serial form of the call skeleton
+// (CallSkeleton.h), which numbers and puts out its messages itself, with no
+// sequencer.
 //
-// It runs its node as often at once as the node's `concurrency` allows.
-// Overlapping calls then share their numbering and their statistics: numbers
-// are drawn from one atomic counter, one block per call so that each call's
-// outputs stay contiguous, and each call keeps its own start time
-// (CallSkeleton.h). The calls' outputs leave in the order the calls finish.
+// Otherwise it runs its node as often at once as the node's `concurrency`
+// allows. Overlapping calls then share their numbering and their statistics:
+// numbers are drawn from one atomic counter, one block per call so that each
+// call's outputs stay contiguous, and each call keeps its own start time
+// (CallSkeleton.h). The calls' outputs leave in the order the calls finish,
+// through a sequencer that releases them in number order.
 //
 // An IOrderedOutput node that is `ordered()` keeps the order of its inputs: its
 // calls run in a stage that numbers them by the arrival of their inputs
@@ -45,6 +48,14 @@ struct QueuedoutShape {
         const std::size_t made = outq.size();
         ledger.settle(0, &made, 1);
     }
+    template <class Put>
+    void put(queuedany& outq, Put& put) const
+    {
+        for (auto& payload : outq) {
+            put(0, std::move(payload));
+        }
+    }
+    void refused(std::size_t) const { report("TbbFlow: unaccepted try_put " + node->type_name() + "\n"); }
     auto emit(seqno_t seqno, queuedany& outq) const
     {
         if constexpr (Batches) {
@@ -73,7 +84,8 @@ void put_numbered(Numbers& numbers, queuedany& outq, Port& port, const INode& no
 
 using queuedout_mfunc = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
 
-// The unordered form's body: the call, then its outputs numbered in one block.
+// The unordered form's body, for calls that overlap: the call, then its
+// outputs numbered in one block.
 class QueuedoutBody {
   public:
     explicit QueuedoutBody(Call<QueuedoutShape<false>> call, std::shared_ptr<Korvane::IQueuedoutNodeBase> node)
@@ -120,15 +132,18 @@ class QueuedoutWrapper : public StagedWrapper {
         if (!node) {
             return;
         }
+        if (limit == 1) {
+            m_receiver_ports = {
+                add_serial<SerialBody<QueuedoutShape<false>, 1>>(graph, Call<QueuedoutShape<false>>({node}, m_core))};
+            return;
+        }
         seq_node* seq = add_sequencer(graph);
         m_sender_ports = {seq};
-        if (limit != 1 && keeps_order(*node)) {
+        if (keeps_order(*node)) {
             build_ordered(graph, std::move(node), limit, *seq);
             return;
         }
-        if (limit != 1) {
-            m_core.allow_overlap();
-        }
+        m_core.allow_overlap();
         const Call<QueuedoutShape<false>> call({node}, m_core);
         auto* fn = add_node<queuedout_mfunc>(graph, limit, QueuedoutBody(call, std::move(node)));
         tbb::flow::make_edge(tbb::flow::output_port<0>(*fn), *seq);

@@ -13,22 +13,42 @@
 //         bool call(const input&, made&);                      // the host call
 //         void failed(made&);                                  // after false (default: keep it)
 //         void settle(Ledger&, const input&, const made&);     // what the call took and made
-//         auto emit(seqno_t, made&);                           // what the body returns
+//         auto emit(seqno_t, made&);                           // what a stage's call returns
+//         void put(made&, Put&);                               // each output to put(port, payload)
+//         void refused(std::size_t port);                      // a put nothing took (default: no line)
 //     };
 //
 // `Call<Shape>` is then the body `call(number, input)` that a stage of
-// ParallelCalls.h runs, or that a multifunction body calls with the number
-// it draws itself.
+// ParallelCalls.h runs, and `SerialBody<Shape, N>` the body of the serial
+// form that every category with outputs has: a multifunction_node of
+// concurrency 1 whose body calls the node, numbers each output from its
+// port's own stream and puts it out itself. The node starts its next call
+// only after the body has returned, so every port's outputs leave in number
+// order with no sequencer behind them. A shape needs only `emit` or `put`,
+// for the form it is run in.
 #ifndef KORVANETBB_CALLSKELETON_H
 #define KORVANETBB_CALLSKELETON_H
 
 #include "KorvaneTbb/detail/PortedWrapper.h"
+#include "KorvaneUtil/TupleHelpers.h"
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <utility>
 
 namespace KorvaneTbb {
+
+// A part of a body's input to move from, though oneTBB hands the input over
+// as const: a queueing node runs each call on its own copy of what the node
+// before it put, and where that node has this one successor (a join, an
+// indexer, a stamp), nothing else reads it. Each copy of an any is an
+// allocation and a copy of the payload.
+template <class T>
+T&& taken(const T& part)
+{
+    return std::move(const_cast<T&>(part));
+}
 
 // The numbers of one output stream: 0, 1, 2, ... without gaps, `n` at a
 // time. SharedNumbers for a body whose calls overlap.
@@ -106,6 +126,19 @@ struct ShapeDefaults {
     template <class Made>
     void failed(Made&) const
     {}
+    // A park takes every message, so a refused put does not happen.
+    void refused(std::size_t) const {}
+};
+
+// A shape whose call makes one payload, for one output port.
+struct OneOutput : ShapeDefaults {
+    using made = kvt_t;
+    msg_t emit(seqno_t seqno, kvt_t& out) const { return {seqno, std::move(out)}; }
+    template <class Put>
+    void put(kvt_t& out, Put& put) const
+    {
+        put(0, std::move(out));
+    }
 };
 
 template <class Shape>
@@ -118,24 +151,95 @@ class Call {
     decltype(auto) operator()(seqno_t seqno, const input& in) const
     {
         typename Shape::made made{};
+        call(in, made);
+        return m_shape.emit(seqno, made);
+    }
+
+    // The serial form: the call, then each of its outputs to
+    // put(port, payload), port by port in the order the node made them.
+    template <class Put>
+    void put(const input& in, Put&& put) const
+    {
+        typename Shape::made made{};
+        call(in, made);
+        m_shape.put(made, put);
+    }
+
+    const Shape& shape() const { return m_shape; }
+
+  private:
+    void call(const input& in, typename Shape::made& made) const
+    {
         if (!(*m_core)(Shape::seqno_of(in), Shape::false_line, [&] { return m_shape.call(in, made); })) {
             m_shape.failed(made);
         }
         m_shape.settle(m_core->ledger(), in, made);
-        return m_shape.emit(seqno, made);
     }
 
-  private:
     // Mutable for a shape that keeps scratch space between calls; only a
     // serial stage runs such a one, and oneTBB hands a stage's body over as const.
     mutable Shape m_shape;
     CallCore* m_core;
 };
 
-// Base of every wrapper that calls a host node: the core its bodies share.
+// The serial form's body for a node with N output ports. An output that no
+// head takes (its port has no edges yet) goes to the port's park, as a
+// sequencer would hold it, and a later run hands it on.
+template <class Shape, std::size_t N>
+class SerialBody {
+  public:
+    using mfunc_node = tbb::flow::multifunction_node<typename Shape::input,
+                                                     typename Korvane::type_repeater<N, msg_t>::type, tbb::flow::queueing>;
+    using ports_type = typename mfunc_node::output_ports_type;
+    using parks_type = std::array<park_node*, N>;
+
+    SerialBody(Call<Shape> call, const parks_type& parked) : m_call(std::move(call)), m_parked(parked) {}
+
+    void operator()(const typename Shape::input& in, ports_type& out)
+    {
+        using port_type = std::tuple_element_t<0, ports_type>;
+        const auto ports = std::apply([](auto&... port) { return std::array<port_type*, N>{&port...}; }, out);
+        // Numbers are taken as the outputs go: a call that throws uses none.
+        m_call.put(in, [&](std::size_t port, kvt_t&& payload) {
+            const msg_t msg{m_numbers[port].take(), std::move(payload)};
+            if (!ports[port]->try_put(msg) && !m_parked[port]->try_put(msg)) {
+                m_call.shape().refused(port);
+            }
+        });
+    }
+
+  private:
+    Call<Shape> m_call;
+    parks_type m_parked;
+    std::array<StreamNumbers, N> m_numbers{};
+};
+
+// Base of every wrapper that calls a host node: the core its bodies share,
+// and the parks of its serial form's ports.
 class CallingWrapper : public PortedWrapper {
+  public:
+    sender_type* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port] : nullptr; }
+
   protected:
+    // The serial form (SerialBody or a body made like one): its output ports
+    // are the wrapper's, each with its park.
+    template <class Body, class Shape>
+    typename Body::mfunc_node* add_serial(tbb::flow::graph& graph, Call<Shape> call)
+    {
+        typename Body::parks_type parks;
+        for (park_node*& park : parks) {
+            park = add_node<park_node>(graph);
+            m_parked.push_back(park);
+        }
+        auto* fn = add_node<typename Body::mfunc_node>(graph, tbb::flow::serial, Body(std::move(call), parks));
+        m_sender_ports = std::apply([](auto&... port) { return sender_port_vector{&port...}; }, fn->output_ports());
+        return fn;
+    }
+
     CallCore m_core{m_info, m_ledger, m_lines};
+
+  private:
+    std::vector<park_node*> m_parked;
 };
 
 }  // namespace KorvaneTbb

@@ -1,11 +1,9 @@
 // How the function, join, fan-in, fan-out and ordered queued-output wrappers
-// call their host node: one call at a time, or several at once for a node that
-// allows it, with the outputs still numbered in the order the inputs arrived.
+// call a host node that allows several calls at once, with the outputs still
+// numbered in the order the inputs arrived. (One call at a time, each of them
+// has the serial form of CallSkeleton.h instead.)
 //
-// Serial: one function_node of concurrency 1. Its calls run one by one in the
-// order their inputs arrived, so the body counts them itself: 0, 1, 2, ...
-//
-// Parallel: a function_node of higher concurrency spawns a task per input, and
+// A function_node of higher concurrency spawns a task per input, and
 // any thread may take any of them first, so the order in which calls start is
 // not the order their inputs arrived, and a number drawn inside the call would
 // put the outputs in a random order. A serial stamp, cheap beside the calls,
@@ -60,24 +58,6 @@ namespace detail {
 template <class In, class Body>
 using call_result_t = std::decay_t<std::invoke_result_t<const Body&, seqno_t, const In&>>;
 
-template <class In, class Body>
-class CountedCalls {
-  public:
-    explicit CountedCalls(Body call) : m_call(std::move(call)) {}
-
-    call_result_t<In, Body> operator()(const In& in)
-    {
-        auto out = m_call(m_numbers.next(), in);
-        // Taken after the call: a call that throws uses no number.
-        m_numbers.take();
-        return out;
-    }
-
-  private:
-    Body m_call;
-    StreamNumbers m_numbers;
-};
-
 template <class In>
 class Stamp {
   public:
@@ -110,17 +90,13 @@ class StagedWrapper : public CallingWrapper {
         tbb::flow::sender<Out>* output;
     };
 
-    // The nodes that call `call` for every In, at most `limit` at once (0:
-    // unlimited); their outputs carry the numbers of their inputs' arrival.
+    // The nodes that call `call` for every In, at most `limit` (above 1; 0:
+    // unlimited) at once; their outputs carry the numbers of their inputs'
+    // arrival.
     template <class In, class Body, class Out = detail::call_result_t<In, Body>>
     Stage<In, Out> add_calls(tbb::flow::graph& graph, std::size_t limit, Body call)
     {
         using tbb::flow::function_node;
-        if (limit == 1) {
-            auto* fn = add_node<function_node<In, Out, tbb::flow::queueing>>(
-                graph, tbb::flow::serial, detail::CountedCalls<In, Body>(std::move(call)));
-            return {fn, fn};
-        }
         m_core.allow_overlap();
         auto* stamp = add_node<function_node<In, stamped_t<In>, tbb::flow::queueing>>(graph, tbb::flow::serial,
                                                                                       detail::Stamp<In>());

@@ -1,7 +1,8 @@
 // Base of the wrappers whose port lists are settled once their flow-graph
 // nodes are built: it keeps the two lists and hands out copies, and it puts
-// a sequencer behind each output port of a multi-output node, since every
-// output stream of the engine leaves in the order of its numbers.
+// a sequencer behind each output port of a multi-output stage whose calls
+// overlap, since every output stream of the engine leaves in the order of
+// its numbers.
 #ifndef KORVANETBB_PORTEDWRAPPER_H
 #define KORVANETBB_PORTEDWRAPPER_H
 
