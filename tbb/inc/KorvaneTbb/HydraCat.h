@@ -1,13 +1,11 @@
-// Hydra wrapper: input and output ports that are not synchronised. The input
-// stage, an indexer_node and a serial tagging node, merges the input ports
-// into one stream of messages tagged with their port. The output stage, the
-// serial form of the call skeleton (CallSkeleton.h), calls the host node
-// once per tagged message with that payload in its port's queue, and drains
-// the node's output queues onto the output ports itself, each numbered on
-// its own, with no sequencer.
-//
-// The tagged message does not depend on the port counts, so any input stage
-// feeds any output stage and the two are built independently.
+// Hydra wrapper: input and output ports that are not synchronised. An
+// indexer_node merges the input ports into one stream of messages tagged
+// with their port, and the serial form of the call skeleton (CallSkeleton.h)
+// calls the host node once per message with that payload in its port's
+// queue and drains the node's output queues onto the output ports itself,
+// each numbered on its own, with no sequencer. The serial node takes the
+// indexer's messages in the order they were put, so two messages of one
+// input port keep their order.
 #ifndef KORVANETBB_HYDRACAT_H
 #define KORVANETBB_HYDRACAT_H
 
@@ -19,7 +17,6 @@
 
 namespace KorvaneTbb {
 
-using tagged_msg_t = std::pair<std::size_t, msg_t>;
 using any_queue_vector = Korvane::IHydraNodeBase::any_queue_vector;
 
 template <class TupleType>
@@ -41,51 +38,35 @@ receiver_port_vector indexer_ports(hydra_indexer_node<N>& indexer)
     return std::apply([](auto&... port) { return receiver_port_vector{&port...}; }, indexer.input_ports());
 }
 
-// The tagging body puts its message out inside the call, as a multifunction
-// body does, so one message has left before the next is taken: a
-// function_node starts its next call before it passes on the last result,
-// which could swap two messages of one input port on their way to the
-// output stage. The output stage queues, so the put is never refused. The
-// message moves on: only this call reads the indexer's.
-template <std::size_t N>
-struct HydraInputBody {
-    using tagger_node = tbb::flow::multifunction_node<indexer_msg_t<N>, std::tuple<tagged_msg_t>, tbb::flow::queueing>;
-
-    void operator()(const indexer_msg_t<N>& in, typename tagger_node::output_ports_type& out) const
-    {
-        std::get<0>(out).try_put(tagged_msg_t{in.tag(), taken(tbb::flow::cast_to<msg_t>(in))});
-    }
-};
-
 // The node sees empty queues, one per port, on every call. The body runs
 // serially, so the shape keeps its queues and empties them instead of
 // allocating new ones per message; what the node made is `made`, pointing
-// at its output queues.
-template <std::size_t N>
+// at its output queues. The indexer's message carries its port as its tag.
+template <std::size_t Nin, std::size_t N>
 struct HydraShape : ShapeDefaults {
-    using input = tagged_msg_t;
+    using input = indexer_msg_t<Nin>;
     using made = any_queue_vector*;
     static constexpr const char* false_line = "TbbFlow: hydra body return false ignored\n";
-    static seqno_t seqno_of(const tagged_msg_t& in) { return in.second.first; }
+    static seqno_t seqno_of(const input& in) { return tbb::flow::cast_to<msg_t>(in).first; }
 
-    bool call(const tagged_msg_t& in, made& out)
+    bool call(const input& in, made& out)
     {
-        fresh(iqv, inputs);
+        fresh(iqv, Nin);
         fresh(oqv, N);
-        iqv[in.first].push_back(taken(in.second.second));
+        iqv[in.tag()].push_back(taken(tbb::flow::cast_to<msg_t>(in).second));
         out = &oqv;
         return node->process(iqv, oqv);
     }
     // What is about to go out on each port, charged before it goes, as a
     // successor may consume it at once. Queues beyond the node's ports are
     // not sent.
-    void settle(Ledger& ledger, const tagged_msg_t& in, const made& out) const
+    void settle(Ledger& ledger, const input& in, const made& out) const
     {
         std::size_t made[N] = {};
         for (std::size_t j = 0; j < N && j < out->size(); ++j) {
             made[j] = (*out)[j].size();
         }
-        ledger.settle(in.first, made, N);
+        ledger.settle(in.tag(), made, N);
     }
     // The input is let go now; then queue j goes out on port j, port 0
     // first. Queues beyond those the node left are not read; what is left
@@ -93,7 +74,7 @@ struct HydraShape : ShapeDefaults {
     template <class Put>
     void put(made& out, Put& put)
     {
-        fresh(iqv, inputs);
+        fresh(iqv, Nin);
         for (std::size_t j = 0; j < N && j < out->size(); ++j) {
             for (auto& payload : (*out)[j]) {
                 put(j, std::move(payload));
@@ -117,7 +98,6 @@ struct HydraShape : ShapeDefaults {
     }
 
     std::shared_ptr<Korvane::IHydraNodeBase> node;
-    std::size_t inputs;
     any_queue_vector iqv;
     any_queue_vector oqv;
 };
@@ -129,23 +109,15 @@ class HydraWrapper : public CallingWrapper {
     HydraWrapper(tbb::flow::graph& graph, INode::pointer kvnode);
 
   private:
-    template <std::size_t N>
-    tbb::flow::sender<tagged_msg_t>* build_hydra_input(tbb::flow::graph& graph)
+    // The indexer and the serial body, for Nin input and N output ports.
+    template <std::size_t Nin, std::size_t N>
+    void build_hydra(tbb::flow::graph& graph, std::shared_ptr<Korvane::IHydraNodeBase> node)
     {
-        auto* indexer = add_node<hydra_indexer_node<N>>(graph);
-        auto* tagger = add_node<typename HydraInputBody<N>::tagger_node>(graph, 1, HydraInputBody<N>());
-        tbb::flow::make_edge(*indexer, *tagger);
-        m_receiver_ports = indexer_ports<N>(*indexer);
-        return &tbb::flow::output_port<0>(*tagger);
-    }
-
-    template <std::size_t N>
-    tbb::flow::receiver<tagged_msg_t>* build_hydra_output(tbb::flow::graph& graph,
-                                                          std::shared_ptr<Korvane::IHydraNodeBase> node,
-                                                          std::size_t nin)
-    {
-        return add_serial<SerialBody<HydraShape<N>, N>>(graph,
-                                                       Call<HydraShape<N>>({{}, std::move(node), nin, {}, {}}, m_core));
+        auto* indexer = add_node<hydra_indexer_node<Nin>>(graph);
+        m_receiver_ports = indexer_ports<Nin>(*indexer);
+        using Shape = HydraShape<Nin, N>;
+        tbb::flow::make_edge(*indexer,
+                             *add_serial<SerialBody<Shape, N>>(graph, Call<Shape>({{}, std::move(node), {}, {}}, m_core)));
     }
 };
 

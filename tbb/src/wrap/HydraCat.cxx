@@ -29,8 +29,8 @@ HydraWrapper::HydraWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     if (!node) {
         return;
     }
-    auto* fe = with_port_count<hydra_ports>(nin, [&](auto n) { return build_hydra_input<decltype(n)::value>(graph); });
-    auto* be = with_port_count<hydra_ports>(
-        nout, [&](auto n) { return build_hydra_output<decltype(n)::value>(graph, node, nin); });
-    tbb::flow::make_edge(*fe, *be);
+    with_port_count<hydra_ports>(nin, [&](auto in) {
+        with_port_count<hydra_ports>(
+            nout, [&](auto out) { build_hydra<decltype(in)::value, decltype(out)::value>(graph, node); });
+    });
 }
