@@ -1,5 +1,6 @@
 #include "Anchors.h"
 
+#include "KorvaneIface/IHydraNode.h"
 #include "KorvaneIface/IJoinNode.h"
 
 #include <tuple>
@@ -33,6 +34,52 @@ class Quad : public Korvane::IQueuedoutNode<Packet, Packet> {
         return true;
     }
 };
+
+// One input port, one output port: each packet makes the next one.
+class Relay : public Korvane::IHydraNodeBase {
+  public:
+    std::vector<std::string> input_types() override { return {typeid(Packet).name()}; }
+    std::vector<std::string> output_types() override { return {typeid(Packet).name()}; }
+    bool process(any_queue_vector& in, any_queue_vector& out) override
+    {
+        for (const auto& a : in[0]) {
+            out[0].push_back(next(boost::any_cast<const Packet&>(a)));
+        }
+        return true;
+    }
+};
+
+HostGraph hydra1(size_t messages)
+{
+    auto source = std::make_shared<Source>(messages, 0, nullptr);
+    auto relay = std::make_shared<Relay>();
+    auto sink = std::make_shared<Sink>(nanoseconds{}, nullptr);
+    HostGraph graph{{{source, relay}, {relay, sink}}, sink, {}};
+    graph.serial = [source, relay, sink] {
+        for (boost::any msg; source->produce(msg);) {
+            Relay::any_queue_vector in{{std::move(msg)}}, out(1);
+            relay->process(in, out);
+            sink->consume(out[0].front());
+        }
+    };
+    return graph;
+}
+
+HostGraph parallel(size_t messages)
+{
+    auto source = std::make_shared<Source>(messages, 0, nullptr);
+    auto step = std::make_shared<ParallelStep>();
+    auto sink = std::make_shared<Sink>(nanoseconds{}, nullptr);
+    HostGraph graph{{{source, step}, {step, sink}}, sink, {}};
+    graph.serial = [source, step, sink] {
+        for (boost::any msg; source->produce(msg);) {
+            boost::any out;
+            step->process(msg, out);
+            sink->consume(out);
+        }
+    };
+    return graph;
+}
 
 HostGraph join2(size_t messages)
 {
@@ -204,6 +251,30 @@ void lean_queued4(Lean& g, size_t messages, Arrivals& arrivals)
     make_edge(output_port<0>(node), g.sink(arrivals));
 }
 
+// An indexer, as the hydra's ports are, and one serial node calling the
+// node and putting out its numbered result.
+void lean_hydra1(Lean& g, size_t messages, Arrivals& arrivals)
+{
+    using index_node = indexer_node<msg_t>;
+    auto& index = g.add<index_node>();
+    auto& relay = g.stage<index_node::output_type>(
+        [](const index_node::output_type& in) { return boost::any(next(packet_of(cast_to<msg_t>(in)))); });
+    make_edge(g.source(messages), input_port<0>(index));
+    make_edge(index, relay);
+    make_edge(output_port<0>(relay), g.sink(arrivals));
+}
+
+// Calls side by side that keep their input's number, and a sequencer.
+void lean_parallel(Lean& g, size_t messages, Arrivals& arrivals)
+{
+    auto& step = g.add<function_node<msg_t, msg_t, queueing>>(
+        unlimited, [](const msg_t& in) { return msg_t{in.first, boost::any(next(packet_of(in)))}; });
+    auto& seq = g.add<sequencer_node<msg_t>>([](const msg_t& msg) { return msg.first; });
+    make_edge(g.source(messages), step);
+    make_edge(step, seq);
+    make_edge(seq, g.sink(arrivals));
+}
+
 }  // namespace
 
 const char* shape_name(Shape shape)
@@ -214,6 +285,8 @@ const char* shape_name(Shape shape)
     case Shape::join2: return "join 2";
     case Shape::fan3: return "fan 3";
     case Shape::queued4: return "queued 4";
+    case Shape::hydra1: return "hydra 1";
+    case Shape::parallel: return "parallel";
     }
     return "";
 }
@@ -228,6 +301,8 @@ HostGraph anchor_graph(Shape shape, size_t messages)
     case Shape::join2: return join2(messages);
     case Shape::fan3: return fan(messages, 3, {});
     case Shape::queued4: return queued4(messages);
+    case Shape::hydra1: return hydra1(messages);
+    case Shape::parallel: return parallel(messages);
     }
     return {};
 }
@@ -242,6 +317,8 @@ AnchorRun run_lean(Shape shape, size_t messages, int threads)
     case Shape::join2: lean_join2(g, messages, run.arrivals); break;
     case Shape::fan3: lean_fan3(g, messages, run.arrivals); break;
     case Shape::queued4: lean_queued4(g, messages, run.arrivals); break;
+    case Shape::hydra1: lean_hydra1(g, messages, run.arrivals); break;
+    case Shape::parallel: lean_parallel(g, messages, run.arrivals); break;
     }
     run.seconds = g.run(threads);
     return run;

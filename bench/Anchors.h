@@ -26,19 +26,39 @@ enum class Shape {
     join2,    // 2 sources -> join -> sink
     fan3,     // source -> fan-out 3 -> 3 x function -> fan-in 3 -> sink
     queued4,  // source -> queued-output making 4 per call -> sink
+    hydra1,   // source -> hydra of one input and one output port -> sink
+    parallel, // source -> function of unlimited calls at once -> sink
 };
 
 const char* shape_name(Shape shape);
 
-// Every shape, at one thread and at every core, as a case's arguments.
+// The shapes at one thread and at every core, as a case's arguments; the
+// parallel one only with `parallel`.
+template <class Benchmark>
+void add_shapes(Benchmark* b, bool parallel)
+{
+    for (Shape shape : {Shape::chain1, Shape::chain4, Shape::join2, Shape::fan3, Shape::queued4, Shape::hydra1,
+                        Shape::parallel}) {
+        for (int threads : {1, cores()}) {
+            if (parallel || shape != Shape::parallel) {
+                b->Args({static_cast<long>(shape), threads});
+            }
+        }
+    }
+}
+
+// The shapes of the serial categories.
 template <class Benchmark>
 void shapes_and_threads(Benchmark* b)
 {
-    for (Shape shape : {Shape::chain1, Shape::chain4, Shape::join2, Shape::fan3, Shape::queued4}) {
-        for (int threads : {1, cores()}) {
-            b->Args({static_cast<long>(shape), threads});
-        }
-    }
+    add_shapes(b, false);
+}
+
+// Every shape.
+template <class Benchmark>
+void every_shape_and_threads(Benchmark* b)
+{
+    add_shapes(b, true);
 }
 
 // Outputs that reach the sink for `messages` from each source.

@@ -1,7 +1,8 @@
 // Copies: how many deep copies of its payload each shape makes per message
 // (Packet counts its copies, not its moves), on the engine and on the
 // hand-written oneTBB graph of the same shape and layout (Anchors.h), at one
-// thread and at every core. A message is one that a source made.
+// thread and at every core: every category, serial and parallel. A message
+// is one that a source made.
 #include "Anchors.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +51,6 @@ void Copies(benchmark::State& state)
 
 BENCHMARK(Copies)
     ->ArgNames({"shape", "threads"})
-    ->Apply(shapes_and_threads<benchmark::internal::Benchmark>)
+    ->Apply(every_shape_and_threads<benchmark::internal::Benchmark>)
     ->Iterations(3)
     ->UseManualTime();
