@@ -49,36 +49,37 @@ class Relay : public Korvane::IHydraNodeBase {
     }
 };
 
-HostGraph hydra1(size_t messages)
+// source -> node -> sink; the loop hands each payload to `each(node, payload, sink)`.
+template <class Node, class Each>
+HostGraph through(size_t messages, std::shared_ptr<Node> node, Each each)
 {
     auto source = std::make_shared<Source>(messages, 0, nullptr);
-    auto relay = std::make_shared<Relay>();
     auto sink = std::make_shared<Sink>(nanoseconds{}, nullptr);
-    HostGraph graph{{{source, relay}, {relay, sink}}, sink, {}};
-    graph.serial = [source, relay, sink] {
+    HostGraph graph{{{source, node}, {node, sink}}, sink, {}};
+    graph.serial = [source, node, sink, each] {
         for (boost::any msg; source->produce(msg);) {
-            Relay::any_queue_vector in{{std::move(msg)}}, out(1);
-            relay->process(in, out);
-            sink->consume(out[0].front());
+            each(*node, msg, *sink);
         }
     };
     return graph;
 }
 
+HostGraph hydra1(size_t messages)
+{
+    return through(messages, std::make_shared<Relay>(), [](Relay& relay, boost::any& msg, Sink& sink) {
+        Relay::any_queue_vector in{{std::move(msg)}}, out(1);
+        relay.process(in, out);
+        sink.consume(out[0].front());
+    });
+}
+
 HostGraph parallel(size_t messages)
 {
-    auto source = std::make_shared<Source>(messages, 0, nullptr);
-    auto step = std::make_shared<ParallelStep>();
-    auto sink = std::make_shared<Sink>(nanoseconds{}, nullptr);
-    HostGraph graph{{{source, step}, {step, sink}}, sink, {}};
-    graph.serial = [source, step, sink] {
-        for (boost::any msg; source->produce(msg);) {
-            boost::any out;
-            step->process(msg, out);
-            sink->consume(out);
-        }
-    };
-    return graph;
+    return through(messages, std::make_shared<ParallelStep>(), [](ParallelStep& step, boost::any& msg, Sink& sink) {
+        boost::any out;
+        step.process(msg, out);
+        sink.consume(out);
+    });
 }
 
 HostGraph join2(size_t messages)
@@ -101,20 +102,13 @@ HostGraph join2(size_t messages)
 
 HostGraph queued4(size_t messages)
 {
-    auto source = std::make_shared<Source>(messages, 0, nullptr);
-    auto node = std::make_shared<Quad>();
-    auto sink = std::make_shared<Sink>(nanoseconds{}, nullptr);
-    HostGraph graph{{{source, node}, {node, sink}}, sink, {}};
-    graph.serial = [source, node, sink] {
-        for (boost::any msg; source->produce(msg);) {
-            Quad::queuedany outq;
-            node->process(msg, outq);
-            for (const auto& out : outq) {
-                sink->consume(out);
-            }
+    return through(messages, std::make_shared<Quad>(), [](Quad& node, boost::any& msg, Sink& sink) {
+        Quad::queuedany outq;
+        node.process(msg, outq);
+        for (const auto& out : outq) {
+            sink.consume(out);
         }
-    };
-    return graph;
+    });
 }
 
 const Packet& packet_of(const msg_t& msg) { return boost::any_cast<const Packet&>(msg.second); }
