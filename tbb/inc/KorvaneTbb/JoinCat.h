@@ -20,22 +20,27 @@ namespace KorvaneTbb {
 
 // One call per gathered tuple, one output per call with the call's number,
 // even when the call fails; IBase is the host interface, Line its false line.
-template <class IBase, class TupleType, class Line>
+// The serial form (`Kept`) keeps the vector it hands the node between calls,
+// emptied, instead of allocating one per call.
+template <class IBase, class TupleType, class Line, bool Kept>
 struct GatherShape : OneOutput {
     using input = TupleType;
+    using any_vector = typename IBase::any_vector;
     static constexpr const char* false_line = Line::text;
     // Ports pair by arrival, so their numbers may differ: a failure names
     // the message of port 0.
     static seqno_t seqno_of(const TupleType& tup) { return std::get<0>(tup).first; }
 
-    bool call(const TupleType& tup, kvt_t& out) const
+    bool call(const TupleType& tup, kvt_t& out)
     {
-        // The payloads move out of the tuple, which only this call reads.
-        typename IBase::any_vector in;
+        any_vector fresh;
+        any_vector& in = Kept ? kept : fresh;
         in.reserve(std::tuple_size_v<TupleType>);
-        std::apply([&in](const auto&... msg) { (in.push_back(taken(msg.second)), ...); },
-                   tup);
-        return node->process(in, out);
+        // The payloads move out of the tuple, which only this call reads.
+        std::apply([&in](const auto&... msg) { (in.push_back(taken(msg.second)), ...); }, tup);
+        const bool ok = node->process(in, out);
+        in.clear();
+        return ok;
     }
     void settle(Ledger& ledger, const TupleType&, const kvt_t&) const
     {
@@ -43,6 +48,7 @@ struct GatherShape : OneOutput {
     }
 
     std::shared_ptr<IBase> node;
+    any_vector kept;
 };
 
 class GatherWrapper : public StagedWrapper {
@@ -53,7 +59,8 @@ class GatherWrapper : public StagedWrapper {
     void build_gatherer(tbb::flow::graph& graph, const INode::pointer& kvnode)
     {
         using TupleType = typename Korvane::type_repeater<N, msg_t>::type;
-        using Shape = GatherShape<IBase, TupleType, Line>;
+        using Serial = GatherShape<IBase, TupleType, Line, true>;
+        using Overlapping = GatherShape<IBase, TupleType, Line, false>;
 
         auto node = category_cast<IBase>(kvnode);
         if (!node) {
@@ -63,12 +70,12 @@ class GatherWrapper : public StagedWrapper {
         m_ledger.set_inputs(N);
         auto* join = add_node<tbb::flow::join_node<TupleType, tbb::flow::queueing>>(graph);
         m_receiver_ports = KorvaneTbb::receiver_ports(*join);
-        Call<Shape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
-            tbb::flow::make_edge(*join, *add_serial<SerialBody<Shape, 1>>(graph, std::move(call)));
+            Call<Serial> call({{}, std::move(node), {}}, m_core);
+            tbb::flow::make_edge(*join, *add_serial<SerialBody<Serial, 1>>(graph, std::move(call)));
             return;
         }
-        const auto calls = add_calls<TupleType>(graph, limit, std::move(call));
+        const auto calls = add_calls<TupleType>(graph, limit, Call<Overlapping>({{}, std::move(node), {}}, m_core));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*join, *calls.input);
         tbb::flow::make_edge(*calls.output, *seq);
