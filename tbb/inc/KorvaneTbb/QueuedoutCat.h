@@ -69,6 +69,31 @@ struct QueuedoutShape {
     std::shared_ptr<Korvane::IQueuedoutNodeBase> node;
 };
 
+// The serial form keeps the queue its node fills between calls, emptied: a
+// libstdc++ deque allocates twice as it is made, even if it stays empty.
+// What the call made is `made`, pointing at that queue.
+struct KeptQueueShape : QueuedoutShape<false> {
+    using made = queuedany*;
+
+    bool call(const msg_t& in, made& outq)
+    {
+        // Empty already, unless the last call threw.
+        kept.clear();
+        outq = &kept;
+        return QueuedoutShape::call(in, kept);
+    }
+    void failed(made& outq) const { outq->clear(); }
+    void settle(Ledger& ledger, const msg_t& in, const made& outq) const { QueuedoutShape::settle(ledger, in, *outq); }
+    template <class Put>
+    void put(made& outq, Put& put) const
+    {
+        QueuedoutShape::put(*outq, put);
+        outq->clear();
+    }
+
+    queuedany kept;
+};
+
 // Put each payload out with the next numbers of `numbers`. A refused put
 // loses only that message.
 template <class Numbers, class Port>
@@ -133,8 +158,7 @@ class QueuedoutWrapper : public StagedWrapper {
             return;
         }
         if (limit == 1) {
-            m_receiver_ports = {
-                add_serial<SerialBody<QueuedoutShape<false>, 1>>(graph, Call<QueuedoutShape<false>>({node}, m_core))};
+            m_receiver_ports = {add_serial<SerialBody<KeptQueueShape, 1>>(graph, Call<KeptQueueShape>({{node}, {}}, m_core))};
             return;
         }
         seq_node* seq = add_sequencer(graph);
