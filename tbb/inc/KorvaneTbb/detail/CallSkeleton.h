@@ -42,8 +42,8 @@ namespace KorvaneTbb {
 // A part of a body's input to move from, though oneTBB hands the input over
 // as const: a queueing node runs each call on its own copy of what the node
 // before it put, and where that node has this one successor (a join, an
-// indexer, a stamp), nothing else reads it. Each copy of an any is an
-// allocation and a copy of the payload.
+// indexer), nothing else reads it. Each copy of an any is an allocation and
+// a copy of the payload.
 template <class T>
 T&& taken(const T& part)
 {
