@@ -34,8 +34,9 @@ void PrintTo(const Category& c, std::ostream* os) { *os << c.name; }
 using seen_t = std::vector<std::vector<std::vector<Item>>>;
 
 // The node of `category` fed by a source on every input, `heads` sinks on
-// every output port, run with `max_threads`.
-seen_t run_with_heads(INode::NodeCategory category, size_t heads, int max_threads)
+// every output port, run with `max_threads`. `late`: the sinks are connected
+// only after a first run, which left every output without a head.
+seen_t run_with_heads(INode::NodeCategory category, size_t heads, int max_threads, bool late = false)
 {
     NodeOptions opt;
     opt.id = 50;
@@ -48,6 +49,9 @@ seen_t run_with_heads(INode::NodeCategory category, size_t heads, int max_thread
     dfg.configure(cfg);
     for (size_t port = 0; port < node->input_types().size(); ++port) {
         EXPECT_TRUE(dfg.connect(std::make_shared<ItemSource>(ItemSource::Options{port + 1}, items), node, 0, port));
+    }
+    if (late) {
+        dfg.run();
     }
     std::vector<std::vector<std::shared_ptr<ItemSink>>> sinks(node->output_types().size());
     for (size_t port = 0; port < sinks.size(); ++port) {
@@ -95,6 +99,27 @@ TEST_P(EveryHead, GetsEveryMessageOfItsPortInOrder)
             EXPECT_TRUE(three[port][h] == three[port][0])
                 << "port " << port << ", head " << h << ": " << three[port][h].size() << " messages, head 0 "
                 << three[port][0].size() << ", or in another order";
+        }
+    }
+}
+
+// What a port made while it had no head goes, at the next run, to every head
+// connected since, all of it and in the order its only head would see.
+TEST_P(EveryHead, ConnectedAfterARunGetsWhatThePortMadeWithoutHeads)
+{
+    const auto& [category, max_threads] = GetParam();
+    if (category.category == INode::sourceNode) {
+        GTEST_SKIP() << "a source makes nothing without a head";
+    }
+    const seen_t alone = run_with_heads(category.category, 1, max_threads);
+    const seen_t late = run_with_heads(category.category, 2, max_threads, true);
+    ASSERT_EQ(late.size(), alone.size());
+    for (size_t port = 0; port < alone.size(); ++port) {
+        for (size_t h = 0; h < late[port].size(); ++h) {
+            EXPECT_TRUE(category.one_order ? late[port][h] == alone[port][0]
+                                           : sorted(late[port][h]) == sorted(alone[port][0]))
+                << "port " << port << ", head " << h << ": " << late[port][h].size() << " of "
+                << alone[port][0].size() << " messages, or in another order";
         }
     }
 }
