@@ -152,6 +152,21 @@ Built fan_out_in(DataFlowGraph& dfg, int count)
     return b;
 }
 
+// A chain of three fused into one flow-graph node: its messages are charged
+// as they pass each node, as when the nodes are apart.
+Built fused_chain(DataFlowGraph& dfg, int count)
+{
+    Configuration cfg;
+    cfg["fuse"] = true;
+    dfg.configure(cfg);
+    Built b{{std::make_shared<CountingSource>(count)}, std::make_shared<RecordingSink>()};
+    auto a = std::make_shared<ApplyFunction>();
+    auto c = std::make_shared<ApplyFunction>();
+    auto d = std::make_shared<ApplyFunction>();
+    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], a, 0, 0}, {a, c, 0, 0}, {c, d, 0, 0}, {d, b.sink, 0, 0}}));
+    return b;
+}
+
 // Many outputs per call: a free sink takes the first ones while the call
 // still sends the rest, so they must be charged before they go.
 template <int times>
@@ -207,6 +222,7 @@ TEST_P(InFlightBound, NoSourceHasMoreValuesInTheGraphThanTheBudget)
 
 const BoundCase bound_cases[] = {
     {"Chain", chain, 600, 10},
+    {"FusedChain", fused_chain, 600, 10},
     {"JoinOfTwoSources", join_of_two, 600, 10},
     {"FanOutFanIn", fan_out_in, 600, 10},
     {"QueuedOutputOfFour", multiplied<4>, 150, 10},

@@ -13,6 +13,7 @@
 #define KORVANETBB_FUNCTIONCAT_H
 
 #include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneTbb/detail/InlineStage.h"
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
 namespace KorvaneTbb {
@@ -31,19 +32,28 @@ struct FunctionShape : ShapeDefaults {
     std::shared_ptr<Korvane::IFunctionNodeBase> node;
 };
 
-// The serial form's body: one call, then its result out, or parked.
-class SerialFunctionBody {
+// The serial form's body: one call, then its result out, or parked. The
+// wrapper owns it and its node calls it, so that in a fused chain the tail
+// before it can call it too (InlineStage.h); its node then gets nothing.
+class SerialFunctionBody final : public InlineStage {
   public:
     using mfunc_node = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
 
     SerialFunctionBody(Call<FunctionShape> call, park_node& parked) : m_call(std::move(call)), m_parked(&parked) {}
 
-    void operator()(const msg_t& in, mfunc_node::output_ports_type& out)
+    // The port its results leave by; set once its node exists.
+    void put_out_by(mfunc_node& fn) { m_port = &tbb::flow::output_port<0>(fn); }
+    void hand_on_to(InlineStage* next) { m_next = next; }
+
+    void take(const msg_t& in) override
     {
         const msg_t result = m_call(m_numbers.next(), in);
         // Taken after the call: a call that throws uses no number.
         m_numbers.take();
-        if (!std::get<0>(out).try_put(result)) {
+        if (m_next) {
+            m_next->take(result);
+        }
+        else if (!m_port->try_put(result)) {
             m_parked->try_put(result);
         }
     }
@@ -51,10 +61,12 @@ class SerialFunctionBody {
   private:
     Call<FunctionShape> m_call;
     park_node* m_parked;
+    std::tuple_element_t<0, mfunc_node::output_ports_type>* m_port{nullptr};
+    InlineStage* m_next{nullptr};
     StreamNumbers m_numbers;
 };
 
-class FunctionWrapper : public StagedWrapper {
+class FunctionWrapper : public StagedWrapper, public Fusable {
   public:
     FunctionWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
@@ -67,8 +79,13 @@ class FunctionWrapper : public StagedWrapper {
         Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
             m_parked = add_node<park_node>(graph);
-            auto* fn = add_node<SerialFunctionBody::mfunc_node>(graph, tbb::flow::serial,
-                                                                SerialFunctionBody(std::move(call), *m_parked));
+            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), *m_parked);
+            auto* fn = add_node<SerialFunctionBody::mfunc_node>(
+                graph, tbb::flow::serial,
+                [body = m_serial.get()](const msg_t& in, SerialFunctionBody::mfunc_node::output_ports_type&) {
+                    body->take(in);
+                });
+            m_serial->put_out_by(*fn);
             m_receiver_ports = {fn};
             m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;
@@ -82,8 +99,19 @@ class FunctionWrapper : public StagedWrapper {
 
     sender_type* parked(std::size_t) override { return m_parked; }
 
+    InlineStage* inline_stage() override { return m_serial.get(); }
+    bool hand_on_to(InlineStage* next) override
+    {
+        if (m_serial) {
+            m_serial->hand_on_to(next);
+        }
+        return m_serial != nullptr;
+    }
+
   private:
     park_node* m_parked{nullptr};
+    // Null for a node whose calls may overlap.
+    std::unique_ptr<SerialFunctionBody> m_serial;
 };
 
 }  // namespace KorvaneTbb
