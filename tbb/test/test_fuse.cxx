@@ -4,11 +4,13 @@
 #include "ItemNodes.h"
 #include "TestDir.h"
 #include "KorvaneUtil/Exceptions.h"
+#include "KorvaneUtil/RunWatch.h"
 #include "KorvaneUtil/Configuration.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -358,6 +360,38 @@ TEST(FusedBetweenRuns, EdgesMadeAfterARunAreHonoured)
     ASSERT_TRUE(later.connect(f3, f4, 0, 0) && later.connect(f4, c, 0, 0));
     ASSERT_TRUE(later.run());
     EXPECT_TRUE(c->seen == model(1, {3, 4}, items)) << c->seen.size();
+}
+
+}  // namespace
+
+namespace {
+
+// Interrupts every run of this process at its 100th value.
+class Interrupter : public ItemSink {
+  public:
+    using ItemSink::ItemSink;
+    bool consume(const boost::any& in) override
+    {
+        if (seen.size() == 100) {
+            Korvane::interrupt(SIGINT);
+        }
+        return ItemSink::consume(in);
+    }
+};
+
+// A source that leads a fused chain runs its stream in one task, and stops
+// there when the run is interrupted.
+TEST(FusedInterrupt, StopsASourceLedChain)
+{
+    DataFlowGraph dfg;
+    dfg.configure(fused(0));
+    auto src = std::make_shared<ItemSource>(options(1), 1000000);
+    auto fn = std::make_shared<ItemFunction>(options(2));
+    auto sink = std::make_shared<Interrupter>(NodeOptions{9});
+    ASSERT_TRUE(dfg.connect(src, fn, 0, 0) && dfg.connect(fn, sink, 0, 0));
+    dfg.run();
+    EXPECT_TRUE(Korvane::interrupted_a_run());
+    EXPECT_LT(sink->seen.size(), 1000u);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class InputTap : public receiver_type, public InlineStage {
 
     void take(const msg_t& msg) override
     {
-        m_watch.arrived();
+        m_watch.arrived_inline();
         add_arrived();
         m_head->take(msg);
     }

@@ -1,7 +1,8 @@
-// Fused chains ("fuse", InlineStage.h): before each run, every edge from a
-// serial function node's output port to a serial node's input port, where
-// the port has that edge as its only head and the input that edge as its
-// only tail, is fused: the tail calls the head in its own thread. After the
+// Fused chains ("fuse", InlineStage.h): before each run, every edge from the
+// output port of a serial function node (or of a source, see below) to the
+// input of a serial node, where the port has that edge as its only head and
+// the input that edge as its only tail, is fused: the tail calls the head in
+// its own thread. After the
 // run every edge is a flow-graph edge again, so edges made between runs
 // (a second head, a second tail) find the plain layout, and the next run
 // decides again on the graph as it then is.
@@ -50,16 +51,24 @@ class FuseStep : public RunStep {
             if (in[first]) {
                 continue;
             }
+            std::vector<std::size_t> chain;
+            for (std::size_t e = out[first]; e != none; e = out[graph.id_of(*graph.edges()[e].head)]) {
+                chain.push_back(e);
+            }
+            // A source leads only a whole chain that ends in a sink: it runs
+            // its stream through the chain in one task, which must not
+            // outrun nodes after the chain.
+            const bool source = chain.size() && !fusable(graph.nodes()[first])->inline_stage();
+            const bool to_sink = chain.size() && graph.outputs(graph.id_of(*graph.edges()[chain.back()].head)) == 0;
+            const bool leads = !source || (to_sink && chain.size() <= max_fused_in_a_row);
             std::size_t row = 0;
-            for (std::size_t e = out[first]; e != none;) {
-                const GraphEdge& edge = graph.edges()[e];
+            for (std::size_t i = leads ? 0 : 1; i < chain.size(); ++i) {
                 if (++row <= max_fused_in_a_row) {
-                    fuse(run, e, fusable(edge.head)->inline_stage());
+                    fuse(run, chain[i], fusable(graph.edges()[chain[i]].head)->inline_stage());
                 }
                 else {
                     row = 0;
                 }
-                e = out[graph.id_of(*edge.head)];
             }
         }
     }
@@ -74,8 +83,9 @@ class FuseStep : public RunStep {
     }
 
   private:
-    // Output port `sport` of a serial function with that edge as its only
-    // head, into a serial node's input with that edge as its only tail.
+    // Output port `sport` of a source or serial function with that edge as
+    // its only head, into a serial node's input with that edge as its only
+    // tail.
     static bool fusable_edge(const Topology& graph, std::size_t e)
     {
         const GraphEdge& edge = graph.edges()[e];
@@ -83,7 +93,7 @@ class FuseStep : public RunStep {
         Fusable* head = fusable(edge.head);
         const auto t = graph.id_of(*edge.tail);
         const auto h = graph.id_of(*edge.head);
-        return tail && head && t != h && tail->inline_stage() && head->inline_stage() && graph.outputs(t) == 1 &&
+        return tail && head && t != h && head->inline_stage() && graph.outputs(t) == 1 &&
                graph.out_of(t, edge.sport).size() == 1 && graph.inputs(h) == 1 &&
                graph.into(h, edge.rport).size() == 1 && tail->hand_on_to(nullptr);
     }
