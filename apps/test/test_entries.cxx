@@ -6,7 +6,7 @@
 
 #include <json/json.h>
 
-#include <chrono>
+#include <sys/resource.h>
 
 using namespace RunnerTest;
 
@@ -15,6 +15,15 @@ namespace {
 std::string edge(const std::string& tail, const std::string& head)
 {
     return R"({"tail": {"node": ")" + tail + R"("}, "head": {"node": ")" + head + R"("}})";
+}
+
+// The CPU time of this process's ended children, in seconds.
+double children_cpu_s()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
 }
 
 std::string flow(const std::string& edges) { return R"({"type": "TbbFlow", "data": {"edges": [)" + edges + "]}}"; }
@@ -81,7 +90,8 @@ TEST_F(RunnerFiles, EngineOptionsForAFlowOnAnotherEngineAreRefused)
 
 // A chain listed sink first, node entries and edges alike: set-up that is
 // quadratic in the nodes takes a hundred times as long for ten times the
-// nodes; linear set-up, ten times, give or take the run's own start.
+// nodes; linear set-up, ten times, give or take the run's own start. Timed
+// in the runner's CPU time, which other work on the machine barely moves.
 TEST_F(RunnerFiles, SetUpTimeGrowsWithTheNodesNotTheirSquare)
 {
     const auto seconds = [&](int n) {
@@ -97,10 +107,10 @@ TEST_F(RunnerFiles, SetUpTimeGrowsWithTheNodesNotTheirSquare)
         const std::string file = "chain" + std::to_string(n) + ".json";
         write(file, R"([{"type": "OrderedSink", "name": "out"},)" + entries +
                         R"({"type": "CountingSource", "name": "src", "data": {"count": 0}},)" + flow(edges) + "]");
-        const auto began = std::chrono::steady_clock::now();
-        const Outcome out = run(ex + "-L warn " + path(file));
+        const double began = children_cpu_s();
+        const Outcome out = run(ex + "-L warn --threads 1 " + path(file));
         EXPECT_EQ(out.status, 0) << out.output.substr(0, 2000);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        return children_cpu_s() - began;
     };
     const double small = seconds(4000);
     const double large = seconds(40000);

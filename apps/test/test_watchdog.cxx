@@ -2,7 +2,30 @@
 // the runner's watchdog ends it with one line, and the job fails.
 #include "RunKorvane.h"
 
+#include <sched.h>
+
 using namespace RunnerTest;
+
+namespace {
+
+// One CPU this test may run on. Pinned to it, the runner's oneTBB has no
+// workers to start: a worker still being started from the set-up when memory
+// runs out would fail to get its stack and end the process first.
+int one_cpu()
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &cpus)) {
+                return cpu;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
 
 TEST_F(RunnerFiles, WatchdogEndsARunStuckWithMemoryExhausted)
 {
@@ -14,7 +37,8 @@ TEST_F(RunnerFiles, WatchdogEndsARunStuckWithMemoryExhausted)
       {"type": "TbbFlow", "data": {"edges": [
         {"tail": {"node": "CountingSource:src"}, "head": {"node": "Exhaust:all"}},
         {"tail": {"node": "Exhaust:all"}, "head": {"node": "OrderedSink:out"}}]}}])");
-    const Outcome out = run(ex + "-p RunnerProbes --threads 1 " + path("stuck.json"));
+    const Outcome out =
+        run(ex + "-p RunnerProbes --threads 1 " + path("stuck.json"), "taskset -c " + std::to_string(one_cpu()));
     EXPECT_EQ(out.status, 1) << out.output;
     EXPECT_EQ(
         out.lines_with("korvane-run: error: out of memory, and the run made no progress for 5 s: ending it", false)

@@ -3,6 +3,7 @@
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/Type.h"
 #include "graph/GraphCheck.h"
+#include "run/InputNumbering.h"
 #include "run/RunMonitor.h"
 #include "run/RunSteps.h"
 #include "run/ThreadLimit.h"
@@ -51,6 +52,9 @@ struct DataFlowGraph::Engine {
     // flight then, so it runs no more.
     std::optional<std::string> failure;
     run_steps_t steps = run_steps();
+    // The stamps in front of the ports whose parallel calls need them; they
+    // go after the taps that lead to them, before the wrappers they feed.
+    InputNumbering numbering{graph};
     // Watches the wrappers' calls and holds the taps in front of their
     // inputs; goes first, with the broadcast nodes, while the flow graph is idle.
     RunMonitor monitor{graph};
@@ -301,6 +305,7 @@ bool DataFlowGraph::run()
         }
     };
 
+    e.numbering.prepare(run.graph, e.monitor);
     e.hand_on_parked();
     e.monitor.begin();
     each_step([&](RunStep& step) { step.begin(run); });

@@ -213,6 +213,11 @@ class NodeWrapper {
     // The lines its calls wrote, and how many returned false.
     const NodeLines& lines() const { return m_lines; }
 
+    // Whether its calls number their outputs with the numbers their input
+    // port 0 carries (parallel calls): that port must then see one gapless
+    // stream from 0, which the engine ensures before each run.
+    bool numbered_input() const { return m_numbered_input; }
+
     // The ledger its bodies settle each call in (what it took and made), and
     // for a source the gate that admits its messages under a budget.
     Ledger& ledger() { return m_ledger; }
@@ -233,12 +238,15 @@ class NodeWrapper {
 
     seq_node* add_sequencer(tbb::flow::graph& graph) { return add_node<seq_node>(graph); }
 
+    void set_numbered_input() { m_numbered_input = true; }
+
     NodeInfo m_info;
     Ledger m_ledger;
     NodeLines m_lines;
 
   private:
     std::vector<std::unique_ptr<tbb::flow::graph_node>> m_owned;
+    bool m_numbered_input{false};
 };
 
 using Node = std::shared_ptr<NodeWrapper>;

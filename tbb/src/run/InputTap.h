@@ -47,8 +47,11 @@ struct ReceiverHooks : receiver_type {
 class InputTap : public receiver_type, public InlineStage {
   public:
     InputTap(tbb::flow::graph& graph, receiver_type& port, CallWatch& watch)
-      : m_graph(graph), m_port(port), m_watch(watch)
+      : m_graph(graph), m_port(&port), m_watch(watch)
     {}
+
+    // Hand what arrives to `port` instead; only while the graph is idle.
+    void retarget(receiver_type& port) { m_port = &port; }
 
   protected:
     using task_type = ReceiverHooks::task_type;
@@ -63,11 +66,11 @@ class InputTap : public receiver_type, public InlineStage {
 
     tbb::flow::graph& graph_reference() const override { return m_graph; }
 
-    tbb::flow::node_priority_t priority() const override { return (m_port.*ReceiverHooks::priority_of())(); }
+    tbb::flow::node_priority_t priority() const override { return (m_port->*ReceiverHooks::priority_of())(); }
 
-    bool register_predecessor(sender_type& s) override { return (m_port.*ReceiverHooks::add())(s); }
+    bool register_predecessor(sender_type& s) override { return (m_port->*ReceiverHooks::add())(s); }
 
-    bool remove_predecessor(sender_type& s) override { return (m_port.*ReceiverHooks::remove())(s); }
+    bool remove_predecessor(sender_type& s) override { return (m_port->*ReceiverHooks::remove())(s); }
 
   public:
     // Messages the port took by this edge; read once the graph is idle.
@@ -91,7 +94,7 @@ class InputTap : public receiver_type, public InlineStage {
     {
         // Counted before the port sees it, so no call can take it first.
         m_watch.arrived();
-        task_type* task = (m_port.*put)(msg, args...);
+        task_type* task = (m_port->*put)(msg, args...);
         if (task) {
             add_arrived();
         }
@@ -108,7 +111,7 @@ class InputTap : public receiver_type, public InlineStage {
 
     std::atomic<std::size_t> m_arrived{0};
     tbb::flow::graph& m_graph;
-    receiver_type& m_port;
+    receiver_type* m_port;
     CallWatch& m_watch;
     InlineStage* m_head{nullptr};
 };

@@ -26,6 +26,8 @@ class RunMonitor : public Korvane::WatchedRun {
     void watch(const Node& wrapper);
     // The receiver that the next edge, into `port` of `head`, ends at.
     receiver_type& tap(receiver_type& port, const Node& head);
+    // Edge `edge` ends at `port` from now on; only while the graph is idle.
+    void retarget(std::size_t edge, receiver_type& port) { m_taps[edge]->retarget(port); }
     // Messages that came by edge `edge`, in the order the taps were made.
     std::size_t arrived(std::size_t edge) const { return m_taps[edge]->arrived(); }
     InputTap& tap_of(std::size_t edge) { return *m_taps[edge]; }

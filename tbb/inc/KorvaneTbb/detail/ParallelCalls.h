@@ -8,12 +8,13 @@
 // Parallel: a function_node of higher concurrency spawns a task per input, and
 // any thread may take any of them first, so the order in which calls start is
 // not the order their inputs arrived, and a number drawn inside the call would
-// put the outputs in a random order. A serial stamp, cheap beside the calls,
-// therefore numbers each input where it arrives; the calls then run side by
-// side and give their outputs their input's number, and the sequencer
-// behind the stage puts them back in that order. (oneTBB's lightweight
-// policy, which would run the stamp in the thread that delivers the input,
-// measured no faster and wants a body that cannot throw.)
+// put the outputs in a random order. Each call therefore gives its outputs
+// the number its input carries (a gather's: that of its port 0), and the
+// sequencer behind the stage puts them back in that order. That number is the
+// input's place in its port's stream only while one tail feeds the port from
+// the start, as it does in almost every graph: where several tails feed it,
+// or one connected after a run, the engine numbers the port's inputs again
+// where they arrive, with a serial stamp in front of it (InputNumbering.h).
 #ifndef KORVANETBB_PARALLELCALLS_H
 #define KORVANETBB_PARALLELCALLS_H
 
@@ -49,10 +50,6 @@ inline bool keeps_order(Korvane::INode& node)
     return ordered && ordered->ordered();
 }
 
-// An input with the number of its arrival.
-template <class In>
-using stamped_t = std::pair<seqno_t, In>;
-
 namespace detail {
 
 // A call is `call(number, input)`: it calls the host node and gives what it
@@ -78,22 +75,21 @@ class CountedCalls {
     StreamNumbers m_numbers;
 };
 
-template <class In>
-class Stamp {
-  public:
-    stamped_t<In> operator()(const In& in) { return {m_numbers.take(), in}; }
-
-  private:
-    StreamNumbers m_numbers;
-};
+// The number an input carries: a message's own, a gathered tuple's port 0's.
+inline seqno_t number_of(const msg_t& in) { return in.first; }
+template <class... Msgs>
+seqno_t number_of(const std::tuple<msg_t, Msgs...>& in)
+{
+    return std::get<0>(in).first;
+}
 
 // Runs on many threads at once on one object: the call must keep no state.
 template <class In, class Body>
-class StampedCalls {
+class NumberedCalls {
   public:
-    explicit StampedCalls(Body call) : m_call(std::move(call)) {}
+    explicit NumberedCalls(Body call) : m_call(std::move(call)) {}
 
-    call_result_t<In, Body> operator()(const stamped_t<In>& in) const { return m_call(in.first, in.second); }
+    call_result_t<In, Body> operator()(const In& in) const { return m_call(number_of(in), in); }
 
   private:
     Body m_call;
@@ -110,8 +106,10 @@ class StagedWrapper : public CallingWrapper {
         tbb::flow::sender<Out>* output;
     };
 
-    // The nodes that call `call` for every In, at most `limit` at once (0:
-    // unlimited); their outputs carry the numbers of their inputs' arrival.
+    // The node that calls `call` for every In, at most `limit` at once (0:
+    // unlimited). A serial one numbers its outputs in the order of its calls;
+    // the calls of a parallel one give theirs their inputs' numbers, which
+    // the wrapper's input port 0 must then carry as its own stream.
     template <class In, class Body, class Out = detail::call_result_t<In, Body>>
     Stage<In, Out> add_calls(tbb::flow::graph& graph, std::size_t limit, Body call)
     {
@@ -122,12 +120,10 @@ class StagedWrapper : public CallingWrapper {
             return {fn, fn};
         }
         m_core.allow_overlap();
-        auto* stamp = add_node<function_node<In, stamped_t<In>, tbb::flow::queueing>>(graph, tbb::flow::serial,
-                                                                                      detail::Stamp<In>());
-        auto* fn = add_node<function_node<stamped_t<In>, Out, tbb::flow::queueing>>(
-            graph, limit, detail::StampedCalls<In, Body>(std::move(call)));
-        tbb::flow::make_edge(*stamp, *fn);
-        return {stamp, fn};
+        set_numbered_input();
+        auto* fn = add_node<function_node<In, Out, tbb::flow::queueing>>(
+            graph, limit, detail::NumberedCalls<In, Body>(std::move(call)));
+        return {fn, fn};
     }
 };
 

@@ -1,0 +1,50 @@
+#include "run/InputNumbering.h"
+
+using namespace KorvaneTbb;
+
+namespace {
+
+// Numbers every message where it arrives, from `next` on. Serial, so the
+// numbers follow the arrivals; the calls behind it may still finish in any
+// order, as their sequencer expects.
+class Stamp {
+  public:
+    explicit Stamp(seqno_t next) : m_next(next) {}
+    msg_t operator()(const msg_t& in) { return {m_next++, in.second}; }
+
+  private:
+    seqno_t m_next;
+};
+
+}  // namespace
+
+void InputNumbering::prepare(const Topology& graph, RunMonitor& monitor)
+{
+    if (!m_edges_at_first_run) {
+        m_edges_at_first_run = graph.edges().size();
+    }
+    for (Topology::node_id id = 0; id < graph.nodes().size(); ++id) {
+        const Node& node = graph.nodes()[id];
+        if (!node->numbered_input() || graph.inputs(id) == 0 || graph.into(id, 0).empty()) {
+            continue;
+        }
+        const Topology::edge_ids& into = graph.into(id, 0);
+        auto at = m_stamps.find(node.get());
+        if (at == m_stamps.end()) {
+            if (into.size() == 1 && into.front() < *m_edges_at_first_run) {
+                continue;
+            }
+            std::size_t taken = 0;
+            for (const std::size_t e : into) {
+                taken += monitor.arrived(e);
+            }
+            auto stamp = std::make_unique<stamp_node>(m_graph, tbb::flow::serial, Stamp(taken));
+            tbb::flow::make_edge(*stamp, *node->receiver_ports().at(0));
+            at = m_stamps.emplace(node.get(), std::move(stamp)).first;
+        }
+        // Edges made since the stamp was put in go through it too.
+        for (const std::size_t e : into) {
+            monitor.retarget(e, *at->second);
+        }
+    }
+}
