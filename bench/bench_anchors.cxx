@@ -25,6 +25,7 @@ bool complete(benchmark::State& state, const Seen& seen, size_t outputs, const c
 
 struct Totals {
     double engine{0};
+    double fused{0};
     double lean{0};
     double taskflow{0};
     double loop{0};
@@ -45,6 +46,16 @@ bool run_all(benchmark::State& state, Shape shape, size_t messages, int threads,
         return false;
     }
     t.engine += engine;
+    if (shape == Shape::chain1 || shape == Shape::chain4) {
+        Korvane::Configuration fuse;
+        fuse["fuse"] = true;
+        const HostGraph chain = anchor_graph(shape, messages);
+        const double fused = run_engine(chain, threads, fuse);
+        if (fused < 0 || !complete(state, *chain.sink, outputs, "the fused engine")) {
+            return false;
+        }
+        t.fused += fused;
+    }
 #ifdef KORVANE_BENCH_TASKFLOW
     if (const auto flow = run_taskflow(shape, messages, threads)) {
         if (!complete(state, flow->arrivals, outputs, "the Taskflow pipeline")) {
@@ -88,6 +99,14 @@ void Anchors(benchmark::State& state)
     if (t.taskflow > 0) {
         state.counters["taskflow_ns/out"] = ns(t.taskflow);
         state.counters["engine/taskflow"] = t.taskflow / t.engine;
+    }
+    if (t.fused > 0) {
+        state.counters["fused_ns/out"] = ns(t.fused);
+        state.counters["fused/lean"] = t.lean / t.fused;
+        state.counters["fused/loop"] = t.loop / t.fused;
+        if (t.taskflow > 0) {
+            state.counters["fused/taskflow"] = t.taskflow / t.fused;
+        }
     }
 }
 

@@ -35,6 +35,8 @@ struct Item {
     std::uint64_t value;
 };
 
+inline bool operator==(const Item& a, const Item& b) { return a.lane == b.lane && a.value == b.value; }
+
 inline std::string item_type() { return typeid(Item).name(); }
 
 // A well-mixed 64-bit hash of two words (splitmix64's finaliser).

@@ -14,10 +14,6 @@
 using namespace KorvaneTbb;
 using namespace KorvaneTbb::test;
 
-namespace KorvaneTbb::test {
-bool operator==(const Item& a, const Item& b) { return a.lane == b.lane && a.value == b.value; }
-}  // namespace KorvaneTbb::test
-
 namespace {
 
 constexpr std::uint64_t items = 2000;

@@ -152,6 +152,31 @@ Built fan_out_in(DataFlowGraph& dfg, int count)
     return b;
 }
 
+// Three functions fused: with the sink after them the source runs each
+// value through all four itself; with a queued-output node after them the
+// chain is one flow-graph node of its own, and its values are charged as
+// they pass each function, as when the nodes are apart.
+template <bool to_sink>
+Built fused_chain(DataFlowGraph& dfg, int count)
+{
+    Configuration cfg;
+    cfg["fuse"] = true;
+    dfg.configure(cfg);
+    Built b{{std::make_shared<CountingSource>(count)}, std::make_shared<RecordingSink>()};
+    auto a = std::make_shared<ApplyFunction>();
+    auto c = std::make_shared<ApplyFunction>();
+    auto d = std::make_shared<ApplyFunction>();
+    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], a, 0, 0}, {a, c, 0, 0}, {c, d, 0, 0}}));
+    if (to_sink) {
+        EXPECT_TRUE(dfg.connect(d, b.sink, 0, 0));
+    }
+    else {
+        auto once = std::make_shared<Times>(1);
+        EXPECT_TRUE(join_edges(dfg, {{d, once, 0, 0}, {once, b.sink, 0, 0}}));
+    }
+    return b;
+}
+
 // Many outputs per call: a free sink takes the first ones while the call
 // still sends the rest, so they must be charged before they go.
 template <int times>
@@ -207,6 +232,8 @@ TEST_P(InFlightBound, NoSourceHasMoreValuesInTheGraphThanTheBudget)
 
 const BoundCase bound_cases[] = {
     {"Chain", chain, 600, 10},
+    {"FusedChain", fused_chain<true>, 600, 10},
+    {"FusedChainBeforeAQueue", fused_chain<false>, 600, 10},
     {"JoinOfTwoSources", join_of_two, 600, 10},
     {"FanOutFanIn", fan_out_in, 600, 10},
     {"QueuedOutputOfFour", multiplied<4>, 150, 10},

@@ -13,6 +13,7 @@
 #define KORVANETBB_FUNCTIONCAT_H
 
 #include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneTbb/detail/InlineStage.h"
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
 namespace KorvaneTbb {
@@ -29,14 +30,38 @@ struct FunctionShape : OneOutput {
     std::shared_ptr<Korvane::IFunctionNodeBase> node;
 };
 
-// The serial form's body: one call, then its result out, or parked.
-class SerialFunctionBody : public SerialBody<FunctionShape, 1> {
+// The serial form's body (SerialBody): one call, then its result out, or
+// parked. The wrapper owns it and its node calls it, so that in a fused
+// chain the tail before it can call it too (InlineStage.h); its node then
+// gets nothing.
+class SerialFunctionBody final : public InlineStage {
   public:
-    using SerialBody::SerialBody;
-    SerialFunctionBody(Call<FunctionShape> call, park_node& parked) : SerialBody(std::move(call), {&parked}) {}
+    using mfunc_node = SerialBody<FunctionShape, 1>::mfunc_node;
+
+    SerialFunctionBody(Call<FunctionShape> call, park_node& parked) : m_body(std::move(call), {&parked}) {}
+
+    // The port its results leave by; set once its node exists.
+    void put_out_by(mfunc_node& fn) { m_port = &tbb::flow::output_port<0>(fn); }
+    void hand_on_to(InlineStage* next) { m_next = next; }
+
+    void take(const msg_t& in) override
+    {
+        m_body.each(in, [this](std::size_t, const msg_t& result) {
+            if (m_next) {
+                m_next->take(result);
+                return true;
+            }
+            return m_port->try_put(result);
+        });
+    }
+
+  private:
+    SerialBody<FunctionShape, 1> m_body;
+    std::tuple_element_t<0, mfunc_node::output_ports_type>* m_port{nullptr};
+    InlineStage* m_next{nullptr};
 };
 
-class FunctionWrapper : public StagedWrapper {
+class FunctionWrapper : public StagedWrapper, public Fusable {
   public:
     FunctionWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
@@ -48,7 +73,15 @@ class FunctionWrapper : public StagedWrapper {
         const std::size_t limit = call_limit(*node);
         Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
-            m_receiver_ports = {add_serial<SerialFunctionBody>(graph, std::move(call))};
+            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(graph));
+            auto* fn = add_node<SerialFunctionBody::mfunc_node>(
+                graph, tbb::flow::serial,
+                [body = m_serial.get()](const msg_t& in, SerialFunctionBody::mfunc_node::output_ports_type&) {
+                    body->take(in);
+                });
+            m_serial->put_out_by(*fn);
+            m_receiver_ports = {fn};
+            m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;
         }
         const auto calls = add_calls<msg_t>(graph, limit, std::move(call));
@@ -57,6 +90,19 @@ class FunctionWrapper : public StagedWrapper {
         m_receiver_ports = {calls.input};
         m_sender_ports = {seq};
     }
+
+    InlineStage* inline_stage() override { return m_serial.get(); }
+    bool hand_on_to(InlineStage* next) override
+    {
+        if (m_serial) {
+            m_serial->hand_on_to(next);
+        }
+        return m_serial != nullptr;
+    }
+
+  private:
+    // Null for a node whose calls may overlap.
+    std::unique_ptr<SerialFunctionBody> m_serial;
 };
 
 }  // namespace KorvaneTbb

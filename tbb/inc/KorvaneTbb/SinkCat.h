@@ -1,10 +1,12 @@
 // Sink wrapper: one serial, queueing function_node that hands each payload
-// to the host node and emits nothing.
+// to the host node and emits nothing. Serial, so it may end a fused chain
+// (InlineStage.h): its one tail then calls its stage, and its node gets nothing.
 #ifndef KORVANETBB_SINKCAT_H
 #define KORVANETBB_SINKCAT_H
 
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneTbb/detail/CallSkeleton.h"
+#include "KorvaneTbb/detail/InlineStage.h"
 
 namespace KorvaneTbb {
 
@@ -21,16 +23,34 @@ struct SinkShape : ShapeDefaults {
     std::shared_ptr<Korvane::ISinkNodeBase> node;
 };
 
-class SinkNodeWrapper : public CallingWrapper {
+class SinkStage final : public InlineStage {
+  public:
+    explicit SinkStage(Call<SinkShape> call) : m_call(std::move(call)) {}
+    void take(const msg_t& in) override { m_call(0, in); }
+
+  private:
+    Call<SinkShape> m_call;
+};
+
+class SinkNodeWrapper : public CallingWrapper, public Fusable {
   public:
     SinkNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
         set_node(kvnode);
         if (auto node = category_cast<Korvane::ISinkNodeBase>(kvnode)) {
-            const Call<SinkShape> call({{}, std::move(node)}, m_core);
-            m_receiver_ports = {add_node<sink_node>(graph, 1, [call](const msg_t& in) { return call(0, in); })};
+            m_stage = std::make_unique<SinkStage>(Call<SinkShape>({{}, std::move(node)}, m_core));
+            m_receiver_ports = {add_node<sink_node>(graph, 1, [stage = m_stage.get()](const msg_t& in) {
+                stage->take(in);
+                return tbb::flow::continue_msg{};
+            })};
         }
     }
+
+    InlineStage* inline_stage() override { return m_stage.get(); }
+    bool hand_on_to(InlineStage*) override { return false; }
+
+  private:
+    std::unique_ptr<SinkStage> m_stage;
 };
 
 }  // namespace KorvaneTbb

@@ -6,54 +6,84 @@
 //
 // Its false is the end of its stream, not a failure, so it writes no line;
 // the call is timed and settled through the same core as every other.
+//
+// A source may lead a fused chain (InlineStage.h) that ends in a sink: its
+// body then runs each message through the chain itself, so the whole chain
+// costs no flow-graph hand-on at all.
 #ifndef KORVANETBB_SOURCECAT_H
 #define KORVANETBB_SOURCECAT_H
 
 #include "KorvaneIface/ISourceNode.h"
 #include "KorvaneTbb/detail/CallSkeleton.h"
+#include "KorvaneTbb/detail/InlineStage.h"
+
+#include <oneapi/tbb/task_group.h>
 
 namespace KorvaneTbb {
 
 class SourceBody {
   public:
-    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, CallCore& core, SourceGate& gate)
-      : m_kvnode(std::move(node)), m_core(&core), m_gate(&gate)
+    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, CallCore& core, SourceGate& gate,
+               InlineStage* const& fused)
+      : m_kvnode(std::move(node)), m_core(&core), m_gate(&gate), m_fused(&fused)
     {}
 
     msg_t operator()(tbb::flow_control& fc)
     {
+        msg_t msg;
+        if (!*m_fused) {
+            if (pull(msg)) {
+                return msg;
+            }
+        }
+        else {
+            // Leading a fused chain that ends in a sink: each message goes
+            // all the way before the next is produced, here, until the
+            // stream ends, the gate has no room or the run is cancelled.
+            while (!tbb::is_current_task_group_canceling() && pull(msg)) {
+                (*m_fused)->take(msg);
+            }
+        }
+        fc.stop();
+        return {};
+    }
+
+  private:
+    // The next message, or false to stop.
+    bool pull(msg_t& msg)
+    {
         AllocationGuard::check();
         if (!m_done && !m_gate->room()) {
-            fc.stop();
-            return {};
+            return false;
         }
         kvt_t out;
         // A finished stream stays finished: a later run activates the
         // input_node again, but the host node is not asked again.
         if (m_done || !(*m_core)(m_numbers.next(), nullptr, [&] { return m_kvnode->produce(out); })) {
             m_done = true;
-            fc.stop();
-            return {};
+            return false;
         }
         m_core->ledger().settle(Ledger::no_input, Ledger::one_each, 1);
-        return {m_numbers.take(), std::move(out)};
+        msg = {m_numbers.take(), std::move(out)};
+        return true;
     }
 
-  private:
     std::shared_ptr<Korvane::ISourceNodeBase> m_kvnode;
     CallCore* m_core;
     SourceGate* m_gate;
+    // Where the wrapper keeps the fused chain's first stage, or null.
+    InlineStage* const* m_fused;
     StreamNumbers m_numbers;
     bool m_done{false};
 };
 
-class SourceNodeWrapper : public CallingWrapper {
+class SourceNodeWrapper : public CallingWrapper, public Fusable {
   public:
     SourceNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode) : m_gate([this] { m_tbbnode->activate(); })
     {
         set_node(kvnode);
         if (auto node = category_cast<Korvane::ISourceNodeBase>(kvnode)) {
-            m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_core, m_gate));
+            m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_core, m_gate, m_fused));
             m_sender_ports = {m_tbbnode};
         }
     }
@@ -67,9 +97,18 @@ class SourceNodeWrapper : public CallingWrapper {
 
     SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }
 
+    // It leads a chain, but is no stage of one.
+    InlineStage* inline_stage() override { return nullptr; }
+    bool hand_on_to(InlineStage* next) override
+    {
+        m_fused = next;
+        return m_tbbnode != nullptr;
+    }
+
   private:
     src_node* m_tbbnode{nullptr};
     SourceGate m_gate;
+    InlineStage* m_fused{nullptr};
 };
 
 }  // namespace KorvaneTbb

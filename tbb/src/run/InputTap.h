@@ -4,11 +4,14 @@
 // from what reached each head), and
 // the tap hands every message to the port within the same call, returning
 // the port's own task: the scheduling is the port's, and the only cost is one
-// virtual call and one atomic per message.
+// virtual call and one atomic per message. On a fused edge its tail calls
+// the tap's `take` in place of a put, and the tap calls the head's stage in
+// the same thread: the edge's counts stay what they would have been.
 #ifndef KORVANETBB_INPUTTAP_H
 #define KORVANETBB_INPUTTAP_H
 
 #include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/detail/InlineStage.h"
 
 #include <type_traits>
 
@@ -41,7 +44,7 @@ struct ReceiverHooks : receiver_type {
     static constexpr auto remove() { return &ReceiverHooks::remove_predecessor; }
 };
 
-class InputTap : public receiver_type {
+class InputTap : public receiver_type, public InlineStage {
   public:
     InputTap(tbb::flow::graph& graph, receiver_type& port, CallWatch& watch)
       : m_graph(graph), m_port(&port), m_watch(watch)
@@ -73,6 +76,18 @@ class InputTap : public receiver_type {
     // Messages the port took by this edge; read once the graph is idle.
     std::size_t arrived() const { return m_arrived.load(std::memory_order_relaxed); }
 
+    // Fused: the edge's tail calls `take`, which calls `head`; null: not
+    // fused. Set while the graph is idle.
+    void fuse(InlineStage* head) { m_head = head; }
+    InlineStage* fused() const { return m_head; }
+
+    void take(const msg_t& msg) override
+    {
+        m_watch.arrived_inline();
+        add_arrived();
+        m_head->take(msg);
+    }
+
   private:
     template <class Put, class... Args>
     task_type* counted(Put put, const msg_t& msg, const Args&... args)
@@ -81,11 +96,7 @@ class InputTap : public receiver_type {
         m_watch.arrived();
         task_type* task = (m_port->*put)(msg, args...);
         if (task) {
-            // Not an atomic addition: a tapped edge starts at one sender port
-            // (a sequencer's or a buffer's forwarder, a serial body, a source's
-            // puller, a broadcast fed by one of those), whose puts oneTBB
-            // makes one at a time.
-            m_arrived.store(m_arrived.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            add_arrived();
         }
         else {
             m_watch.refused();
@@ -93,10 +104,16 @@ class InputTap : public receiver_type {
         return task;
     }
 
+    // Not an atomic addition: a tapped edge starts at one sender port (a
+    // sequencer's or a buffer's forwarder, a serial body, a source's puller,
+    // a broadcast fed by one of those), whose puts oneTBB makes one at a time.
+    void add_arrived() { m_arrived.store(m_arrived.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+
     std::atomic<std::size_t> m_arrived{0};
     tbb::flow::graph& m_graph;
     receiver_type* m_port;
     CallWatch& m_watch;
+    InlineStage* m_head{nullptr};
 };
 
 }  // namespace KorvaneTbb

@@ -30,6 +30,7 @@ class RunMonitor : public Korvane::WatchedRun {
     void retarget(std::size_t edge, receiver_type& port) { m_taps[edge]->retarget(port); }
     // Messages that came by edge `edge`, in the order the taps were made.
     std::size_t arrived(std::size_t edge) const { return m_taps[edge]->arrived(); }
+    InputTap& tap_of(std::size_t edge) { return *m_taps[edge]; }
 
     // The watch of a watched wrapper, and every watched wrapper with its
     // category ("queued-output"), by the number its watch tells listeners.

@@ -199,10 +199,18 @@ class SerialBody {
     {
         using port_type = std::tuple_element_t<0, ports_type>;
         const auto ports = std::apply([](auto&... port) { return std::array<port_type*, N>{&port...}; }, out);
+        each(in, [&ports](std::size_t port, const msg_t& msg) { return ports[port]->try_put(msg); });
+    }
+
+    // The call, then each output with its number to `hand(port, message)`;
+    // one it does not take goes to the port's park.
+    template <class Hand>
+    void each(const typename Shape::input& in, Hand&& hand)
+    {
         // Numbers are taken as the outputs go: a call that throws uses none.
         m_call.put(in, [&](std::size_t port, kvt_t&& payload) {
             const msg_t msg{m_numbers[port].take(), std::move(payload)};
-            if (!ports[port]->try_put(msg) && !m_parked[port]->try_put(msg)) {
+            if (!hand(port, msg) && !m_parked[port]->try_put(msg)) {
                 m_call.shape().refused(port);
             }
         });
@@ -221,20 +229,22 @@ class CallingWrapper : public PortedWrapper {
     sender_type* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port] : nullptr; }
 
   protected:
-    // The serial form (SerialBody or a body made like one): its output ports
-    // are the wrapper's, each with its park.
+    // The serial form (a SerialBody): its output ports are the wrapper's,
+    // each with its park.
     template <class Body, class Shape>
     typename Body::mfunc_node* add_serial(tbb::flow::graph& graph, Call<Shape> call)
     {
         typename Body::parks_type parks;
         for (park_node*& park : parks) {
-            park = add_node<park_node>(graph);
-            m_parked.push_back(park);
+            park = &add_park(graph);
         }
         auto* fn = add_node<typename Body::mfunc_node>(graph, tbb::flow::serial, Body(std::move(call), parks));
         m_sender_ports = std::apply([](auto&... port) { return sender_port_vector{&port...}; }, fn->output_ports());
         return fn;
     }
+
+    // The park of the next output port.
+    park_node& add_park(tbb::flow::graph& graph) { return *m_parked.emplace_back(add_node<park_node>(graph)); }
 
     CallCore m_core{m_info, m_ledger, m_lines};
 

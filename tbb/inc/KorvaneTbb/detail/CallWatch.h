@@ -97,6 +97,16 @@ class CallWatch {
         while (waiting > high && !m_high.compare_exchange_weak(high, waiting, std::memory_order_relaxed)) {
         }
     }
+    // An input by a fused edge (InlineStage.h), which a call takes at once in
+    // the same thread: it is the node's only tail, so no other tap counts,
+    // and no more than that one input ever waits.
+    void arrived_inline()
+    {
+        m_arrived.store(m_arrived.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (m_high.load(std::memory_order_relaxed) < 1) {
+            m_high.store(1, std::memory_order_relaxed);
+        }
+    }
     // An input that the node refused after all.
     void refused() { m_arrived.fetch_sub(1, std::memory_order_relaxed); }
 
