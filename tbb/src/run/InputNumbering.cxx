@@ -1,4 +1,5 @@
 #include "run/InputNumbering.h"
+#include "KorvaneTbb/detail/CallSkeleton.h"
 
 using namespace KorvaneTbb;
 
@@ -6,11 +7,12 @@ namespace {
 
 // Numbers every message where it arrives, from `next` on. Serial, so the
 // numbers follow the arrivals; the calls behind it may still finish in any
-// order, as their sequencer expects.
+// order, as their sequencer expects. The payload moves on: the stamp runs
+// on its own copy of what arrived, and is the only successor of each tap.
 class Stamp {
   public:
     explicit Stamp(seqno_t next) : m_next(next) {}
-    msg_t operator()(const msg_t& in) { return {m_next++, in.second}; }
+    msg_t operator()(const msg_t& in) { return {m_next++, taken(in.second)}; }
 
   private:
     seqno_t m_next;
