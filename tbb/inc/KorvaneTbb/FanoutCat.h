@@ -94,10 +94,10 @@ class FanoutWrapper : public StagedWrapper {
             m_receiver_ports = {add_serial<SerialBody<FanoutShape<N>, N>>(graph, std::move(call))};
             return;
         }
-        const auto calls = add_calls<msg_t>(graph, limit, std::move(call));
+        auto* calls = add_calls<msg_t>(graph, limit, std::move(call));
         auto* split = add_node<tbb::flow::split_node<TupleType>>(graph);
-        tbb::flow::make_edge(*calls.output, *split);
-        m_receiver_ports = {calls.input};
+        tbb::flow::make_edge(*calls, *split);
+        m_receiver_ports = {calls};
         m_sender_ports = add_sequencers(graph, KorvaneTbb::sender_ports(*split));
     }
 };

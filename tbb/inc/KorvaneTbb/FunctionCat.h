@@ -84,10 +84,10 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
             m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;
         }
-        const auto calls = add_calls<msg_t>(graph, limit, std::move(call));
+        auto* calls = add_calls<msg_t>(graph, limit, std::move(call));
         seq_node* seq = add_sequencer(graph);
-        tbb::flow::make_edge(*calls.output, *seq);
-        m_receiver_ports = {calls.input};
+        tbb::flow::make_edge(*calls, *seq);
+        m_receiver_ports = {calls};
         m_sender_ports = {seq};
     }
 

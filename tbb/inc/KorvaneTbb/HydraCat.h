@@ -116,8 +116,8 @@ class HydraWrapper : public CallingWrapper {
         auto* indexer = add_node<hydra_indexer_node<Nin>>(graph);
         m_receiver_ports = indexer_ports<Nin>(*indexer);
         using Shape = HydraShape<Nin, N>;
-        tbb::flow::make_edge(*indexer,
-                             *add_serial<SerialBody<Shape, N>>(graph, Call<Shape>({{}, std::move(node), {}, {}}, m_core)));
+        tbb::flow::make_edge(
+            *indexer, *add_serial<SerialBody<Shape, N>>(graph, Call<Shape>({{}, std::move(node), {}, {}}, m_core)));
     }
 };
 

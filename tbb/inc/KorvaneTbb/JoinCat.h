@@ -75,10 +75,10 @@ class GatherWrapper : public StagedWrapper {
             tbb::flow::make_edge(*join, *add_serial<SerialBody<Serial, 1>>(graph, std::move(call)));
             return;
         }
-        const auto calls = add_calls<TupleType>(graph, limit, Call<Overlapping>({{}, std::move(node), {}}, m_core));
+        auto* calls = add_calls<TupleType>(graph, limit, Call<Overlapping>({{}, std::move(node), {}}, m_core));
         seq_node* seq = add_sequencer(graph);
-        tbb::flow::make_edge(*join, *calls.input);
-        tbb::flow::make_edge(*calls.output, *seq);
+        tbb::flow::make_edge(*join, *calls);
+        tbb::flow::make_edge(*calls, *seq);
         m_sender_ports = {seq};
     }
 };

@@ -158,7 +158,8 @@ class QueuedoutWrapper : public StagedWrapper {
             return;
         }
         if (limit == 1) {
-            m_receiver_ports = {add_serial<SerialBody<KeptQueueShape, 1>>(graph, Call<KeptQueueShape>({{node}, {}}, m_core))};
+            m_receiver_ports = {
+                add_serial<SerialBody<KeptQueueShape, 1>>(graph, Call<KeptQueueShape>({{node}, {}}, m_core))};
             return;
         }
         seq_node* seq = add_sequencer(graph);
@@ -179,14 +180,14 @@ class QueuedoutWrapper : public StagedWrapper {
     void build_ordered(tbb::flow::graph& graph, std::shared_ptr<Korvane::IQueuedoutNodeBase> node, std::size_t limit,
                        seq_node& seq)
     {
-        const auto calls = add_calls<msg_t>(graph, limit, Call<QueuedoutShape<true>>({node}, m_core));
+        auto* calls = add_calls<msg_t>(graph, limit, Call<QueuedoutShape<true>>({node}, m_core));
         auto* batches = add_node<tbb::flow::sequencer_node<batch_t>>(graph, [](const batch_t& b) { return b.first; });
         auto* numbering =
             add_node<BatchNumbering::mfunc_node>(graph, tbb::flow::serial, BatchNumbering(std::move(node)));
-        tbb::flow::make_edge(*calls.output, *batches);
+        tbb::flow::make_edge(*calls, *batches);
         tbb::flow::make_edge(*batches, *numbering);
         tbb::flow::make_edge(tbb::flow::output_port<0>(*numbering), seq);
-        m_receiver_ports = {calls.input};
+        m_receiver_ports = {calls};
     }
 };
 

@@ -80,24 +80,17 @@ class NumberedCalls {
 // Base of the wrappers that call their host node through such a stage.
 class StagedWrapper : public CallingWrapper {
   protected:
-    template <class In, class Out>
-    struct Stage {
-        tbb::flow::receiver<In>* input;
-        tbb::flow::sender<Out>* output;
-    };
-
     // The node that calls `call` for every In, at most `limit` (above 1; 0:
     // unlimited) at once. Its calls give their outputs their inputs' numbers,
     // which the wrapper's input port 0 must then carry as its own stream.
     template <class In, class Body, class Out = detail::call_result_t<In, Body>>
-    Stage<In, Out> add_calls(tbb::flow::graph& graph, std::size_t limit, Body call)
+    tbb::flow::function_node<In, Out, tbb::flow::queueing>* add_calls(tbb::flow::graph& graph, std::size_t limit,
+                                                                      Body call)
     {
-        using tbb::flow::function_node;
         m_core.allow_overlap();
         set_numbered_input();
-        auto* fn = add_node<function_node<In, Out, tbb::flow::queueing>>(
+        return add_node<tbb::flow::function_node<In, Out, tbb::flow::queueing>>(
             graph, limit, detail::NumberedCalls<In, Body>(std::move(call)));
-        return {fn, fn};
     }
 };
 
