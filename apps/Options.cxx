@@ -222,6 +222,7 @@ std::string Korvane::Run::usage()
            "\n"
            "Signals: SIGINT, SIGTERM or SIGHUP stops the run, writes the reports of what\n"
            "ran and exits; a second one ends it at once, leaving no report half written.\n"
+           "One during set-up ends the job there: no run starts, no report is written.\n"
            "\n"
            "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
            "why; for --merge: a shard is missing, failed or interrupted, or the summaries\n"

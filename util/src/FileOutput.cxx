@@ -310,12 +310,31 @@ void FileOutput::discard(Earlier earlier)
     }
 }
 
-void Korvane::discard_pending_outputs() noexcept
+namespace {
+
+// Under the lock of `all`.
+void unlink_pending(Pending& all)
 {
-    Pending& all = pending();
-    std::lock_guard<std::mutex> guard(all.lock);
     for (const auto& name : all.names) {
         ::unlink(name.c_str());
     }
     all.names.clear();
+}
+
+}  // namespace
+
+void Korvane::discard_pending_outputs() noexcept
+{
+    Pending& all = pending();
+    std::lock_guard<std::mutex> guard(all.lock);
+    unlink_pending(all);
+}
+
+void Korvane::exit_discarding_outputs(int status) noexcept
+{
+    Pending& all = pending();
+    // Held to the end: a FileOutput being made now waits for it.
+    all.lock.lock();
+    unlink_pending(all);
+    ::_exit(status);
 }

@@ -17,6 +17,7 @@ struct Runs {
     std::vector<WatchedRun*> active;
     clock_type::time_point first_started;
     progress_view_t view;
+    bool began_one{false};
     bool cancelled_one{false};
 };
 
@@ -38,6 +39,7 @@ RunScope::RunScope(WatchedRun& run) : m_run(run)
         all.first_started = clock_type::now();
     }
     all.active.push_back(&run);
+    all.began_one = true;
     if (interrupted.load() != 0) {
         run.cancel();
         all.cancelled_one = true;
@@ -54,7 +56,9 @@ RunScope::~RunScope()
     }
 }
 
-void Korvane::interrupt(int signal)
+void Korvane::interrupt(int signal) { interrupt_runs(signal); }
+
+RunState Korvane::interrupt_runs(int signal)
 {
     int none = 0;
     interrupted.compare_exchange_strong(none, signal);
@@ -64,6 +68,7 @@ void Korvane::interrupt(int signal)
         run->cancel();
         all.cancelled_one = true;
     }
+    return !all.active.empty() ? RunState::in_progress : all.began_one ? RunState::all_ended : RunState::none_yet;
 }
 
 int Korvane::interrupt_signal() { return interrupted.load(); }

@@ -80,6 +80,9 @@ class FileOutput {
 // Removes the temporary file of every FileOutput still open: for a process
 // about to end at once (_exit), so that it leaves no stray file behind.
 void discard_pending_outputs() noexcept;
+// discard_pending_outputs, then _exit(status), with no moment between them
+// in which another thread can make a FileOutput that would be left behind.
+[[noreturn]] void exit_discarding_outputs(int status) noexcept;
 
 // `path` as a message shows it: a NUL or other control character as \0, \n, \xNN.
 std::string printable_path(const std::string& path);

@@ -47,6 +47,11 @@ class RunScope {
 
 // Cancel every run in progress and every later one, for `signal`.
 void interrupt(int signal);
+// Where the runs of this process stood when an interrupt came: none had
+// begun yet, one was in progress, or every one that began had ended.
+enum class RunState { none_yet, in_progress, all_ended };
+// `interrupt`, telling where the runs stood when it came.
+RunState interrupt_runs(int signal);
 // The signal of the first interrupt, or 0 when there was none.
 int interrupt_signal();
 // Whether an interrupt cancelled a run: one in progress when it came, or
