@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -84,6 +85,9 @@ class LineSource : public Korvane::ISourceNode<std::string>,
         if (m_in.bad()) {
             fail("cannot read");
         }
+        if (m_pos < m_end && m_in.eof()) {
+            shrank();
+        }
         return !out.empty();
     }
 
@@ -92,6 +96,21 @@ class LineSource : public Korvane::ISourceNode<std::string>,
     {
         THROW(Korvane::ValueError() << Korvane::errmsg{"LineSource \"" + get_name() + "\": " + what + " " + m_path +
                                                        ": " + std::strerror(errno)});
+    }
+
+    // The file ended before the part this source set out to read: what
+    // remains would pass for the whole part.
+    [[noreturn]] void shrank() const
+    {
+        std::error_code error;
+        const auto now = std::filesystem::file_size(m_path, error);
+        THROW(Korvane::ValueError() << Korvane::errmsg{"LineSource \"" + get_name() + "\": " + m_path +
+                                                       " ended at byte " + std::to_string(m_pos) + " of the part [" +
+                                                       std::to_string(m_begin) + ", " + std::to_string(m_end) +
+                                                       ") it reads: the file shrank while it was read (" +
+                                                       (error ? "its size now is unknown: " + error.message()
+                                                              : "it has " + std::to_string(now) + " bytes now") +
+                                                       ")"});
     }
 
     void open()
@@ -112,6 +131,7 @@ class LineSource : public Korvane::ISourceNode<std::string>,
             fail("cannot seek in");
         }
         const auto begin = static_cast<std::uint64_t>(size * m_shard / m_shards);
+        m_begin = begin;
         m_end = static_cast<std::uint64_t>(size * (m_shard + 1) / m_shards);
         // A line starts at 0 or after a newline: from the byte before the
         // range, skip to the first one after it.
@@ -132,7 +152,8 @@ class LineSource : public Korvane::ISourceNode<std::string>,
     std::size_t m_shards{1};
     std::ifstream m_in;
     bool m_started{false};
-    // The offset of the next line and the end of the shard's range.
+    // The shard's range, and the offset of the next line.
+    std::uint64_t m_begin{0};
     std::uint64_t m_pos{0};
     std::uint64_t m_end{0};
 };
