@@ -59,6 +59,19 @@ int interrupt_signal();
 // interrupted, and its reports say so.
 bool interrupted_a_run();
 
+// How many host calls of a run began and how many ended so far: with none
+// running, and none begun or ended for a while, the run is stuck, however
+// slow its calls may be.
+struct RunActivity {
+    std::uint64_t calls_begun;
+    std::uint64_t calls_ended;
+};
+// Tells, while `run` is in progress (its RunScope lives), how active it is.
+void tell_activity(const WatchedRun& run, std::function<RunActivity()> activity);
+// Summed over the runs in progress that tell it; none when none does.
+// Allocates nothing, as long as what the runs told allocates nothing.
+std::optional<RunActivity> current_activity();
+
 // Shows progress: called with the runs' progress by `show_progress`, and
 // with nothing once the last run in progress ends, so that it can clear what
 // it showed. Called under the lock that registers runs: what it shows never
