@@ -188,8 +188,9 @@ class Call {
 template <class Shape, std::size_t N>
 class SerialBody {
   public:
-    using mfunc_node = tbb::flow::multifunction_node<typename Shape::input,
-                                                     typename Korvane::type_repeater<N, msg_t>::type, tbb::flow::queueing>;
+    using mfunc_node =
+        tbb::flow::multifunction_node<typename Shape::input, typename Korvane::type_repeater<N, msg_t>::type,
+                                      tbb::flow::queueing>;
     using ports_type = typename mfunc_node::output_ports_type;
     using parks_type = std::array<park_node*, N>;
 
@@ -229,16 +230,16 @@ class CallingWrapper : public PortedWrapper {
     sender_type* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port] : nullptr; }
 
   protected:
-    // The serial form (a SerialBody): its output ports are the wrapper's,
-    // each with its park.
-    template <class Body, class Shape>
-    typename Body::mfunc_node* add_serial(tbb::flow::graph& graph, Call<Shape> call)
+    // The serial form (a SerialBody, or a body built on one with `more` of
+    // its own): its output ports are the wrapper's, each with its park.
+    template <class Body, class Shape, class... More>
+    typename Body::mfunc_node* add_serial(tbb::flow::graph& graph, Call<Shape> call, More&... more)
     {
         typename Body::parks_type parks;
         for (park_node*& park : parks) {
             park = &add_park(graph);
         }
-        auto* fn = add_node<typename Body::mfunc_node>(graph, tbb::flow::serial, Body(std::move(call), parks));
+        auto* fn = add_node<typename Body::mfunc_node>(graph, tbb::flow::serial, Body(std::move(call), parks, more...));
         m_sender_ports = std::apply([](auto&... port) { return sender_port_vector{&port...}; }, fn->output_ports());
         return fn;
     }
