@@ -14,6 +14,7 @@
 #include "Registry.h"
 #include "Teardown.h"
 
+#include "KorvaneUtil/CrashLine.h"
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Logging.h"
 #include "KorvaneUtil/RunWatch.h"
@@ -154,6 +155,9 @@ int main(int argc, char* argv[])
     if (progress) {
         set_progress_view(ProgressLine(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1));
     }
+    // A crash in a node's call names the node and the message, and still
+    // ends the process by its signal.
+    report_crashes("korvane-run");
     Job job(opts);
     const int status = reporting([&] { job.run(); }, [&] { return job.step(); });
     set_progress_view(nullptr);

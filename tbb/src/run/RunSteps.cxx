@@ -3,6 +3,7 @@
 // Each made in its own file.
 namespace KorvaneTbb::steps {
 std::unique_ptr<RunStep> graph_check();
+std::unique_ptr<RunStep> crash_names();
 std::unique_ptr<RunStep> fused_chains();
 std::unique_ptr<RunStep> allocation_guard();
 std::unique_ptr<RunStep> in_flight_budget();
@@ -13,7 +14,8 @@ std::unique_ptr<RunStep> false_calls();
 
 using namespace KorvaneTbb;
 
-// Why this order: the check warns before anything runs; chains are fused
+// Why this order: the check warns before anything runs; the crash names
+// are ready before any call; chains are fused
 // before any message moves; the guard is up
 // before the budget lets the sources go; steps that add to the summary end
 // before the reports write it; what ends a completed run with an error
@@ -22,6 +24,7 @@ run_steps_t KorvaneTbb::run_steps()
 {
     run_steps_t list;
     list.push_back(steps::graph_check());
+    list.push_back(steps::crash_names());
     list.push_back(steps::fused_chains());
     list.push_back(steps::allocation_guard());
     list.push_back(steps::in_flight_budget());

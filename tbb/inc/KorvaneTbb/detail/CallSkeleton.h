@@ -30,11 +30,13 @@
 #define KORVANETBB_CALLSKELETON_H
 
 #include "KorvaneTbb/detail/PortedWrapper.h"
+#include "KorvaneUtil/CrashLine.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace KorvaneTbb {
@@ -94,6 +96,8 @@ class CallCore {
     template <class Host>
     bool operator()(seqno_t seqno, const char* false_line, Host&& host)
     {
+        // What a crash line names (CrashLine.h): two stores to the thread's own block.
+        const Korvane::CurrentCall current(m_crash_name.c_str(), seqno);
         bool ok;
         if (!m_overlap) {
             ok = timed_call(m_info, seqno, std::forward<Host>(host));
@@ -113,12 +117,17 @@ class CallCore {
     Ledger& ledger() { return m_ledger; }
     NodeLines& lines() { return m_lines; }
 
+    // The node as a crash line names it, set while the graph is idle: the
+    // line is written where nothing can be formatted.
+    void set_crash_name(std::string name) { m_crash_name = std::move(name); }
+
   private:
     NodeInfo& m_info;
     Ledger& m_ledger;
     NodeLines& m_lines;
     bool m_overlap{false};
     std::mutex m_lock;
+    std::string m_crash_name;
 };
 
 struct ShapeDefaults {
@@ -188,8 +197,9 @@ class Call {
 template <class Shape, std::size_t N>
 class SerialBody {
   public:
-    using mfunc_node = tbb::flow::multifunction_node<typename Shape::input,
-                                                     typename Korvane::type_repeater<N, msg_t>::type, tbb::flow::queueing>;
+    using mfunc_node =
+        tbb::flow::multifunction_node<typename Shape::input, typename Korvane::type_repeater<N, msg_t>::type,
+                                      tbb::flow::queueing>;
     using ports_type = typename mfunc_node::output_ports_type;
     using parks_type = std::array<park_node*, N>;
 
@@ -227,6 +237,9 @@ class SerialBody {
 class CallingWrapper : public PortedWrapper {
   public:
     sender_type* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port] : nullptr; }
+
+    // Before each run: the name a crash in its calls is reported under.
+    void prepare_crash_name() { m_core.set_crash_name(node_label(*this)); }
 
   protected:
     // The serial form (a SerialBody): its output ports are the wrapper's,
