@@ -11,6 +11,8 @@
 #include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneIface/IQueuedoutNode.h"
 
+#include <gtest/gtest.h>
+
 #include <numeric>
 #include <tuple>
 
@@ -130,6 +132,14 @@ class ParallelPass : public ApplyFunction, public Korvane::IParallelCalls {
   public:
     int parallel_calls() override { return 4; }
 };
+
+// source -> node -> sink, in a graph that logs no summary.
+inline void in_line(DataFlowGraph& dfg, const INode::pointer& source, const INode::pointer& node,
+                    const INode::pointer& sink)
+{
+    without_summary(dfg);
+    ASSERT_TRUE(dfg.connect(source, node, 0, 0) && dfg.connect(node, sink, 0, 0));
+}
 
 }  // namespace KorvaneTbb::test
 

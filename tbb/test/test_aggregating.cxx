@@ -7,6 +7,7 @@
 // exception ends tells nobody (test_aggregating_interrupt.cxx: nor one that
 // an interrupt ends).
 #include "AggregateNodes.h"
+#include "KorvaneUtil/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -135,14 +136,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Aggregating, IsToldOnceInTheEnginesLife)
 {
     DataFlowGraph dfg;
-    without_summary(dfg);
     auto agg = std::make_shared<SumFunction>();
     auto sink = std::make_shared<RecordingSink>();
-    ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(3), agg, 0, 0) && dfg.connect(agg, sink, 0, 0));
+    in_line(dfg, std::make_shared<CountingSource>(3), agg, sink);
     ASSERT_TRUE(dfg.run());
     ASSERT_TRUE(dfg.run());
     EXPECT_EQ(agg->told, 1);
     EXPECT_EQ(sink->seen, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// The exception of a final call names the node, after its last message.
+class ThrowsAtTheEnd : public ApplyFunction, public IAggregating {
+  public:
+    bool inputs_ended(any_queue_vector&) override { throw std::runtime_error("no total"); }
+};
+
+TEST(Aggregating, AThrowInTheFinalCallNamesTheNode)
+{
+    DataFlowGraph dfg;
+    auto agg = std::make_shared<ThrowsAtTheEnd>();
+    in_line(dfg, std::make_shared<CountingSource>(3), agg, std::make_shared<RecordingSink>());
+    try {
+        dfg.run();
+        ADD_FAILURE() << "the run went on";
+    }
+    catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "no total");
+        EXPECT_NE(Korvane::origin_of(std::current_exception()).find(" (after its last message)"), std::string::npos)
+            << Korvane::origin_of(std::current_exception());
+    }
 }
 
 // A sink has no final call to make: it is never told, and the run says so.

@@ -32,10 +32,8 @@ class InterruptingSource : public CountingSource {
 TEST(AggregatingInterrupted, IsNotTold)
 {
     DataFlowGraph dfg;
-    without_summary(dfg);
     auto agg = std::make_shared<SumFunction>();
-    ASSERT_TRUE(dfg.connect(std::make_shared<InterruptingSource>(1000), agg, 0, 0) &&
-                dfg.connect(agg, std::make_shared<RecordingSink>(), 0, 0));
+    in_line(dfg, std::make_shared<InterruptingSource>(1000), agg, std::make_shared<RecordingSink>());
     dfg.run();
     ASSERT_TRUE(Korvane::interrupted_a_run());
     EXPECT_EQ(agg->told, 0);
