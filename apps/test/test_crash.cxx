@@ -82,6 +82,24 @@ TEST_P(NodeCrash, NamesNodeAndMessageAndEndsByItsSignal)
         << d.seen.output;
 }
 
+// The crash line is all the handler writes: a shard that crashed leaves no
+// summary that says it completed, so --merge names it among those to rerun.
+TEST_F(RunnerFiles, ACrashedShardIsNamedByMerge)
+{
+    write("crash.json", R"([{"type": "FaultyFunction", "name": "culprit", "data": {"crashes": "null"}}])");
+    // Shard 1 of 2 holds the value 2, on which the node crashes; shard 0 does not.
+    for (const char* shard : {"0/2", "1/2"}) {
+        const Death d =
+            run_to_the_end({"-p", "KorvaneExamples", "-p", "KorvaneFaultyNodes", "--shard", shard, "--summary-json",
+                            path("s.{shard}.json"), path("crash.json"), "node-throws.json"});
+        EXPECT_EQ(WIFSIGNALED(d.status), shard[0] == '1') << shard << ": status " << d.status << "\n" << d.seen.output;
+    }
+    const Outcome merged = run("--merge '" + m_dir.string() + "'");
+    EXPECT_NE(merged.status, 0) << merged.output;
+    EXPECT_TRUE(merged.has("shard 1/2")) << merged.output;
+    EXPECT_FALSE(merged.has("shard 0/2")) << merged.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Runner, NodeCrash,
                          ::testing::Values(Crash{"EmptySharedPtr", "null", SIGSEGV, "SIGSEGV (segmentation fault)"},
                                            Crash{"Abort", "abort", SIGABRT, "SIGABRT (aborted)"},
