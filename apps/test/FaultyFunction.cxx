@@ -22,7 +22,13 @@ namespace {
 // own first, and the compiler cannot see them coming.
 #define KORVANE_NO_SANITIZER __attribute__((no_sanitize("address", "undefined")))
 
-KORVANE_NO_SANITIZER int read_through(const std::shared_ptr<int>& payload) { return *payload; }
+// Through the raw pointer: the standard library's own operator* is checked
+// by the undefined-behaviour sanitizer wherever it is inlined.
+KORVANE_NO_SANITIZER int read_through(const std::shared_ptr<int>& payload)
+{
+    int* volatile raw = payload.get();
+    return *raw;
+}
 
 // Each frame keeps its own bytes, so the recursion cannot become a loop.
 [[gnu::noinline]] KORVANE_NO_SANITIZER int recurse(int depth)
