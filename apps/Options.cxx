@@ -222,6 +222,8 @@ std::string Korvane::Run::usage()
            "\n"
            "Signals: SIGINT, SIGTERM or SIGHUP stops the run, writes the reports of what\n"
            "ran and exits; a second one ends it at once, leaving no report half written.\n"
+           "A crash in a node's call (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes one\n"
+           "line naming the node and the message, and ends korvane-run by that signal.\n"
            "\n"
            "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
            "why; for --merge: a shard is missing, failed or interrupted, or the summaries\n"
