@@ -63,6 +63,9 @@ struct Crash {
     const char* crashes;  // the probe's way to crash
     int signal;
     const char* what;
+    // In a fused chain the node runs on its source's stack, called by the
+    // node before it, not by the flow graph.
+    bool fused;
 };
 
 class NodeCrash : public RunnerFiles, public ::testing::WithParamInterface<Crash> {};
@@ -72,8 +75,9 @@ TEST_P(NodeCrash, NamesNodeAndMessageAndEndsByItsSignal)
     const Crash& c = GetParam();
     write("crash.json", std::string(R"([{"type": "FaultyFunction", "name": "culprit", "data": {"crashes": ")") +
                             c.crashes + R"("}}])");
-    const Death d =
-        run_to_the_end({"-p", "KorvaneExamples", "-p", "KorvaneFaultyNodes", path("crash.json"), "node-throws.json"});
+    const Death d = run_to_the_end({"-p", "KorvaneExamples", "-p", "KorvaneFaultyNodes", "--set",
+                                    std::string("TbbDataFlowGraph.fuse=") + (c.fused ? "true" : "false"),
+                                    path("crash.json"), "node-throws.json"});
     ASSERT_TRUE(WIFSIGNALED(d.status)) << "status " << d.status << "\n" << d.seen.output;
     EXPECT_EQ(WTERMSIG(d.status), c.signal) << d.seen.output;
     const auto lines = d.seen.lines_with("crashed");
@@ -100,11 +104,14 @@ TEST_F(RunnerFiles, ACrashedShardIsNamedByMerge)
     EXPECT_FALSE(merged.has("shard 0/2")) << merged.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Runner, NodeCrash,
-                         ::testing::Values(Crash{"EmptySharedPtr", "null", SIGSEGV, "SIGSEGV (segmentation fault)"},
-                                           Crash{"Abort", "abort", SIGABRT, "SIGABRT (aborted)"},
-                                           Crash{"StackOverflow", "overflow", SIGSEGV, "SIGSEGV (segmentation fault)"},
-                                           Crash{"IllegalInstruction", "trap", SIGILL, "SIGILL (illegal instruction)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runner, NodeCrash,
+    ::testing::Values(Crash{"EmptySharedPtr", "null", SIGSEGV, "SIGSEGV (segmentation fault)", false},
+                      Crash{"EmptySharedPtrFused", "null", SIGSEGV, "SIGSEGV (segmentation fault)", true},
+                      Crash{"Abort", "abort", SIGABRT, "SIGABRT (aborted)", false},
+                      Crash{"StackOverflow", "overflow", SIGSEGV, "SIGSEGV (segmentation fault)", false},
+                      Crash{"StackOverflowFused", "overflow", SIGSEGV, "SIGSEGV (segmentation fault)", true},
+                      Crash{"IllegalInstruction", "trap", SIGILL, "SIGILL (illegal instruction)", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
