@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-thread_local const Korvane::CallInProgress* Korvane::detail::current_call = nullptr;
-thread_local bool Korvane::detail::stack_kept = false;
+__thread const Korvane::CallInProgress* Korvane::detail::current_call = nullptr;
+__thread bool Korvane::detail::stack_kept = false;
 
 namespace {
 
@@ -80,6 +80,7 @@ void on_crash(int number, siginfo_t*, void*)
     Line line;
     line.add(s_program);
     line.add(": ");
+    std::atomic_signal_fence(std::memory_order_acquire);
     if (const Korvane::CallInProgress* call = Korvane::detail::current_call) {
         line.add(call->node && *call->node ? call->node : "a node");
         if (call->message == Korvane::after_last_message) {
@@ -171,5 +172,3 @@ void Korvane::report_crashes(const char* program)
         sigaction(s.number, &action, nullptr);
     }
 }
-
-bool Korvane::crashes_reported() { return s_installed.load(); }

@@ -20,6 +20,7 @@
 #ifndef KORVANEUTIL_CRASHLINE_H
 #define KORVANEUTIL_CRASHLINE_H
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 
@@ -36,12 +37,18 @@ struct CallInProgress {
 constexpr std::uint64_t after_last_message = std::numeric_limits<std::uint64_t>::max();
 
 namespace detail {
-// In the static TLS block: a signal handler may read it there.
-extern thread_local const CallInProgress* current_call __attribute__((tls_model("initial-exec")));
+// In the static TLS block, where a signal handler may read it; the handler
+// runs on the same thread, which the signal fences below keep in order
+// with. __thread, not thread_local: it can have no dynamic initialiser, so
+// an access elsewhere checks for none.
+extern __thread const CallInProgress* current_call __attribute__((tls_model("initial-exec")));
 // Whether the thread's alternate stack was seen to.
-extern thread_local bool stack_kept __attribute__((tls_model("initial-exec")));
+extern __thread bool stack_kept __attribute__((tls_model("initial-exec")));
 }  // namespace detail
 
+// Once per thread, at its first host call (or at report_crashes): an
+// alternate signal stack of its own, freed when the thread ends, if crashes
+// are reported by then and the thread has none yet (a sanitizer's is kept).
 void keep_alternate_stack();
 
 // Marks the calling thread as in a call of `node` on `message` while it
@@ -55,9 +62,15 @@ class CurrentCall {
         if (!detail::stack_kept) {
             keep_alternate_stack();
         }
+        std::atomic_signal_fence(std::memory_order_release);
         detail::current_call = &m_here;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
     }
-    ~CurrentCall() { detail::current_call = m_outer; }
+    ~CurrentCall()
+    {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        detail::current_call = m_outer;
+    }
     CurrentCall(const CurrentCall&) = delete;
     CurrentCall& operator=(const CurrentCall&) = delete;
 
@@ -71,13 +84,6 @@ class CurrentCall {
 // the calling thread an alternate stack. Once per process; later calls do
 // nothing.
 void report_crashes(const char* program);
-
-// Whether report_crashes was called.
-bool crashes_reported();
-
-// Once per thread, at its first host call (or at report_crashes): an
-// alternate signal stack of its own, freed when the thread ends, if crashes
-// are reported by then and the thread has none yet (a sanitizer's is kept).
 
 }  // namespace Korvane
 
