@@ -38,21 +38,6 @@ std::string with_name(const std::string& path, const std::string& name)
     return (p.parent_path() / (p.stem().string() + "." + name + p.extension().string())).string();
 }
 
-// A component that takes no configuration is still made when an entry
-// lists it, through the registry that knows its type.
-void create_unconfigurable(const std::string& type, const std::string& name)
-{
-    if (contains(node_types(), type)) {
-        Factory::lookup<INode>(type, name);
-    }
-    else if (contains(application_types(), type)) {
-        Factory::lookup<IApplication>(type, name);
-    }
-    else {
-        Factory::lookup<IDataFlowGraph>(type, name);
-    }
-}
-
 // The engines the TbbFlow entries run on, "Class" and "instance", each flow's
 // "dfp" as its entries and the command line leave it.
 std::set<std::pair<std::string, std::string>> flow_engines(const std::vector<Entry>& entries,
@@ -348,8 +333,15 @@ void Job::configure(const ComponentEntries& c)
     m_step = c.origins() + " (" + desc + ")";
     require_type(c.type, "", registered_types(), m_opts.plugins);
 
-    const bool configurable = contains(configurable_types(), c.type);
-    auto component = configurable ? Factory::lookup<IConfigurable>(c.type, c.name) : nullptr;
+    // A component that takes no configuration is still made when an entry
+    // lists it.
+    const auto [component, listed] = configurable_component(c.type, c.name);
+    if (component && !listed) {
+        m_log->warn(
+            "{}: {} implements Korvane::IConfigurable, which its KORVANE_FACTORY line leaves out; configured "
+            "all the same (add Korvane::IConfigurable to that line, so that every host configures it)",
+            m_step, c.type);
+    }
     const auto known = known_keys(c.type, component.get());
     // Each entry's keys are checked apart, so that a slip names its entry.
     for (const auto& entry : c.entries) {
@@ -364,7 +356,7 @@ void Job::configure(const ComponentEntries& c)
         check_keys(m_step, c.type, command_line, *known, m_opts.strict, m_log);
     }
 
-    if (configurable) {
+    if (component) {
         // TbbFlow connects the edges of each list it is given; laid over one
         // another, a later entry's list would replace an earlier one's. So it
         // is configured once per entry, with the entries up to that one.
@@ -382,9 +374,6 @@ void Job::configure(const ComponentEntries& c)
                 check_reports(desc, cfg);
             }
         }
-    }
-    else {
-        create_unconfigurable(c.type, c.name);
     }
     m_configured_names[c.type].insert(c.name);
     m_configured.push_back(desc);

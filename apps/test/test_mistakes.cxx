@@ -307,3 +307,19 @@ INSTANTIATE_TEST_SUITE_P(
                "--dot DIR/g.dot",
                "the engine's instance name \"/../../../escaped\" cannot be part of a report's file name"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A class that implements IConfigurable is configured however its
+// KORVANE_FACTORY line was written; the line it lacks is named.
+TEST(Runner, ConfigurableLeftOutOfTheFactoryLineIsConfigured)
+{
+    const Outcome r = run(ex + "-p RunnerProbes unlisted-interface.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("Unlisted \"out\": label \"given\"")) << r.output;
+    EXPECT_EQ(r.lines_with("Unlisted implements Korvane::IConfigurable, which its KORVANE_FACTORY line leaves out; "
+                           "configured all the same (add Korvane::IConfigurable to that line")
+                  .size(),
+              1u)
+        << r.output;
+    EXPECT_FALSE(r.has("takes no configuration")) << r.output;
+    EXPECT_TRUE(run("-p RunnerProbes --describe Unlisted").has("label  string")) << "--describe shows its keys";
+}
