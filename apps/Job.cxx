@@ -335,13 +335,7 @@ void Job::configure(const ComponentEntries& c)
 
     // A component that takes no configuration is still made when an entry
     // lists it.
-    const auto [component, listed] = configurable_component(c.type, c.name);
-    if (component && !listed) {
-        m_log->warn(
-            "{}: {} implements Korvane::IConfigurable, which its KORVANE_FACTORY line leaves out; configured "
-            "all the same (add Korvane::IConfigurable to that line, so that every host configures it)",
-            m_step, c.type);
-    }
+    const auto component = configurable(c.type, c.name);
     const auto known = known_keys(c.type, component.get());
     // Each entry's keys are checked apart, so that a slip names its entry.
     for (const auto& entry : c.entries) {
@@ -365,7 +359,8 @@ void Job::configure(const ComponentEntries& c)
             const ComponentEntries through{c.type, c.name, {c.entries.begin(), c.entries.begin() + upto}};
             const Configuration cfg = update(component->default_configuration(), update(through.data(), command_line));
             if (c.type == flow_type) {
-                check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log);
+                configure_edge_made(
+                    check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_opts.allow_unconfigured, m_log));
             }
             component->configure(cfg);
             if (c.type == engine_type) {
@@ -377,6 +372,30 @@ void Job::configure(const ComponentEntries& c)
     }
     m_configured_names[c.type].insert(c.name);
     m_configured.push_back(desc);
+}
+
+std::shared_ptr<IConfigurable> Job::configurable(const std::string& type, const std::string& name)
+{
+    const auto [component, listed] = configurable_component(type, name);
+    if (component && !listed) {
+        m_log->warn(
+            "{}: {} implements Korvane::IConfigurable, which its KORVANE_FACTORY line leaves out; configured "
+            "all the same (add Korvane::IConfigurable to that line, so that every host configures it)",
+            m_step, type);
+    }
+    return component;
+}
+
+void Job::configure_edge_made(const std::vector<std::pair<std::string, std::string>>& instances)
+{
+    for (const auto& instance : instances) {
+        if (!m_edge_made.insert(instance).second) {
+            continue;
+        }
+        if (const auto node = configurable(instance.first, instance.second)) {
+            node->configure(node->default_configuration());
+        }
+    }
 }
 
 void Job::run_applications()

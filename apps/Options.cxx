@@ -90,6 +90,7 @@ enum : int {
     opt_no_progress,
     opt_max_in_flight,
     opt_allow_unknown_set,
+    opt_allow_unconfigured,
     opt_shard,
     opt_merge,
     opt_fail_on_false
@@ -112,6 +113,7 @@ const option long_options[] = {
     {"set", required_argument, nullptr, opt_set},
     {"strict", no_argument, nullptr, opt_strict},
     {"allow-unknown-set", no_argument, nullptr, opt_allow_unknown_set},
+    {"allow-unconfigured", no_argument, nullptr, opt_allow_unconfigured},
     {"list", no_argument, nullptr, opt_list},
     {"describe", required_argument, nullptr, opt_describe},
     {"version", no_argument, nullptr, opt_version},
@@ -176,6 +178,10 @@ std::string Korvane::Run::usage()
            "                          a node instance that no entry or edge names is an error\n"
            "      --allow-unknown-set a --set for a node instance that nothing names is a\n"
            "                          warning (it is not made)\n"
+           "      --allow-unconfigured\n"
+           "                          an edge naming a node instance that no entry configures,\n"
+           "                          while entries configure others of its type, is a warning\n"
+           "                          (it runs with its default configuration)\n"
            "      --threads N         set max_threads of every TbbDataFlowGraph (0: no limit)\n"
            "      --max-in-flight N   set max_in_flight of every TbbDataFlowGraph: at most N\n"
            "                          messages of each source in the graph (0: no limit)\n"
@@ -253,6 +259,7 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
         case opt_fail_on_false: opts.fail_on_false = true; break;
         case opt_strict: opts.strict = true; break;
         case opt_allow_unknown_set: opts.allow_unknown_set = true; break;
+        case opt_allow_unconfigured: opts.allow_unconfigured = true; break;
         case opt_max_config_bytes: opts.max_config_bytes = parse_bytes(value); break;
         case opt_list: opts.mode = Mode::list; break;
         case opt_version: opts.mode = Mode::version; break;

@@ -67,10 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Names, Slips,
     ::testing::Values(
-        Slip{"UnconfiguredInstance", ex + "misspelt-instance.json", 0,
+        // It would run with its defaults, and the instance meant not at all.
+        Slip{"UnconfiguredInstance", ex + "misspelt-instance.json", 1,
+             "korvane-run: error: misspelt-instance.json: entry 3 (TbbFlow): the edges name CpuBurner:heavey, which "
+             "no entry configures (nearest configured instance: CpuBurner:heavy); --allow-unconfigured runs it with "
+             "its default configuration"},
+        Slip{"UnconfiguredInstanceAllowed", ex + "--allow-unconfigured misspelt-instance.json", 0,
              "misspelt-instance.json: entry 3 (TbbFlow): the edges name CpuBurner:heavey, which no entry "
              "configures, so it runs with its defaults (configured CpuBurner instances: \"heavy\", \"light\")"},
-        Slip{"UnusedInstance", ex + "misspelt-instance.json", 0,
+        Slip{"UnusedInstance", ex + "--allow-unconfigured misspelt-instance.json", 0,
              "CpuBurner:light is configured, but no edge names it, so it does not run"},
         // A misspelt instance in a --set would leave the named one at its defaults.
         Slip{"SetForAnInstanceNothingNames", ex + "--set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 1,
@@ -322,4 +327,13 @@ TEST(Runner, ConfigurableLeftOutOfTheFactoryLineIsConfigured)
         << r.output;
     EXPECT_FALSE(r.has("takes no configuration")) << r.output;
     EXPECT_TRUE(run("-p RunnerProbes --describe Unlisted").has("label  string")) << "--describe shows its keys";
+}
+
+// A node that only an edge names gets its default configuration, as an
+// entry without "data" would give it.
+TEST(Runner, NodeMadeByAnEdgeGetsItsDefaultConfiguration)
+{
+    const Outcome r = run(ex + "-p RunnerProbes edge-made.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("Unlisted \"out\": label \"default\"")) << r.output;
 }
