@@ -38,6 +38,18 @@ std::string with_name(const std::string& path, const std::string& name)
     return (p.parent_path() / (p.stem().string() + "." + name + p.extension().string())).string();
 }
 
+// What the runner asks of a component beyond its defaults, under what the
+// entries give: an engine's run whose messages did not all reach a sink is
+// an error, since its result is over part of the input.
+Configuration runner_defaults(const std::string& type)
+{
+    Configuration cfg;
+    if (type == engine_type) {
+        cfg["fail_on_leftovers"] = true;
+    }
+    return cfg;
+}
+
 // The engines the TbbFlow entries run on, "Class" and "instance", each flow's
 // "dfp" as its entries and the command line leave it.
 std::set<std::pair<std::string, std::string>> flow_engines(const std::vector<Entry>& entries,
@@ -252,7 +264,8 @@ std::vector<Entry> Job::read_entries() const
             THROW(ValueError() << errmsg{"--threads, --max-in-flight, --dot, --summary-json and --trace set keys of " +
                                          engine_type + ", and TbbFlow runs on " + describe(type, name)});
         }
-        if (engine_options && !listed(type, name)) {
+        // Configured by the runner in any case, for what it asks of engines.
+        if (type == engine_type && !listed(type, name)) {
             added.push_back({command_line_origin, engine_type, name, Configuration()});
         }
     }
@@ -357,7 +370,8 @@ void Job::configure(const ComponentEntries& c)
         const std::size_t first = c.type == flow_type && !c.entries.empty() ? 1 : c.entries.size();
         for (std::size_t upto = first; upto <= c.entries.size(); ++upto) {
             const ComponentEntries through{c.type, c.name, {c.entries.begin(), c.entries.begin() + upto}};
-            const Configuration cfg = update(component->default_configuration(), update(through.data(), command_line));
+            const Configuration cfg = update(update(component->default_configuration(), runner_defaults(c.type)),
+                                             update(through.data(), command_line));
             if (c.type == flow_type) {
                 configure_edge_made(
                     check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_opts.allow_unconfigured, m_log));

@@ -84,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"SetForAnInstanceNothingNamesAllowed",
              ex + "--allow-unknown-set --set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 0,
              "CpuBurner:wrk is configured, but no edge names it, so it does not run"},
+        // A result over 750 of 1000 pairs, which would end as if it were whole.
+        Slip{"StreamsThatDoNotPair", ex + "unpaired.json", 1,
+             "korvane-run: error: running TbbFlow: TbbDataFlowGraph: messages that entered the graph reached no sink "
+             "(fail_on_leftovers): KorvaneExamples::Combine:pair: 250 payloads left in input port 0"},
+        Slip{"StreamsThatDoNotPairOnPurpose", ex + "unpaired.json --set TbbDataFlowGraph.fail_on_leftovers=false", 0,
+             "KorvaneExamples::Combine:pair: 250 payloads left in input port 0"},
         Slip{"EdgeType", ex + "misspelt-type.json", 1,
              "korvane-run: error: misspelt-type.json: entry 0 (TbbFlow): unknown type \"OrderdSink\" (plugins loaded: "
              "KorvaneTbb, KorvaneExamples; nearest registered node type: OrderedSink)"},

@@ -9,6 +9,7 @@ std::unique_ptr<RunStep> in_flight_budget();
 std::unique_ptr<RunStep> slow_calls();
 std::unique_ptr<RunStep> reports();
 std::unique_ptr<RunStep> false_calls();
+std::unique_ptr<RunStep> leftovers();
 }  // namespace KorvaneTbb::steps
 
 using namespace KorvaneTbb;
@@ -28,5 +29,6 @@ run_steps_t KorvaneTbb::run_steps()
     list.push_back(steps::slow_calls());
     list.push_back(steps::reports());
     list.push_back(steps::false_calls());
+    list.push_back(steps::leftovers());
     return list;
 }
