@@ -343,3 +343,22 @@ TEST(Runner, NodeMadeByAnEdgeGetsItsDefaultConfiguration)
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.has("Unlisted \"out\": label \"default\"")) << r.output;
 }
+
+// A node that does not hold its instance name is named by the one its
+// configuration gave it, in the error and every report; the summary line
+// keeps its "(unknown)".
+TEST_F(RunnerFiles, NodeWithoutANameOfItsOwnIsNamedAsConfigured)
+{
+    const Outcome r = run(ex + "-p RunnerProbes nameless.json --dot " + path("g.dot") + " --summary-json " +
+                          path("s.json") + " --trace " + path("t.json"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(r.error_lines(),
+              std::vector<std::string>{
+                  "korvane-run: error: running TbbFlow: RunnerProbes::Nameless:odd (message 3): no good with 3"})
+        << r.output;
+    EXPECT_TRUE(r.has("RunnerProbes::Nameless \"(unknown)\" calls=3")) << r.output;
+    EXPECT_NE(read("g.dot").find("Nameless\\n\\\"odd\\\""), std::string::npos) << read("g.dot");
+    EXPECT_NE(read("s.json").find("\"name\" : \"odd\""), std::string::npos) << read("s.json");
+    EXPECT_NE(read("t.json").find("RunnerProbes::Nameless:odd"), std::string::npos) << read("t.json");
+    EXPECT_EQ(read("s.json").find("(unknown)"), std::string::npos) << read("s.json");
+}
