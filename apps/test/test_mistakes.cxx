@@ -2,6 +2,8 @@
 // misspelt key, instance or type, a report file that cannot be written.
 #include "RunKorvane.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -362,3 +364,48 @@ TEST_F(RunnerFiles, NodeWithoutANameOfItsOwnIsNamedAsConfigured)
     EXPECT_NE(read("t.json").find("RunnerProbes::Nameless:odd"), std::string::npos) << read("t.json");
     EXPECT_EQ(read("s.json").find("(unknown)"), std::string::npos) << read("s.json");
 }
+
+namespace {
+
+struct Hinted {
+    const char* label;
+    std::string args;
+    std::string line;  // the error or refusal, as it always reads
+    std::string hint;  // the line right after it
+};
+
+void PrintTo(const Hinted& h, std::ostream* os) { *os << h.label; }
+
+class Hints : public ::testing::TestWithParam<Hinted> {};
+
+}  // namespace
+
+// Slips whose message a newcomer cannot act on alone get a line after it
+// that says what is most likely wrong.
+TEST_P(Hints, FollowTheLineTheyExplain)
+{
+    const Hinted& h = GetParam();
+    const Outcome r = run(h.args);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const auto lines = r.lines();
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return line.find(h.line) != std::string::npos; });
+    ASSERT_NE(at, lines.end()) << r.output;
+    ASSERT_NE(at + 1, lines.end()) << r.output;
+    EXPECT_NE(at[1].find(h.hint), std::string::npos) << r.output;
+    EXPECT_EQ(r.error_lines().size(), 1u) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, Hints,
+    ::testing::Values(
+        Hinted{"ReversedEdge", ex + "reversed-edge.json",
+               "[critical] bad tail port index: 0 out of 0 for KorvaneExamples::OrderedSink",
+               "[info] hint: KorvaneExamples::OrderedSink has no output port, so it can only be a head: is the edge "
+               "reversed? A tail sends, a head receives"},
+        Hinted{"PluginWithoutFactoryLine", "-p RunnerUnregistered flow.json",
+               "libRunnerUnregistered.so is no Korvane plugin: it has neither the interface stamp nor a "
+               "make_NAME_factory entry point",
+               "korvane-run: hint: each component class of a plugin is registered by one line in its source, "
+               "KORVANE_FACTORY(NAME, Class, Korvane::INode, ...) from KorvaneUtil/NamedFactory.h"}),
+    [](const auto& info) { return std::string(info.param.label); });
