@@ -220,6 +220,24 @@ std::string Korvane::Run::usage()
            "standard input. Configuration files are strict JSON: no comments, no trailing\n"
            "commas.\n"
            "\n"
+           "Examples:\n"
+           "  korvane-run -p KorvaneExamples examples/pipeline.json\n"
+           "                          run the example pipeline, whose nodes libKorvaneExamples.so\n"
+           "                          registers\n"
+           "  korvane-run -p MyNodes base.json site.json --set 'Csv:in.path=\"d.csv\"'\n"
+           "                          lay site.json's entries over base.json's, and one value\n"
+           "                          over both\n"
+           "  korvane-run -p MyNodes --describe Csv\n"
+           "                          print the keys that the node type Csv takes\n"
+           "  korvane-run -p MyNodes job.json --shard 3/8 --summary-json s.{shard}.json\n"
+           "                          run part 3 of 8; korvane-run --merge . checks the parts\n"
+           "\n"
+           "Files:\n"
+           "  libNAME.so              the plugin of -p NAME: from the directory that holds\n"
+           "                          libKorvaneUtil.so, then each of KORVANE_PLUGIN_PATH, then\n"
+           "                          the dynamic linker's search\n"
+           "  libKorvaneTbb.so        the engine, a plugin found so and loaded before any -p\n"
+           "\n"
            "Environment:\n"
            "  KORVANE_PLUGIN_PATH     colon-separated directories searched for plugins after\n"
            "                          the one that holds libKorvaneUtil.so\n"
@@ -231,7 +249,10 @@ std::string Korvane::Run::usage()
            "\n"
            "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
            "why; for --merge: a shard is missing, failed or interrupted, or the summaries\n"
-           "differ), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n";
+           "differ), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n"
+           "\n"
+           "See also: korvane-trace-picture --help, dot(1) and neato(1) of Graphviz (for\n"
+           "--render and the trace picture), and the README.md and docs/ of KorvaneTbb.\n";
 }
 
 Options Korvane::Run::parse_options(int argc, char* argv[])

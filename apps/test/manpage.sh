@@ -17,4 +17,10 @@ for option in $("$run" --help | grep -E '^  -|^      --' | sed -E 's/^ +//; s/  
     failed=1
   fi
 done
+for section in EXAMPLES FILES ENVIRONMENT "SEE ALSO"; do
+  if ! grep -qx "$section" <<<"$text"; then
+    echo "the manual page lacks the section $section"
+    failed=1
+  fi
+done
 exit $failed
