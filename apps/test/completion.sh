@@ -34,5 +34,9 @@ expect CountingSource -p KorvaneExamples --describe Cou
 expect CountingSource -pKorvaneExamples --set Cou
 expect TbbFlow --app Tbb
 expect nodes.json nod
+expect RunnerProbes -p Runner
+expect 'CountingSource:src.' probes.json --set Count
+expect 'CountingSource:src.count=' probes.json --set CountingSource:src.c
+expect 'Sticky:s.' -p RunnerProbes probes.json --set Sti
 [[ $(complete_words --describe Cou) == "" ]] || { echo "a type of a plugin not on the line was offered"; failed=1; }
 exit $failed
