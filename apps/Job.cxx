@@ -2,6 +2,7 @@
 #include "JobRecord.h"
 #include "KeyCheck.h"
 #include "Nearest.h"
+#include "Progress.h"
 #include "Registry.h"
 #include "Render.h"
 #include "Shard.h"
@@ -48,6 +49,18 @@ Configuration runner_defaults(const std::string& type)
         cfg["fail_on_leftovers"] = true;
     }
     return cfg;
+}
+
+// The components made so far that know the size of their input.
+std::vector<std::shared_ptr<const IInputExtent>> input_extents()
+{
+    std::vector<std::shared_ptr<const IInputExtent>> sources;
+    for (const auto& c : created_components()) {
+        if (auto source = std::dynamic_pointer_cast<const IInputExtent>(c.object)) {
+            sources.push_back(std::move(source));
+        }
+    }
+    return sources;
 }
 
 // The engines the TbbFlow entries run on, "Class" and "instance", each flow's
@@ -426,6 +439,7 @@ void Job::run_applications()
                                          "\"" + (name.empty() ? "" : ", \"name\": \"" + name + "\"") + "}"});
         }
         m_ran = true;
+        const InputExtents extents(input_extents());
         Factory::lookup<IApplication>(type, name)->execute();
     }
 }
