@@ -1,12 +1,13 @@
 // The instance names that factories made components under, for components
 // that cannot hold one themselves (no INamed base): messages and reports name
-// such a node by the name its configuration gave it all the same. One table
-// per process (Singleton.h), read when a node is named, which is rare next to
-// its calls; an object leaves it when it is destroyed.
+// such a node by the name its configuration gave it all the same. It is read
+// when a node is named, which is rare next to its calls; an object leaves it
+// when it is destroyed. One table per process, shared by the host and every
+// plugin through default visibility as in Singleton.h, and never destroyed:
+// an object may die during the process's exit, after every function-local
+// static.
 #ifndef KORVANEUTIL_INSTANCENAMES_H
 #define KORVANEUTIL_INSTANCENAMES_H
-
-#include "KorvaneUtil/Singleton.h"
 
 #include <mutex>
 #include <optional>
@@ -15,8 +16,14 @@
 
 namespace Korvane {
 
-class InstanceNames {
+class __attribute__((visibility("default"))) InstanceNames {
   public:
+    static InstanceNames& instance()
+    {
+        static InstanceNames* const table = new InstanceNames;
+        return *table;
+    }
+
     // `object`: the address of the whole object (dynamic_cast<const void*>).
     void remember(const void* object, const std::string& name)
     {
@@ -39,11 +46,12 @@ class InstanceNames {
     }
 
   private:
+    InstanceNames() = default;
     mutable std::mutex m_lock;
     std::unordered_map<const void*, std::string> m_names;
 };
 
-inline InstanceNames& instance_names() { return Singleton<InstanceNames>::Instance(); }
+inline InstanceNames& instance_names() { return InstanceNames::instance(); }
 
 }  // namespace Korvane
 
