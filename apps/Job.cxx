@@ -262,14 +262,14 @@ std::vector<Entry> Job::read_entries() const
         }
     }
     // What the command line sets for a component that no file lists gets
-    // an entry of its own; without an engine entry, the engine keys go to
-    // the default engine, which TbbFlow would otherwise make unconfigured.
+    // an entry of its own; so does every engine that a flow runs on, which
+    // TbbFlow would otherwise make unconfigured, for the runner's defaults
+    // and the engine keys of the command line.
     std::vector<Entry> added;
     auto listed = [&](const std::string& type, const std::string& name) {
         auto same = [&](const Entry& e) { return e.type == type && e.name == name; };
         return std::any_of(entries.begin(), entries.end(), same) || std::any_of(added.begin(), added.end(), same);
     };
-    // They go to the engines the flows run on, though no entry lists them.
     const bool engine_options = !engine_overlay("").isNull();
     const auto used = flow_engines(entries, m_opts.overrides);
     for (const auto& [type, name] : used) {
