@@ -28,6 +28,8 @@ expect() {
 
 expect --max-in-flight --max-in
 expect --no-progress --no
+# A term too long for its column, its text on the next line.
+expect --allow-unconfigured --allow-unc
 expect -p -
 expect debug -L de
 expect CountingSource -p KorvaneExamples --describe Cou
