@@ -11,6 +11,7 @@ std::unique_ptr<RunStep> inputs_ended();
 std::unique_ptr<RunStep> slow_calls();
 std::unique_ptr<RunStep> reports();
 std::unique_ptr<RunStep> false_calls();
+std::unique_ptr<RunStep> leftovers();
 }  // namespace KorvaneTbb::steps
 
 using namespace KorvaneTbb;
@@ -34,5 +35,6 @@ run_steps_t KorvaneTbb::run_steps()
     list.push_back(steps::slow_calls());
     list.push_back(steps::reports());
     list.push_back(steps::false_calls());
+    list.push_back(steps::leftovers());
     return list;
 }
