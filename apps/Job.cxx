@@ -96,7 +96,10 @@ Job::Job(Options opts) : m_opts(std::move(opts)), m_log(Log::logger("korvane-run
 
 void Job::run()
 {
-    JobRecord record(m_opts);
+    m_record = std::make_unique<JobRecord>(m_opts);
+    JobRecord& record = *m_record;
+    // First: whatever ends this job, an earlier run's summary cannot pass for its own.
+    record.started(m_opts.summary_json);
     try {
         steps();
     }
@@ -104,9 +107,8 @@ void Job::run()
         const std::exception_ptr error = std::current_exception();
         const std::string origin = origin_of(error);
         try {
-            record.ended(
-                m_summary_files, "failed",
-                (m_step.empty() ? "" : m_step + ": ") + (origin.empty() ? "" : origin + ": ") + what_of(error));
+            record.ended("failed", (m_step.empty() ? "" : m_step + ": ") + (origin.empty() ? "" : origin + ": ") +
+                                       what_of(error));
         }
         catch (...) {
             // The job's own error is the one that leaves.
@@ -114,7 +116,7 @@ void Job::run()
         }
         throw;
     }
-    record.ended(m_summary_files, Korvane::interrupted_a_run() ? "interrupted" : "completed", "");
+    record.ended(Korvane::interrupted_a_run() ? "interrupted" : "completed", "");
 }
 
 void Job::steps()
@@ -291,6 +293,10 @@ void Job::note_engines(const std::vector<Entry>& entries)
             m_engines.insert(entry.name);
         }
     }
+    // Each named engine writes a file of its own, under a name of its own.
+    if (m_engines.size() > 1 && !m_engines.count("")) {
+        m_record->withdraw(m_opts.summary_json);
+    }
 }
 
 Configuration Job::engine_overlay(const std::string& name) const
@@ -378,7 +384,7 @@ void Job::configure(const ComponentEntries& c)
             component->configure(cfg);
             if (c.type == engine_type) {
                 m_dot_files[desc] = cfg["dot"].asString();
-                m_summary_files.insert(cfg["summary_json"].asString());
+                m_record->started(cfg["summary_json"].asString());
                 check_reports(desc, cfg);
             }
         }

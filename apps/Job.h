@@ -10,12 +10,14 @@
 
 #include "EdgeCheck.h"
 #include "Entries.h"
+#include "JobRecord.h"
 #include "Options.h"
 
 #include "KorvaneIface/IOutcome.h"
 #include "KorvaneUtil/Logging.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -77,8 +79,8 @@ class Job {
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".
     std::map<std::string, std::string> m_dot_files;
-    // The "summary_json" files of the configured engines ("" for none).
-    std::set<std::string> m_summary_files;
+    // Who the job is, in each summary it writes.
+    std::unique_ptr<JobRecord> m_record;
     // Every report file so far, after what writes it ("TbbDataFlowGraph \"dot\"").
     std::vector<std::pair<std::string, std::string>> m_reports;
     // Node instances listed but named by no edge: not configured.

@@ -150,10 +150,10 @@ TEST_F(Shards, MergeNamesTheShardsToRerunUntilTheJobIsWhole)
         check.has("korvane-run: shard 2/8 failed (s.2.json): finalizing LineSink:out: LineSink \"out\": "
                   "\"path\": cannot write lines.2.txt: No space left on device\n"))
         << check.output;
-    for (int i : {4, 5, 6}) {
-        EXPECT_TRUE(check.has("korvane-run: shard " + std::to_string(i) + "/8 missing\n")) << check.output;
-    }
+    EXPECT_TRUE(check.has("korvane-run: shards 4-6/8 missing\n")) << check.output;
     EXPECT_TRUE(check.has("korvane-run: rerun 4 of 8 shards: --array=2,4-6\n")) << check.output;
+    EXPECT_TRUE(check.has("korvane-run: numbered from 1 (LSF, SGE): 3,5-7\n")) << check.output;
+    EXPECT_FALSE(check.has("belongs to no shard's summary")) << "shard 2's rerun writes its file: " << check.output;
 
     fs::remove(m_dir / "lines.2.txt");
     for (int i : {2, 4, 5, 6}) {
@@ -205,4 +205,31 @@ TEST_F(Shards, ShardAndShardsInFileNames)
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(fs::exists(m_dir / "part.03-of-12.txt"));
     EXPECT_EQ(json("s.03.json")["job"]["shard"].asString(), "3/12");
+}
+
+// A summary on a character device is written in place, once, with the job
+// in it, and never read back: reading /dev/zero or /dev/full would never end.
+TEST_F(Shards, SummaryOnADeviceIsWrittenOnceAndNeverReadBack)
+{
+    write("input.txt", some_lines(50));
+    struct Case {
+        const char* device;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : {Case{"/dev/null", 0, ""}, Case{"/dev/zero", 0, ""},
+                          Case{"/dev/full", 1, "summary_json: cannot write /dev/full: No space left on device"}}) {
+        const Outcome r = here("-L warn " + ex + "--summary-json " + c.device + " --set LineSource:in.batch=7 " +
+                               examples + "/lines.json");
+        EXPECT_EQ(r.status, c.status) << c.device << ": " << r.output;
+        EXPECT_TRUE(r.has(c.says)) << r.output;
+    }
+}
+
+TEST_F(Shards, ARepeatedShardIsRefused)
+{
+    const Outcome r = here(ex + "--shard 0/2 --shard 1/2 " + examples + "/lines.json");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.has("korvane-run: error: --shard is given twice (0/2 and 1/2): a process runs one shard"))
+        << r.output;
 }
