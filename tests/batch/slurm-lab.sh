@@ -2,8 +2,7 @@
 # slurmctld and slurmd on 127.0.0.1, their state, spool, sockets and logs
 # under the scratch directory of lib.sh, each stopped by its PID at the end,
 # whatever happened. Exits 77 (skipped) with one line saying why when the
-# daemons cannot start here. Sourced after lib.sh; `wait_for JOB` waits
-# until no task of the job is left.
+# daemons cannot start here. Sourced after lib.sh.
 skip() {
   echo "SKIPPED: $*"
   exit 77
@@ -113,11 +112,12 @@ done
 [[ $(sinfo -h -o %T 2>/dev/null) == idle ]] || skip "the node never became idle in 30 s: $(last_words slurmd)"
 
 # Until no task of the array is left; a minute at most.
+# Until no task of job $1 (of any job, without $1) is left; a minute at most.
 wait_for() {
   for _ in $(seq 300); do
-    [[ -z $(squeue -h -j "$1" 2>/dev/null) ]] && return
+    [[ -z $(squeue -h ${1:+-j "$1"} 2>/dev/null) ]] && return
     sleep 0.2
   done
-  fail "job $1 did not end within a minute: $(squeue -j "$1")"
+  fail "job ${1:-of the test} did not end within a minute: $(squeue ${1:+-j "$1"})"
 }
 

@@ -4,8 +4,9 @@
 # spool, sockets and logs under a scratch directory, each stopped by its PID
 # at the end, whatever happened. An array of 8 shards over a generated file
 # with shard 3 unable to write; the check names it; `sbatch --array=3` reruns
-# it; then the merged word count is the input's. Exits 77 (skipped) with one
-# line saying why when the daemons cannot start here.
+# it; then the merged word count is the input's. The array and the merge job
+# after it are submitted as the README's submit.sh does. Exits 77 (skipped)
+# with one line saying why when the daemons cannot start here.
 #
 #   slurm.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
@@ -14,11 +15,17 @@ source "$(dirname "$0")/slurm-lab.sh"
 
 make_input
 readme_block '`shards.sbatch`:' >shards.sbatch
-[[ -s shards.sbatch ]] || fail "README.md holds no shards.sbatch"
-mkdir -p logs summaries
+readme_block '`submit.sh`:' >submit.sh
+[[ -s shards.sbatch && -s submit.sh ]] || fail "README.md holds no shards.sbatch or no submit.sh"
 block_shard_3
-job=$(sbatch --parsable shards.sbatch | cut -d';' -f1)
-wait_for "$job"
+sh submit.sh >/dev/null
+# The array, and the check that runs once every task of it has ended.
+wait_for
+logs=(logs/shard-0.*.out)
+job=${logs[0]#logs/shard-0.}
+job=${job%.out}
+grep -Eq '^korvane-run: shard 3/8 (failed|missing)' logs/merge.*.out ||
+  fail "the merge job does not name shard 3: $(cat logs/merge.*.out)"
 for i in $(seq 0 7); do
   [[ -f logs/shard-$i.$job.out ]] || fail "no log logs/shard-$i.$job.out: $(ls logs)"
 done
