@@ -98,8 +98,17 @@ void Job::run()
 {
     m_record = std::make_unique<JobRecord>(m_opts);
     JobRecord& record = *m_record;
-    // First: whatever ends this job, an earlier run's summary cannot pass for its own.
-    record.started(m_opts.summary_json);
+    // First: whatever ends this job, an earlier run's summary cannot pass for
+    // its own; unless the path is another file of the job, which the check of
+    // the reports refuses before anything is written.
+    const std::string& summary = m_opts.summary_json;
+    if (!summary.empty() &&
+        std::none_of(m_opts.files.begin(), m_opts.files.end(),
+                     [&](const std::string& f) { return same_output(summary, f); }) &&
+        (m_opts.dot.empty() || !same_output(summary, m_opts.dot)) &&
+        (m_opts.trace.empty() || !same_output(summary, m_opts.trace))) {
+        record.started(summary);
+    }
     try {
         steps();
     }
@@ -384,8 +393,8 @@ void Job::configure(const ComponentEntries& c)
             component->configure(cfg);
             if (c.type == engine_type) {
                 m_dot_files[desc] = cfg["dot"].asString();
-                m_record->started(cfg["summary_json"].asString());
                 check_reports(desc, cfg);
+                m_record->started(cfg["summary_json"].asString());
             }
         }
     }
