@@ -313,7 +313,7 @@ int Korvane::Run::merge_summaries(const std::string& dir, bool quick, std::ostre
             ranges.push_back(r.shards);
         }
     }
-    bounded(err, lines, "shards to rerun");
+    bounded(err, lines, "lines of shards to rerun");
     std::vector<std::string> strays;
     for (const auto& path : outputs.strays) {
         strays.push_back(printable_path(path) +
