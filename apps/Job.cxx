@@ -251,17 +251,20 @@ void Job::give_shard()
     }
 }
 
-std::vector<Entry> Job::read_entries() const
+std::vector<Entry> Job::read_entries()
 {
     // Every file is read before anything is configured: a typo in the last
     // file should not cost a half-configured job.
     std::vector<Entry> entries;
     for (const auto& file : m_opts.files) {
-        for (auto& entry : Run::read_entries(file, load_json_file(file, m_opts.max_config_bytes))) {
+        const Configuration json = load_json_file(file, m_opts.max_config_bytes);
+        m_record->configuration_read(file, json);
+        for (auto& entry : Run::read_entries(file, json)) {
             entry.data = with_shard(entry.data, m_opts.shard);
             entries.push_back(std::move(entry));
         }
     }
+    m_record->configurations_read();
     // What the command line sets for a component that no file lists gets
     // an entry of its own; without an engine entry, the engine keys go to
     // the default engine, which TbbFlow would otherwise make unconfigured.

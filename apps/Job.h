@@ -39,7 +39,8 @@ class Job {
   private:
     // run() without the record of how the job ended.
     void steps();
-    std::vector<Entry> read_entries() const;
+    // Notes each file's JSON value in the job's record.
+    std::vector<Entry> read_entries();
     // The engines' names decide whether --dot gives each a file of its own.
     void note_engines(const std::vector<Entry>& entries);
     // The node instances that the edge lists name, when every application

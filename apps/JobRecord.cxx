@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
 using namespace Korvane;
 using namespace Korvane::Run;
@@ -79,20 +78,6 @@ Configuration batch_ids()
     }
     add_htcondor(batch);
     return batch;
-}
-
-// The configuration file's bytes, at most `limit` of them (the job refuses
-// a longer one with its own error), or nothing when it cannot be read.
-bool read_file(const std::string& path, std::uintmax_t limit, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    bytes.clear();
-    char chunk[65536];
-    while (in && bytes.size() <= limit) {
-        in.read(chunk, sizeof chunk);
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    return in.eof() && bytes.size() <= limit;
 }
 
 void write_json(const std::string& path, const Configuration& json)
@@ -164,25 +149,11 @@ JobRecord::JobRecord(const Options& opts) : m_log(Log::logger("korvane-run"))
     m_record["shard"] = shard_text(opts.shard);
     m_record["index"] = Json::UInt64(opts.shard.index);
     m_record["count"] = Json::UInt64(opts.shard.count);
-    std::string whole;
     m_record["sets"] = Configuration(Json::arrayValue);
     m_record["configs"] = Configuration(Json::arrayValue);
-    for (const auto& file : opts.files) {
-        Configuration one;
-        one["path"] = file;
-        std::string bytes;
-        // Standard input is the job's to read, once.
-        if (file != "-" && read_file(file, opts.max_config_bytes, bytes)) {
-            one["fnv1a64"] = fnv1a64(bytes);
-        }
-        whole += one["fnv1a64"].asString() + "\n";
-        m_record["configs"].append(one);
-    }
     for (const auto& o : opts.overrides) {
         m_record["sets"].append(o.text);
-        whole += o.text + "\n";
     }
-    m_record["digest"] = fnv1a64(whole);
     m_record["host"] = host_name();
     m_record["batch"] = batch_ids();
     for (const char* name : name_variables) {
@@ -197,6 +168,28 @@ JobRecord::JobRecord(const Options& opts) : m_log(Log::logger("korvane-run"))
 }
 
 JobRecord::~JobRecord() { take_summaries(nullptr); }
+
+void JobRecord::configuration_read(const std::string& path, const Configuration& json)
+{
+    Json::StreamWriterBuilder compact;
+    compact["indentation"] = "";
+    Configuration one;
+    one["path"] = path;
+    one["fnv1a64"] = fnv1a64(Json::writeString(compact, json));
+    m_record["configs"].append(one);
+}
+
+void JobRecord::configurations_read()
+{
+    std::string whole;
+    for (const auto& one : m_record["configs"]) {
+        whole += one["fnv1a64"].asString() + "\n";
+    }
+    for (const auto& set : m_record["sets"]) {
+        whole += set.asString() + "\n";
+    }
+    m_record["digest"] = fnv1a64(whole);
+}
 
 void JobRecord::started(const std::string& path)
 {

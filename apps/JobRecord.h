@@ -13,9 +13,11 @@
 //             "start": "2026-12-26T01:02:03Z", "end": "2026-12-26T01:02:09Z",
 //             "exit": "completed" | "failed" | "interrupted" | "unfinished", "error": "..."}
 //
-// The configuration digests are FNV-1a 64-bit, in hex: of each file's bytes,
-// and, as "digest", of the whole configuration (each file's digest and each
-// --set as given, in order), so that shards of one job share it. The files'
+// The configuration digests are FNV-1a 64-bit, in hex: of each file's JSON
+// value as read (written compactly, so that standard input has one too and
+// no file is read twice), and, as "digest", of the whole configuration (each
+// file's digest and each --set as given, in order), so that shards of one
+// job share it; "digest" is there once every file was read. The files'
 // digests are XXH3 (KorvaneUtil/Digest.h). "batch" holds the batch system's
 // variables that are set: the job and task ids, the job's name, the restart
 // count and the node (Slurm, PBS, LSF, SGE, and HTCondor's from its job ad);
@@ -53,6 +55,10 @@ class JobRecord {
     ~JobRecord();
     JobRecord(const JobRecord&) = delete;
     JobRecord& operator=(const JobRecord&) = delete;
+
+    // The configuration file at `path` read as `json`, in order; then all were.
+    void configuration_read(const std::string& path, const Configuration& json);
+    void configurations_read();
 
     // Replaces the summary at `path` with the record of an unfinished job,
     // once per path. A path that cannot be written is left to the engine,

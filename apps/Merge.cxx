@@ -107,14 +107,19 @@ std::map<std::uint64_t, const Summary*> by_shard(const std::string& dir, const s
     const Summary& first = summaries.front();
     std::map<std::uint64_t, const Summary*> shards;
     const Summary* named = nullptr;
+    const Summary* digested = nullptr;
     for (const Summary& s : summaries) {
         if (s.count() != first.count()) {
             refuse(dir, first.file + " is shard " + first.job()["shard"].asString() + " and " + s.file + " shard " +
                             s.job()["shard"].asString() + ": they split the input into different counts");
         }
-        if (s.job()["digest"] != first.job()["digest"]) {
-            refuse(dir, first.file + " and " + s.file + " ran different configurations (digests " +
-                            first.job()["digest"].asString() + " and " + s.job()["digest"].asString() + ")");
+        // A job that failed before it read all of its configuration has none.
+        if (s.job().isMember("digest")) {
+            digested = digested ? digested : &s;
+            if (s.job()["digest"] != digested->job()["digest"]) {
+                refuse(dir, digested->file + " and " + s.file + " ran different configurations (digests " +
+                                digested->job()["digest"].asString() + " and " + s.job()["digest"].asString() + ")");
+            }
         }
         // Named by the batch system: a rerun keeps its script's name.
         if (s.job()["name"].isString()) {

@@ -101,13 +101,14 @@ void Korvane::Run::check_summary(const std::string& file, const Configuration& j
         THROW(ValueError() << errmsg{file + ": job.index is " + shown(index) + ", not below job.count " +
                                      std::to_string(count)});
     }
-    f.at(job, "job.", "digest", Kind::text);
     const std::string exit = f.at(job, "job.", "exit", Kind::text).asString();
     static const std::set<std::string> exits{"completed", "failed", "interrupted", "unfinished"};
     if (!exits.count(exit)) {
         THROW(ValueError() << errmsg{file + ": job.exit is \"" + exit +
                                      "\", not completed, failed, interrupted or unfinished"});
     }
+    // Once every configuration file was read: a completed job has it.
+    f.at(job, "job.", "digest", Kind::text, exit == "completed");
     f.at(job, "job.", "start", Kind::text, false);
     f.at(job, "job.", "end", Kind::text, exit != "unfinished");
     f.at(job, "job.", "error", Kind::text, false);

@@ -412,3 +412,28 @@ TEST_F(MergeCheck, AHugeCountIsListedInRangesOfBoundedLength)
     EXPECT_TRUE(r.has(",57,59-999999999999\n")) << r.output;
     EXPECT_LT(r.output.size(), 6000u) << r.output.substr(0, 2000);
 }
+
+// A configuration on standard input has its digest as a file does: by its
+// JSON value, so that the same graph given either way is one job, and
+// another graph on standard input is refused.
+TEST_F(Shards, AConfigurationOnStandardInputHasItsDigest)
+{
+    write("input.txt", some_lines(100));
+    std::ifstream in(examples + "/lines.json");
+    std::string graph((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    graph.replace(graph.find("\"batch\": 100"), 12, "\"batch\": 50");
+    write("other.json", graph);
+    auto shard = [&](int i, const std::string& config) {
+        return here("-L warn " + ex + "--shard " + std::to_string(i) + "/2 --summary-json 's.{shard}.json' " + config);
+    };
+    ASSERT_EQ(shard(0, examples + "/lines.json").status, 0);
+    ASSERT_EQ(shard(1, "- < " + examples + "/lines.json").status, 0);
+    EXPECT_EQ(json("s.1.json")["job"]["configs"][0]["path"].asString(), "-");
+    const Outcome same = here("--merge .");
+    EXPECT_EQ(same.status, 0) << same.output;
+
+    ASSERT_EQ(shard(1, "- < other.json").status, 0) << read("s.1.json");
+    const Outcome other = here("--merge .");
+    EXPECT_EQ(other.status, 1);
+    EXPECT_TRUE(other.has("s.0.json and s.1.json ran different configurations")) << other.output;
+}
