@@ -191,9 +191,17 @@ TEST_P(Interrupt, StopsTheRunWritesWhatRanAndExitsWithTheSignal)
         gate_calls += e["name"].asString() == "RunnerProbes::Gate:gate" ? 1 : 0;
     }
     EXPECT_GE(gate_calls, 1u);
+    // A loaded machine may take long enough to stop for the trace to reach
+    // its limit; then it holds the first calls only.
+    const bool whole = trace["otherData"]["dropped_events"].asUInt64() == 0;
     for (const auto& node : summary["nodes"]) {
         if (node["class"].asString() == "RunnerProbes::Gate") {
-            EXPECT_EQ(node["calls"].asUInt64(), gate_calls);
+            if (whole) {
+                EXPECT_EQ(node["calls"].asUInt64(), gate_calls);
+            }
+            else {
+                EXPECT_LT(gate_calls, node["calls"].asUInt64());
+            }
         }
     }
     EXPECT_NE(read("graph.dot").find("(interrupted)"), std::string::npos);
