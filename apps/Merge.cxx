@@ -290,6 +290,51 @@ std::uint64_t shards_in(const std::vector<Range>& ranges)
 
 }  // namespace
 
+namespace {
+
+// The input `path` of `s`, or none when its source did not note it.
+const Configuration* input_of(const Summary& s, const std::string& path)
+{
+    for (const auto& in : s.job()["inputs"]) {
+        if (in["path"].asString() == path) {
+            return &in;
+        }
+    }
+    return nullptr;
+}
+
+// Every shard completed: the parts of each input they read must meet end to
+// end and cover it, so that every byte of it was read once.
+void parts_meet(const std::string& dir, const std::map<std::uint64_t, const Summary*>& shards)
+{
+    const Summary& first = *shards.begin()->second;
+    for (const auto& in : first.job()["inputs"]) {
+        const std::string path = in["path"].asString();
+        const bool every = std::all_of(shards.begin(), shards.end(),
+                                       [&](const auto& shard) { return input_of(*shard.second, path) != nullptr; });
+        if (!every) {
+            continue;  // a source that reads it notes it in every shard, or it is not one input
+        }
+        std::uint64_t upto = 0;
+        std::string before = "the start";
+        for (const auto& [index, s] : shards) {
+            const Configuration& part = *input_of(*s, path);
+            if (part["from"].asUInt64() != upto) {
+                refuse(dir, s->file + " read " + path + " from byte " + part["from"].asString() + ", but " + before +
+                                " ends at byte " + std::to_string(upto) + ": the shards' parts of it do not meet");
+            }
+            upto = part["to"].asUInt64();
+            before = s->file + "'s part";
+        }
+        if (upto != in["size"].asUInt64()) {
+            refuse(dir, "the shards read " + path + " up to byte " + std::to_string(upto) + " of its " +
+                            in["size"].asString() + ": the shards' parts of it do not cover it");
+        }
+    }
+}
+
+}  // namespace
+
 int Korvane::Run::merge_summaries(const std::string& dir, bool quick, std::ostream& out, std::ostream& err)
 {
     const std::vector<Summary> summaries = read_summaries(dir);
@@ -343,6 +388,7 @@ int Korvane::Run::merge_summaries(const std::string& dir, bool quick, std::ostre
     if (!ranges.empty() || !strays.empty()) {
         return exit_failed;
     }
+    parts_meet(dir, shards);
     out << summary_text(merged(shards)) << "\n";
     return exit_ok;
 }

@@ -23,7 +23,8 @@
 // time and messages summed, and the slowest shard's wall time.
 // Summaries of different shard counts, configurations (by digest), job
 // names or inputs (by size and modification time) are refused with a
-// ValueError naming two of them.
+// ValueError naming two of them; so are the parts of an input that the
+// completed shards read when they do not meet end to end and cover it.
 #ifndef KORVANEAPPS_MERGE_H
 #define KORVANEAPPS_MERGE_H
 

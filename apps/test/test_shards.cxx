@@ -437,3 +437,34 @@ TEST_F(Shards, AConfigurationOnStandardInputHasItsDigest)
     EXPECT_EQ(other.status, 1);
     EXPECT_TRUE(other.has("s.0.json and s.1.json ran different configurations")) << other.output;
 }
+
+// Every byte of the input was read once: the parts the shards read meet end
+// to end and cover it, or the check says where they do not.
+TEST_F(MergeCheck, RefusesPartsOfTheInputThatDoNotMeet)
+{
+    struct Case {
+        const char* label;
+        const char* file;
+        const char* field;
+        std::int64_t by;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"a gap", "s.1.json", "from", 7,
+               "s.1.json read input.txt from byte 1808, but s.0.json's part ends at byte 1801"},
+          Case{"an overlap", "s.0.json", "to", 7,
+               "s.1.json read input.txt from byte 1801, but s.0.json's part ends at byte 1808"},
+          Case{"short of the end", "s.1.json", "to", -7, "the shards read input.txt up to byte 3586 of its 3593"}}) {
+        SCOPED_TRACE(c.label);
+        Json::Value summary = json(c.file);
+        const Json::Value whole = summary;
+        Json::Value& part = summary["job"]["inputs"][0][c.field];
+        part = Json::UInt64(static_cast<std::int64_t>(part.asUInt64()) + c.by);
+        write_json(c.file, summary);
+        const Outcome r = here("--merge .");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.has("korvane-run: error: --merge .: " + std::string(c.says))) << r.output;
+        write_json(c.file, whole);
+    }
+    EXPECT_EQ(here("--merge .").status, 0);
+}
