@@ -45,26 +45,6 @@ struct Pattern {
     }
 };
 
-// ".lines.07.txt.PID.N.tmp", a temporary file of FileOutput: its target's name.
-bool temporary_target(const std::string& name, std::string& target)
-{
-    static const std::string tmp = ".tmp";
-    if (name.size() < 1 + tmp.size() || name[0] != '.' ||
-        name.compare(name.size() - tmp.size(), tmp.size(), tmp) != 0) {
-        return false;
-    }
-    target = name.substr(1, name.size() - 1 - tmp.size());
-    // Less ".PID.N": two numbers and their dots.
-    for (int number = 0; number < 2; ++number) {
-        const auto dot = target.rfind('.');
-        if (dot == std::string::npos || !digits(target, dot + 1, target.size())) {
-            return false;
-        }
-        target.resize(dot);
-    }
-    return !target.empty();
-}
-
 // The shard's number in the name, with the digits {shard} gives it, and no
 // digit beside it; the last such place when there are several.
 bool pattern_of(const std::string& path, std::uint64_t index, std::uint64_t count, Pattern& p)
@@ -151,8 +131,8 @@ void scan(const std::string& dir, const std::set<Pattern>& patterns, const std::
                 }
                 break;
             }
-            std::string target;
-            if (temporary_target(name, target) && p.names(target)) {
+            const std::string target = temporary_target(name);
+            if (!target.empty() && p.names(target)) {
                 found.temporaries.push_back(path);
                 break;
             }
@@ -186,8 +166,8 @@ OutputFindings Korvane::Run::check_outputs(const std::vector<ShardOutputs>& shar
     // The summaries' own temporaries: any JSON file's.
     std::error_code ec;
     for (fs::directory_iterator it(summaries_dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string target;
-        if (temporary_target(it->path().filename().string(), target) && fs::path(target).extension() == ".json") {
+        const std::string target = temporary_target(it->path().filename().string());
+        if (fs::path(target).extension() == ".json") {
             found.temporaries.push_back(it->path().string());
         }
     }

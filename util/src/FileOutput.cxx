@@ -106,23 +106,6 @@ class FdBuf : public std::streambuf {
     Digest m_digest;
 };
 
-// ".NAME.PID.N.tmp": the temporary files of the target `base` in `dir`.
-bool temporary_of(const std::string& name, const std::string& base)
-{
-    const std::string head = "." + base + ".";
-    const std::string tail = ".tmp";
-    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
-        name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
-        return false;
-    }
-    const std::string middle = name.substr(head.size(), name.size() - head.size() - tail.size());
-    const auto dot = middle.find('.');
-    auto digits = [](const std::string& s) {
-        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-    };
-    return dot != std::string::npos && digits(middle.substr(0, dot)) && digits(middle.substr(dot + 1));
-}
-
 // What a killed process left while it wrote the target: nothing will rename
 // it into place, and it would only fill the disk. Called under the lock of
 // the pending names, so this process's own are left alone.
@@ -131,7 +114,7 @@ void remove_stale_temporaries(const std::string& dir, const std::string& base, c
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (temporary_of(name, base) && !ours.count(it->path().string())) {
+        if (temporary_target(name) == base && !ours.count(it->path().string())) {
             ::unlink(it->path().c_str());
         }
     }
@@ -227,6 +210,26 @@ void Korvane::check_output(const std::string& path, const std::string& who)
     if (S_ISREG(st.st_mode) && ::access(directory_of(path).c_str(), W_OK | X_OK) != 0) {
         refuse(who, path, "its directory " + directory_of(path) + " cannot be written: " + std::strerror(errno));
     }
+}
+
+std::string Korvane::temporary_target(const std::string& name)
+{
+    static const std::string tmp = ".tmp";
+    if (name.size() < 1 + tmp.size() || name[0] != '.' ||
+        name.compare(name.size() - tmp.size(), tmp.size(), tmp) != 0) {
+        return "";
+    }
+    std::string target = name.substr(1, name.size() - 1 - tmp.size());
+    // Less ".PID.N": two numbers and their dots.
+    for (int number = 0; number < 2; ++number) {
+        const auto dot = target.rfind('.');
+        if (dot == std::string::npos || dot + 1 == target.size() ||
+            target.find_first_not_of("0123456789", dot + 1) != std::string::npos) {
+            return "";
+        }
+        target.resize(dot);
+    }
+    return target;
 }
 
 std::string Korvane::file_identity(const std::string& path)

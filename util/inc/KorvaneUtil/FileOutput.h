@@ -50,6 +50,10 @@ void check_output(const std::string& path, const std::string& who);
 // same new name however it is spelt ("a/../b.json" and "b.json").
 bool same_output(const std::string& a, const std::string& b);
 
+// The target's name of the temporary file named `name` (".lines.3.txt.PID.N.tmp"
+// is lines.3.txt's), or "" when it is none.
+std::string temporary_target(const std::string& name);
+
 // Which file holds the name `path` now, as a text that changes when another
 // file is renamed over it or it is written to; "" when there is none.
 std::string file_identity(const std::string& path);
