@@ -447,7 +447,10 @@ TEST_P(SetUpInterrupt, StopsWhereItWaitsAndStartsNoRun)
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"fifo", "job.json"})) << out.output;
+    // The job's start record stays: a shard stopped before its run is named
+    // by --merge as unfinished, never taken for an earlier run's whole one.
+    EXPECT_EQ(left, (std::vector<std::string>{"fifo", "job.json", "summary.json"})) << out.output;
+    EXPECT_EQ(parse(read("summary.json"))["job"]["exit"].asString(), "unfinished");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, SetUpInterrupt,
