@@ -19,15 +19,19 @@ namespace {
 // Wakes the waiting thread when the runner ends.
 int wake_signal() { return SIGRTMIN; }
 
+// A closed terminal or a batch system's hang-up asks the run to stop as
+// SIGTERM does, and so do the warnings that batch systems send before they
+// end a job (Slurm's --signal, SGE's -notify, LSF's, a CPU limit): their
+// default would end it at once with no summary.
+const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGXCPU, SIGQUIT, SIGALRM};
+
 sigset_t watched_signals()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    // A closed terminal or a batch system's hang-up asks the run to stop as
-    // SIGTERM does.
-    sigaddset(&set, SIGHUP);
+    for (const int stop : stop_signals) {
+        sigaddset(&set, stop);
+    }
     sigaddset(&set, wake_signal());
     return set;
 }
@@ -91,7 +95,7 @@ void Interrupts::wait()
     while (!m_stop) {
         const timespec timeout = as_timespec(next - steady_clock::now());
         const int sig = sigtimedwait(&set, nullptr, &timeout);
-        if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
+        if (sig > 0 && sig != wake_signal()) {
             if (Korvane::interrupt_signal() != 0) {
                 // The reports being written are left absent, not half there.
                 Korvane::exit_discarding_outputs(exit_signal_base + sig);

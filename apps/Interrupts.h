@@ -1,4 +1,5 @@
-// SIGINT, SIGTERM and SIGHUP, taken on a thread of their own. The first one
+// SIGINT, SIGTERM and SIGHUP, and the warnings of batch systems (SIGUSR1,
+// SIGUSR2, SIGXCPU, SIGQUIT, SIGALRM), taken on a thread of their own. The first one
 // interrupts the runs (RunWatch.h): the engine cancels its graph, lets the
 // calls in progress end and writes its reports, and the runner exits with
 // 128 + the signal's number, as a shell reports a process that the signal

@@ -4,6 +4,8 @@
 // the lines that start in bytes [i*size/n, (i+1)*size/n) of the file: it
 // seeks to its range and reads past its end only to finish its last line,
 // so n shards together read every line once and none reads the whole file.
+// At the end of its part it notes what it read (KorvaneUtil/JobFiles.h):
+// the file, its size and time, the part and the digest of its bytes.
 //
 //     {"type": "LineSource", "name": "in", "data": {"path": "input.txt", "batch": 100}}
 #include "KorvaneAux/Logger.h"
@@ -12,7 +14,11 @@
 #include "KorvaneIface/IInputExtent.h"
 #include "KorvaneIface/IShardable.h"
 #include "KorvaneIface/ISourceNode.h"
+#include "KorvaneUtil/Digest.h"
+#include "KorvaneUtil/JobFiles.h"
 #include "KorvaneUtil/NamedFactory.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace KorvaneExamples {
@@ -97,6 +104,10 @@ class LineSource : public Korvane::ISourceNode<std::string>,
             shrank();
         }
         m_done.store(std::min(m_pos, m_end) - m_first, std::memory_order_relaxed);
+        m_digest->update(out.data(), out.size());
+        if (out.empty()) {
+            note_read();
+        }
         return !out.empty();
     }
 
@@ -129,6 +140,16 @@ class LineSource : public Korvane::ISourceNode<std::string>,
             fail("cannot open");
         }
         m_started = false;
+        m_opened = {};
+        ::stat(m_path.c_str(), &m_opened);
+    }
+
+    void note_read() const
+    {
+        const auto mtime_ns =
+            static_cast<std::int64_t>(m_opened.st_mtim.tv_sec) * 1000000000 + m_opened.st_mtim.tv_nsec;
+        Korvane::note_read({"LineSource \"" + get_name() + "\"", m_path, static_cast<std::uint64_t>(m_opened.st_size),
+                            mtime_ns, m_from, m_pos, m_digest->hex()});
     }
 
     void seek_to_range()
@@ -150,6 +171,8 @@ class LineSource : public Korvane::ISourceNode<std::string>,
             m_in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             m_pos += static_cast<std::uint64_t>(m_in.gcount());
         }
+        m_from = m_pos;
+        m_digest = std::make_unique<Korvane::Digest>();
         if (m_in.bad()) {
             fail("cannot read");
         }
@@ -172,6 +195,10 @@ class LineSource : public Korvane::ISourceNode<std::string>,
     std::uint64_t m_first{0};
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<std::uint64_t> m_done{0};
+    // What was read: the file as opened, the first line's offset, the bytes.
+    struct stat m_opened {};
+    std::uint64_t m_from{0};
+    std::unique_ptr<Korvane::Digest> m_digest;
 };
 
 }  // namespace KorvaneExamples

@@ -186,6 +186,11 @@ TEST_P(Interrupt, StopsTheRunWritesWhatRanAndExitsWithTheSignal)
     const int sig = GetParam();
     Child child(args("false"));
     ASSERT_TRUE(child.read_until("Gate: open")) << child.output();
+    // While it runs, its summary says that it began and has not ended:
+    // never an earlier run's, never one without its job.
+    const Json::Value running = parse(read("summary.json"));
+    EXPECT_EQ(running["job"]["exit"].asString(), "unfinished");
+    EXPECT_FALSE(running.isMember("nodes"));
     child.signal(sig);
     EXPECT_EQ(child.wait(), 128 + sig) << child.output();
 
@@ -211,18 +216,27 @@ TEST_P(Interrupt, StopsTheRunWritesWhatRanAndExitsWithTheSignal)
         gate_calls += e["name"].asString() == "RunnerProbes::Gate:gate" ? 1 : 0;
     }
     EXPECT_GE(gate_calls, 1u);
+    // A loaded machine may take long enough to stop for the trace to reach
+    // its limit; then it holds the first calls only.
+    const bool whole = trace["otherData"]["dropped_events"].asUInt64() == 0;
     for (const auto& node : summary["nodes"]) {
         if (node["class"].asString() == "RunnerProbes::Gate") {
-            EXPECT_EQ(node["calls"].asUInt64(), gate_calls);
+            if (whole) {
+                EXPECT_EQ(node["calls"].asUInt64(), gate_calls);
+            }
+            else {
+                EXPECT_LT(gate_calls, node["calls"].asUInt64());
+            }
         }
     }
     EXPECT_NE(read("graph.dot").find("(interrupted)"), std::string::npos);
 }
 
-// SIGHUP (a closed terminal, a batch system's hang-up) stops a run as SIGTERM does.
-INSTANTIATE_TEST_SUITE_P(Runner, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP), [](const auto& info) {
-    return info.param == SIGINT ? "SIGINT" : info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
-});
+// SIGHUP (a closed terminal, a batch system's hang-up) and the warnings that
+// batch systems send before they end a job stop a run as SIGTERM does.
+INSTANTIATE_TEST_SUITE_P(Runner, Interrupt,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGXCPU, SIGQUIT, SIGALRM),
+                         [](const auto& info) { return std::string("SIG") + sigabbrev_np(info.param); });
 
 TEST_F(RunnerFiles, SecondSignalEndsTheRunAtOnce)
 {
@@ -234,7 +248,10 @@ TEST_F(RunnerFiles, SecondSignalEndsTheRunAtOnce)
     ASSERT_TRUE(child.read_until("a second signal ends it at once")) << child.output();
     child.signal(SIGINT);
     EXPECT_EQ(child.wait(), 130) << child.output();
-    EXPECT_FALSE(fs::exists(path("summary.json")));
+    // Only the record that the job began: no run's figures, no earlier summary.
+    const Json::Value summary = parse(read("summary.json"));
+    EXPECT_EQ(summary["job"]["exit"].asString(), "unfinished");
+    EXPECT_FALSE(summary.isMember("nodes"));
 }
 
 TEST_F(RunnerFiles, ProgressAskedForOffATerminalIsWholeLines)
