@@ -251,7 +251,7 @@ std::string Korvane::Run::usage()
            "Signals: SIGINT, SIGTERM or SIGHUP, or a batch system's warning (SIGUSR1,\n"
            "SIGUSR2, SIGXCPU, SIGQUIT, SIGALRM) stops the run, writes the reports of what\n"
            "ran and exits; a second one ends it at once, leaving no report half written.\n"
-           "One during set-up ends the job there: no run starts, no report is written.\n"
+           "One during set-up ends the job there, before any run starts.\n"
            "A crash in a node's call (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes one\n"
            "line naming the node and the message, and ends korvane-run by that signal.\n"
            "\n"

@@ -442,12 +442,16 @@ TEST_P(SetUpInterrupt, StopsWhereItWaitsAndStartsNoRun)
     EXPECT_TRUE(std::regex_match(said[0], std::regex(".* [0-9]+\\.[0-9] s: no run started"))) << said[0];
     EXPECT_TRUE(out.error_lines().empty()) << out.output;
     EXPECT_FALSE(out.has("warning")) << out.output;
+    // The summary holds the job's start record only: no run ended there.
+    const Json::Value summary = parse(read("summary.json"));
+    EXPECT_EQ(summary["job"]["exit"].asString(), "unfinished") << read("summary.json");
+    EXPECT_FALSE(summary.isMember("run")) << read("summary.json");
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(m_dir)) {
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"fifo", "job.json"})) << out.output;
+    EXPECT_EQ(left, (std::vector<std::string>{"fifo", "job.json", "summary.json"})) << out.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, SetUpInterrupt,
