@@ -239,21 +239,26 @@ void DataFlowGraph::Engine::attach(sender_type& s, receiver_type& r)
 
 void DataFlowGraph::Engine::hand_on_parked()
 {
+    bool handed = false;
     for (const auto& [kvnode, wrapper] : factory.seen()) {
         const auto ports = wrapper->sender_ports();
         for (std::size_t port = 0; port < ports.size(); ++port) {
-            sender_type* parked = wrapper->parked(port);
-            const auto at = heads.find(ports[port]);
-            if (!parked || at == heads.end()) {
+            Park* parked = wrapper->parked(port);
+            if (!parked || parked->empty()) {
                 continue;
             }
-            // Into the port's own way to its heads, so each one gets them;
-            // settled before the sources start, so they stay first.
-            receiver_type& to = at->second.spread ? *at->second.spread : *at->second.first;
-            tbb::flow::make_edge(*parked, to);
-            graph.wait_for_all();
-            tbb::flow::remove_edge(*parked, to);
+            const auto at = heads.find(ports[port]);
+            if (at == heads.end()) {
+                continue;
+            }
+            // Into the port's own way to its heads, so each one gets them.
+            parked->hand_on(at->second.spread ? *at->second.spread : *at->second.first);
+            handed = true;
         }
+    }
+    // Settled before the sources start, so they stay first.
+    if (handed) {
+        graph.wait_for_all();
     }
 }
 
@@ -305,28 +310,31 @@ bool DataFlowGraph::run()
         }
     };
 
-    e.numbering.prepare(run.graph, e.monitor);
-    e.hand_on_parked();
-    e.monitor.begin();
-    each_step([&](RunStep& step) { step.begin(run); });
-    if (!failure) {
+    // Everything that spawns a task, the set-up included, runs inside the
+    // limit: a worker woken outside it would spin beside the run.
+    e.limit.run(e.thread_limit, [&] {
+        e.numbering.prepare(run.graph, e.monitor);
+        e.hand_on_parked();
+        e.monitor.begin();
+        each_step([&](RunStep& step) { step.begin(run); });
+        if (failure) {
+            return;
+        }
         try {
-            e.limit.run(e.thread_limit, [&] {
-                for (auto& [kvnode, wrapper] : e.factory.seen()) {
-                    wrapper->initialize();
+            for (auto& [kvnode, wrapper] : e.factory.seen()) {
+                wrapper->initialize();
+            }
+            e.graph.wait_for_all();
+            for (;;) {
+                bool more = false;
+                for (const auto& step : e.steps) {
+                    more |= step->idle(run);
+                }
+                if (!more) {
+                    break;
                 }
                 e.graph.wait_for_all();
-                for (;;) {
-                    bool more = false;
-                    for (const auto& step : e.steps) {
-                        more |= step->idle(run);
-                    }
-                    if (!more) {
-                        break;
-                    }
-                    e.graph.wait_for_all();
-                }
-            });
+            }
         }
         catch (...) {
             const auto [origin, what] = failure_of(e.factory.seen());
@@ -336,7 +344,7 @@ bool DataFlowGraph::run()
             failed_in = origin.empty() ? what : origin + ": " + what;
             failure = std::current_exception();
         }
-    }
+    });
     run.by_runtime = by_runtime(e.nodes);
     run.figures = e.monitor.end(run.by_runtime, failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed,
                                 failed_in);

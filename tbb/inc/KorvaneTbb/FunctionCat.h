@@ -38,7 +38,7 @@ class SerialFunctionBody final : public InlineStage {
   public:
     using mfunc_node = SerialBody<FunctionShape, 1>::mfunc_node;
 
-    SerialFunctionBody(Call<FunctionShape> call, park_node& parked) : m_body(std::move(call), {&parked}) {}
+    SerialFunctionBody(Call<FunctionShape> call, Park& parked) : m_body(std::move(call), {&parked}) {}
 
     // The port its results leave by; set once its node exists.
     void put_out_by(mfunc_node& fn) { m_port = &tbb::flow::output_port<0>(fn); }
@@ -73,7 +73,7 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
         const std::size_t limit = call_limit(*node);
         Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
-            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(graph));
+            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park());
             auto* fn = add_node<SerialFunctionBody::mfunc_node>(
                 graph, tbb::flow::serial,
                 [body = m_serial.get()](const msg_t& in, SerialFunctionBody::mfunc_node::output_ports_type&) {

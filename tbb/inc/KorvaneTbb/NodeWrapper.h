@@ -62,9 +62,29 @@ class seq_node : public tbb::flow::sequencer_node<msg_t> {
     {}
 };
 
-// Where a port that broadcasts parks what no head takes, as a sequencer would
-// hold it; first in, first out, so that heads connected later get it in order.
-using park_node = tbb::flow::queue_node<msg_t>;
+// Where a serial port keeps what no head takes, as a sequencer would hold it;
+// first in, first out, so that heads connected later get it in order. Not a
+// flow-graph node: filled by the port's one body while the graph runs, and
+// emptied by the run while it is idle, it needs no task, no lock and no
+// memory until it holds something.
+class Park {
+  public:
+    void keep(const msg_t& msg) { m_held.push_back(msg); }
+    bool empty() const { return m_held.empty(); }
+
+    // What it holds to `to`, oldest first, for as long as `to` takes it.
+    void hand_on(receiver_type& to)
+    {
+        std::size_t taken = 0;
+        while (taken < m_held.size() && to.try_put(m_held[taken])) {
+            ++taken;
+        }
+        m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(taken));
+    }
+
+  private:
+    std::vector<msg_t> m_held;
+};
 
 // `text` with its control characters written as C escapes ("\\n", "\\x1b"):
 // a name that a log line shows cannot split it or forge another.
@@ -206,7 +226,7 @@ class NodeWrapper {
 
     // Where output port `port` parks the results no head took, or null: the
     // next run hands them to the heads connected since, before any new one.
-    virtual sender_type* parked(std::size_t /*port*/) { return nullptr; }
+    virtual Park* parked(std::size_t /*port*/) { return nullptr; }
 
     const NodeInfo& info() const { return m_info; }
     void set_watch(CallWatch* watch) { m_info.set_watch(watch); }
