@@ -78,12 +78,22 @@ struct DataFlowGraph::Engine {
 
 namespace {
 
-// The connected wrappers, largest total run time first.
+// The connected wrappers, largest total run time first. Each time is
+// converted once: a conversion in the comparison made the sort of a large
+// graph the largest part of a short run.
 std::vector<Node> by_runtime(const std::unordered_set<Node>& nodes)
 {
-    std::vector<Node> sorted(nodes.begin(), nodes.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Node& a, const Node& b) { return a->info().runtime() > b->info().runtime(); });
+    std::vector<std::pair<NodeInfo::duration_t, Node>> timed;
+    timed.reserve(nodes.size());
+    for (const Node& node : nodes) {
+        timed.emplace_back(node->info().runtime(), node);
+    }
+    std::sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Node> sorted;
+    sorted.reserve(timed.size());
+    for (auto& [runtime, node] : timed) {
+        sorted.push_back(std::move(node));
+    }
     return sorted;
 }
 
@@ -161,47 +171,49 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     if (!tail || !head) {
         return refused(!tail ? "null tail node" : "null head node");
     }
-    const std::string tname = demangle(tail->type_name());
-    const std::string hname = demangle(head->type_name());
+    // The readable class names, which only a refusal prints: demangling
+    // them at every edge was a good part of connecting a large graph.
+    const auto tname = [&tail] { return demangle(tail->type_name()); };
+    const auto hname = [&head] { return demangle(head->type_name()); };
 
     const auto ttypes = tail->output_types();
     if (sport >= ttypes.size()) {
-        return refused(fmt::format("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname));
+        return refused(fmt::format("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname()));
     }
     const auto htypes = head->input_types();
     if (rport >= htypes.size()) {
-        return refused(fmt::format("bad head port index: {} out of {} for {}", rport, htypes.size(), hname));
+        return refused(fmt::format("bad head port index: {} out of {} for {}", rport, htypes.size(), hname()));
     }
     if (ttypes[sport] != htypes[rport]) {
-        return refused(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname, sport,
-                                   demangle(ttypes[sport]), hname, rport, demangle(htypes[rport])) +
+        return refused(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname(), sport,
+                                   demangle(ttypes[sport]), hname(), rport, demangle(htypes[rport])) +
                        short_types(ttypes[sport], htypes[rport]));
     }
 
     Node mytail = e.factory(tail);
     if (!mytail) {
-        return refused(fmt::format("no tail node wrapper for {}", tname));
+        return refused(fmt::format("no tail node wrapper for {}", tname()));
     }
     Node myhead = e.factory(head);
     if (!myhead) {
-        return refused(fmt::format("no head node wrapper for {}", hname));
+        return refused(fmt::format("no head node wrapper for {}", hname()));
     }
 
     const auto sports = mytail->sender_ports();
     if (sport >= sports.size()) {
-        return refused(fmt::format("bad sender port index: {} out of {} for {}", sport, sports.size(), tname));
+        return refused(fmt::format("bad sender port index: {} out of {} for {}", sport, sports.size(), tname()));
     }
     const auto rports = myhead->receiver_ports();
     if (rport >= rports.size()) {
-        return refused(fmt::format("bad receiver port index: {} out of {} for {}", rport, rports.size(), hname));
+        return refused(fmt::format("bad receiver port index: {} out of {} for {}", rport, rports.size(), hname()));
     }
     sender_type* s = sports[sport];
     if (!s) {
-        return refused(fmt::format("no sender port {} for {}", sport, tname));
+        return refused(fmt::format("no sender port {} for {}", sport, tname()));
     }
     receiver_type* r = rports[rport];
     if (!r) {
-        return refused(fmt::format("no receiver port {} for {}", rport, hname));
+        return refused(fmt::format("no receiver port {} for {}", rport, hname()));
     }
     const GraphEdge edge{mytail, myhead, sport, rport};
     if (!e.made.emplace(mytail.get(), sport, myhead.get(), rport).second) {
@@ -241,13 +253,11 @@ void DataFlowGraph::Engine::hand_on_parked()
 {
     bool handed = false;
     for (const auto& [kvnode, wrapper] : factory.seen()) {
-        const auto ports = wrapper->sender_ports();
-        for (std::size_t port = 0; port < ports.size(); ++port) {
-            Park* parked = wrapper->parked(port);
-            if (!parked || parked->empty()) {
+        for (std::size_t port = 0; Park* parked = wrapper->parked(port); ++port) {
+            if (parked->empty()) {
                 continue;
             }
-            const auto at = heads.find(ports[port]);
+            const auto at = heads.find(wrapper->sender_ports()[port]);
             if (at == heads.end()) {
                 continue;
             }

@@ -226,6 +226,7 @@ class NodeWrapper {
 
     // Where output port `port` parks the results no head took, or null: the
     // next run hands them to the heads connected since, before any new one.
+    // A wrapper with parks has one for each port from 0 on.
     virtual Park* parked(std::size_t /*port*/) { return nullptr; }
 
     const NodeInfo& info() const { return m_info; }
