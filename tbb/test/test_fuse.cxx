@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <csignal>
 #include <map>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,55 @@ TEST_P(FusedChain, CallsEveryNodeInTurnPerMessageWithEveryFigure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, FusedChain, ::testing::Values(1, 0), threads_name);
+
+// A fused call begins where the call before it in the chain ended, so the
+// figures read the clock once per call. Each node is still timed for at
+// least the time it spun, and as every call of the chain runs on one
+// thread in turn, the calls' times add up to no more than the run's wall
+// time: a start handed on and never taken, or taken by the wrong call,
+// would count time twice.
+TEST_P(FusedChain, TimesEveryCallWithinTheRun)
+{
+    constexpr int count = 400;
+    const std::vector<int> spins_us = {20, 5, 40};
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg = fused(GetParam());
+    cfg["summary_json"] = (Korvane::test::test_dir() / "timed.json").string();
+    dfg.configure(cfg);
+    INode::pointer tail = std::make_shared<CountingSource>(count);
+    for (const int us : spins_us) {
+        auto fn = std::make_shared<ApplyFunction>([us](int in, int& out) {
+            busy_wait_us(us);
+            out = in;
+            return true;
+        });
+        ASSERT_TRUE(dfg.connect(tail, fn, 0, 0));
+        tail = fn;
+    }
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(tail, sink, 0, 0));
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(dfg.run());
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
+
+    std::vector<int> all(count);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(sink->seen, all);
+    const Korvane::Configuration json = Korvane::load_json_file((Korvane::test::test_dir() / "timed.json").string());
+    std::vector<double> totals;
+    for (const auto& node : json["nodes"]) {
+        totals.push_back(node["total_s"].asDouble());
+    }
+    ASSERT_EQ(totals.size(), spins_us.size() + 2);
+    EXPECT_LE(std::accumulate(totals.begin(), totals.end(), 0.0), wall.count());
+    // The longest times belong to the nodes that spun longest.
+    std::vector<int> spins = spins_us;
+    std::sort(totals.rbegin(), totals.rend());
+    std::sort(spins.rbegin(), spins.rend());
+    for (std::size_t i = 0; i < spins.size(); ++i) {
+        EXPECT_GE(totals[i], count * spins[i] * 1e-6) << i << "th longest";
+    }
+}
 
 struct Faulty {
     const char* name;

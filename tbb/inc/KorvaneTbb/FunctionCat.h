@@ -38,7 +38,9 @@ class SerialFunctionBody final : public InlineStage {
   public:
     using mfunc_node = SerialBody<FunctionShape, 1>::mfunc_node;
 
-    SerialFunctionBody(Call<FunctionShape> call, Park& parked) : m_body(std::move(call), {&parked}) {}
+    SerialFunctionBody(Call<FunctionShape> call, Park& parked, const NodeInfo& info)
+      : m_body(std::move(call), {&parked}), m_info(info)
+    {}
 
     // The port its results leave by; set once its node exists.
     void put_out_by(mfunc_node& fn) { m_port = &tbb::flow::output_port<0>(fn); }
@@ -48,6 +50,7 @@ class SerialFunctionBody final : public InlineStage {
     {
         m_body.each(in, [this](std::size_t, const msg_t& result) {
             if (m_next) {
+                m_info.hand_on();
                 m_next->take(result);
                 return true;
             }
@@ -57,6 +60,7 @@ class SerialFunctionBody final : public InlineStage {
 
   private:
     SerialBody<FunctionShape, 1> m_body;
+    const NodeInfo& m_info;
     std::tuple_element_t<0, mfunc_node::output_ports_type>* m_port{nullptr};
     InlineStage* m_next{nullptr};
 };
@@ -73,7 +77,7 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
         const std::size_t limit = call_limit(*node);
         Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
-            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park());
+            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(), m_info);
             auto* fn = add_node<SerialFunctionBody::mfunc_node>(
                 graph, tbb::flow::serial,
                 [body = m_serial.get()](const msg_t& in, SerialFunctionBody::mfunc_node::output_ports_type&) {

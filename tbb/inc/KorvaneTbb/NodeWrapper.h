@@ -90,6 +90,12 @@ class Park {
 // a name that a log line shows cannot split it or forge another.
 std::string one_line(const std::string& text);
 
+namespace detail {
+// Where a fused stage's call ended, for the call its head makes next on the
+// same thread to begin at; 0 when nothing is handed on.
+extern thread_local CallClock::ticks handed_start __attribute__((tls_model("initial-exec")));
+}  // namespace detail
+
 // Call counts and times of one wrapper's host calls.
 class NodeInfo {
   public:
@@ -108,8 +114,26 @@ class NodeInfo {
 
     // Inlined into every body: out of line, through the PLT, the call costs
     // as much as the clock read.
-    [[gnu::always_inline]] void start() { m_clock = clock_t::now(); }
-    [[gnu::always_inline]] void stop() { stop(m_clock); }
+    // A call whose start was handed on (hand_on) begins there and reads
+    // the clock once, at its end.
+    [[gnu::always_inline]] void start()
+    {
+        const time_point_t handed = detail::handed_start;
+        if (handed != 0) {
+            detail::handed_start = 0;
+            m_clock = handed;
+        }
+        else {
+            m_clock = clock_t::now();
+        }
+    }
+    [[gnu::always_inline]] void stop() { m_last_end = stop(m_clock); }
+
+    // In a fused chain one call's end is the next one's start: the next
+    // call on this thread, which must follow at once, begins when the last
+    // call timed here ended. Its time then includes the hand-on between the
+    // two, a few nanoseconds of the engine's own.
+    void hand_on() const { detail::handed_start = m_last_end; }
 
     // End a call that began at `began`; returns when it ended. Wrappers whose
     // calls overlap keep each call's start themselves and serialise these calls.

@@ -111,6 +111,7 @@ class CallCore {
 
     Ledger& ledger() { return m_ledger; }
     NodeLines& lines() { return m_lines; }
+    const NodeInfo& info() const { return m_info; }
 
   private:
     NodeInfo& m_info;
