@@ -194,6 +194,91 @@ TEST_P(FusedChain, TimesEveryCallWithinTheRun)
     }
 }
 
+Korvane::Configuration unkeyed(int max_threads)
+{
+    Korvane::Configuration cfg;
+    cfg["max_threads"] = max_threads;
+    cfg["summary"] = 0;
+    return cfg;
+}
+
+class AutomaticFusing : public ::testing::TestWithParam<int> {};
+
+// Without the key a chain of cheap nodes is fused once its first messages
+// have shown the calls cheap: from then on the source produces a message
+// only after the sink has taken the one before, as a source leading a
+// fused chain does, and the sink gets every result, exact and in order.
+TEST_P(AutomaticFusing, FusesACheapChainAndKeepsItsResults)
+{
+    constexpr int count = 3000;
+    constexpr int stages = 4;
+    DataFlowGraph dfg;
+    dfg.configure(unkeyed(GetParam()));
+    auto source = std::make_shared<CountingSource>(count);
+    INode::pointer tail = source;
+    for (int n = 0; n < stages; ++n) {
+        auto fn = std::make_shared<ApplyFunction>([](int in, int& out) {
+            out = in + 1;
+            return true;
+        });
+        ASSERT_TRUE(dfg.connect(tail, fn, 0, 0));
+        tail = fn;
+    }
+    std::vector<int> produced;
+    auto sink = std::make_shared<RecordingSink>();
+    sink->ok = [&](int) {
+        produced.push_back(source->calls.load());
+        return true;
+    };
+    ASSERT_TRUE(dfg.connect(tail, sink, 0, 0));
+    ASSERT_TRUE(dfg.run());
+
+    std::vector<int> all(count);
+    std::iota(all.begin(), all.end(), stages);
+    EXPECT_EQ(sink->seen, all);
+    ASSERT_EQ(produced.size(), std::size_t{count});
+    for (int i = count / 4; i < count; ++i) {
+        ASSERT_EQ(produced[static_cast<std::size_t>(i)], i + 1) << "message " << i;
+    }
+}
+
+// Nodes whose calls take longer stay apart without the key: the second of
+// two such nodes in a row works on a message while the first works on the
+// next one, long after the first messages.
+TEST(AutomaticFusingOnEveryCore, KeepsSlowNodesApartSoTheyPipeline)
+{
+    constexpr int count = 600;
+    DataFlowGraph dfg;
+    dfg.configure(unkeyed(0));
+    Overlap inside;
+    auto slow = [&inside](bool waits) {
+        return std::make_shared<ApplyFunction>([&inside, waits](int in, int& out) {
+            inside.enter();
+            busy_wait_us(20);
+            if (waits && in == count / 2) {
+                inside.await_company(std::chrono::seconds(20));
+            }
+            inside.leave();
+            out = in;
+            return true;
+        });
+    };
+    auto first = slow(false);
+    auto second = slow(true);
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(count), first, 0, 0));
+    ASSERT_TRUE(dfg.connect(first, second, 0, 0));
+    ASSERT_TRUE(dfg.connect(second, sink, 0, 0));
+    ASSERT_TRUE(dfg.run());
+
+    EXPECT_EQ(inside.most(), 2);
+    std::vector<int> all(count);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(sink->seen, all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, AutomaticFusing, ::testing::Values(1, 0), threads_name);
+
 struct Faulty {
     const char* name;
     std::uint64_t id;  // of the node that throws

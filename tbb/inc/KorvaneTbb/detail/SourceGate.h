@@ -6,6 +6,9 @@
 // body, and a source at its budget is woken once per half budget of messages
 // rather than once per message.
 //
+// The engine may also hold a source after a number of messages, until it
+// releases it (a first look at the calls before fusing chains, FuseStep).
+//
 // Parking and waking meet on two sequentially consistent atomics: the body
 // raises `parked` and then reads the load, a discharge lowers the load and
 // then reads `parked`, so at least one of them sees the other and a wake-up is
@@ -14,6 +17,7 @@
 #define KORVANETBB_SOURCEGATE_H
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -38,6 +42,14 @@ class SourceGate {
     // the body stops its node until the gate activates it again.
     bool room()
     {
+        if (m_held) {
+            if (m_hold_after == 0) {
+                // Nothing discharges a hold: a wake-up by the budget parks again.
+                m_parked.store(true);
+                return false;
+            }
+            --m_hold_after;
+        }
         if (m_budget == 0 || m_lifted.load(std::memory_order_relaxed)) {
             return true;
         }
@@ -77,15 +89,34 @@ class SourceGate {
         wake();
     }
 
+    // Hold the source once it has produced `messages` more, until `release`;
+    // both only while the graph is idle. Apart from the budget.
+    void hold_after(std::size_t messages)
+    {
+        m_held = true;
+        m_hold_after = messages;
+    }
+    // The hold ends. Released, the source goes on, and true tells that it
+    // had been parked by the hold; dropped (a run cancelled or failed), it
+    // stays as it is.
+    bool release()
+    {
+        drop_hold();
+        return wake();
+    }
+    void drop_hold() { m_held = false; }
+
     long budget() const { return m_budget; }
     long load() const { return m_load.load(); }
 
   private:
-    void wake()
+    bool wake()
     {
         if (m_parked.load() && m_parked.exchange(false)) {
             m_activate();
+            return true;
         }
+        return false;
     }
 
     std::function<void()> m_activate;
@@ -94,6 +125,9 @@ class SourceGate {
     std::atomic<long> m_load{0};
     std::atomic<bool> m_parked{false};
     std::atomic<bool> m_lifted{false};
+    // Read and counted down by the source's body alone.
+    bool m_held{false};
+    std::size_t m_hold_after{0};
 };
 
 }  // namespace KorvaneTbb
