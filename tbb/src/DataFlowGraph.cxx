@@ -335,14 +335,12 @@ bool DataFlowGraph::run()
                 wrapper->initialize();
             }
             e.graph.wait_for_all();
-            for (;;) {
-                bool more = false;
-                for (const auto& step : e.steps) {
-                    more |= step->idle(run);
-                }
-                if (!more) {
-                    break;
-                }
+            // Once a step has given the graph more work it is no longer idle,
+            // and the steps after it look again when it is.
+            const auto more = [&] {
+                return std::any_of(e.steps.begin(), e.steps.end(), [&](const auto& step) { return step->idle(run); });
+            };
+            while (more()) {
                 e.graph.wait_for_all();
             }
         }

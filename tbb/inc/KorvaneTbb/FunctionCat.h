@@ -13,6 +13,7 @@
 #define KORVANETBB_FUNCTIONCAT_H
 
 #include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneTbb/detail/ChunkedCalls.h"
 #include "KorvaneTbb/detail/InlineStage.h"
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
@@ -88,14 +89,17 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
             m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;
         }
+        Call<FunctionShape> chunked = call;
         auto* calls = add_calls<msg_t>(graph, limit, std::move(call));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*calls, *seq);
+        m_chunked = std::make_unique<ChunkedCalls<Call<FunctionShape>>>(graph, limit, std::move(chunked), *seq);
         m_receiver_ports = {calls};
         m_sender_ports = {seq};
     }
 
     InlineStage* inline_stage() override { return m_serial.get(); }
+    InlineStage* chunked_stage() override { return m_chunked.get(); }
     bool hand_on_to(InlineStage* next) override
     {
         if (m_serial) {
@@ -107,6 +111,8 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
   private:
     // Null for a node whose calls may overlap.
     std::unique_ptr<SerialFunctionBody> m_serial;
+    // Null for a node called one call at a time.
+    std::unique_ptr<ChunkedCalls<Call<FunctionShape>>> m_chunked;
 };
 
 }  // namespace KorvaneTbb

@@ -42,31 +42,19 @@ class SourceGate {
     // the body stops its node until the gate activates it again.
     bool room()
     {
+        if (m_held && m_hold_after == 0) {
+            // Nothing discharges a hold: a wake-up by the budget parks again.
+            m_parked.store(true);
+            return false;
+        }
+        if (!budget_room()) {
+            return false;
+        }
+        // Counted as messages: a source woken at its budget asks again.
         if (m_held) {
-            if (m_hold_after == 0) {
-                // Nothing discharges a hold: a wake-up by the budget parks again.
-                m_parked.store(true);
-                return false;
-            }
             --m_hold_after;
         }
-        if (m_budget == 0 || m_lifted.load(std::memory_order_relaxed)) {
-            return true;
-        }
-        for (;;) {
-            if (m_load.load() < m_budget) {
-                return true;
-            }
-            m_parked.store(true);
-            if (m_load.load() > m_resume) {
-                return false;
-            }
-            // Room came while parking: take the flag back and go on, unless
-            // a discharge took it first and activates the node itself.
-            if (!m_parked.exchange(false)) {
-                return false;
-            }
-        }
+        return true;
     }
 
     // Messages charged to this source appeared (delta > 0) or left (< 0).
@@ -110,6 +98,27 @@ class SourceGate {
     long load() const { return m_load.load(); }
 
   private:
+    bool budget_room()
+    {
+        if (m_budget == 0 || m_lifted.load(std::memory_order_relaxed)) {
+            return true;
+        }
+        for (;;) {
+            if (m_load.load() < m_budget) {
+                return true;
+            }
+            m_parked.store(true);
+            if (m_load.load() > m_resume) {
+                return false;
+            }
+            // Room came while parking: take the flag back and go on, unless
+            // a discharge took it first and activates the node itself.
+            if (!m_parked.exchange(false)) {
+                return false;
+            }
+        }
+    }
+
     bool wake()
     {
         if (m_parked.load() && m_parked.exchange(false)) {

@@ -18,6 +18,10 @@
 #include "run/RunMonitor.h"
 #include "run/RunStep.h"
 
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
 #include <optional>
 
 namespace KorvaneTbb::steps {
@@ -66,12 +70,17 @@ class FuseStep : public RunStep {
 
     void begin(RunContext& run) override
     {
+        if (!m_edges_at_first_run) {
+            m_edges_at_first_run = run.graph.edges().size();
+        }
         if (m_fuse) {
             if (*m_fuse) {
                 fuse_chains(run, [](std::size_t) { return true; });
+                chunk(run);
             }
             return;
         }
+        chunk(run);
         const Topology& graph = run.graph;
         bool known = true;
         for (std::size_t e = 0; e < graph.edges().size() && known; ++e) {
@@ -164,6 +173,35 @@ class FuseStep : public RunStep {
         }
     }
 
+    // Every edge from a tail that can hand on to a parallel node whose
+    // input's numbers it alone gives (the one tail since the first run, so
+    // no stamp numbers them again) hands it its messages to call in chunks.
+    //
+    // A source hands on from one task that runs its whole stream: on one
+    // thread no worker could run beside it, and the first chunk would wait
+    // for the stream's end with every output behind it in the sequencer.
+    void chunk(RunContext& run) const
+    {
+        const Topology& graph = run.graph;
+        const bool one_thread =
+            std::min<std::size_t>(static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()),
+                                  tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)) < 2;
+        for (std::size_t e = 0; e < graph.edges().size(); ++e) {
+            const GraphEdge& edge = graph.edges()[e];
+            Fusable* tail = fusable(edge.tail);
+            Fusable* head = fusable(edge.head);
+            const auto t = graph.id_of(*edge.tail);
+            const auto h = graph.id_of(*edge.head);
+            if (!tail || !head || !head->chunked_stage() || e >= *m_edges_at_first_run || t == h ||
+                graph.outputs(t) != 1 || graph.out_of(t, edge.sport).size() != 1 || graph.inputs(h) != 1 ||
+                graph.into(h, edge.rport).size() != 1 || run.monitor.tap_of(e).fused() ||
+                (one_thread && !tail->inline_stage()) || !tail->hand_on_to(nullptr)) {
+                continue;
+            }
+            fuse(run, e, head->chunked_stage());
+        }
+    }
+
     // The edges both of whose ends make cheap calls.
     static void fuse_cheap(RunContext& run)
     {
@@ -214,6 +252,7 @@ class FuseStep : public RunStep {
     // Forced either way by the key; absent: chosen by the calls.
     std::optional<bool> m_fuse;
     bool m_probing{false};
+    std::optional<std::size_t> m_edges_at_first_run;
 };
 
 std::unique_ptr<RunStep> fused_chains() { return std::make_unique<FuseStep>(); }
