@@ -98,6 +98,7 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
         m_sender_ports = {seq};
     }
 
+    Fusable* fusable() override { return this; }
     InlineStage* inline_stage() override { return m_serial.get(); }
     InlineStage* chunked_stage() override { return m_chunked.get(); }
     bool hand_on_to(InlineStage* next) override

@@ -96,6 +96,8 @@ namespace detail {
 extern thread_local CallClock::ticks handed_start __attribute__((tls_model("initial-exec")));
 }  // namespace detail
 
+class Fusable;
+
 // Call counts and times of one wrapper's host calls.
 class NodeInfo {
   public:
@@ -247,6 +249,10 @@ class NodeWrapper {
 
     // Called once by the run before it waits; only sources act on it.
     virtual void initialize() {}
+
+    // Its part in fused chains (InlineStage.h), or null: asked for every edge
+    // before every run, where a cross cast would cost more than the rest.
+    virtual Fusable* fusable() { return nullptr; }
 
     // Where output port `port` parks the results no head took, or null: the
     // next run hands them to the heads connected since, before any new one.

@@ -98,6 +98,7 @@ class SourceNodeWrapper : public CallingWrapper, public Fusable {
 
     SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }
 
+    Fusable* fusable() override { return this; }
     // It leads a chain, but is no stage of one.
     InlineStage* inline_stage() override { return nullptr; }
     bool hand_on_to(InlineStage* next) override

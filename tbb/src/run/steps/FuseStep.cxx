@@ -41,7 +41,7 @@ constexpr std::size_t measured_calls = 64;
 // The messages of each source that pass unfused before the choice.
 constexpr std::size_t probe_messages = 256;
 
-Fusable* fusable(const Node& node) { return dynamic_cast<Fusable*>(node.get()); }
+Fusable* fusable(const Node& node) { return node->fusable(); }
 
 bool measured(const Node& node) { return node->info().calls() >= measured_calls; }
 
