@@ -9,6 +9,11 @@
 // The engine may also hold a source after a number of messages, until it
 // releases it (a first look at the calls before fusing chains, FuseStep).
 //
+// A node that one call can make far more messages than the budget (a
+// queued-output node) is held at the gate the same way (HeldNode): it starts
+// no call while the load, less its own waiting inputs, is at the budget,
+// and the discharge that brings it down to half the budget resumes it.
+//
 // Parking and waking meet on two sequentially consistent atomics: the body
 // raises `parked` and then reads the load, a discharge lowers the load and
 // then reads `parked`, so at least one of them sees the other and a wake-up is
@@ -16,12 +21,33 @@
 #ifndef KORVANETBB_SOURCEGATE_H
 #define KORVANETBB_SOURCEGATE_H
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <iterator>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace KorvaneTbb {
+
+// A node that a gate holds back: it starts no call while the messages of
+// the gate's source, less the inputs waiting at the node itself, are at the
+// budget, and the gate resumes it once they are down to half the budget (a
+// queued-output node, whose one call can make far more messages than the
+// budget).
+class HeldNode {
+  public:
+    // The node's inputs that wait, charged to the gate; read while it runs.
+    virtual long waiting() const = 0;
+    // From the thread that brought the load down; the node must go on
+    // elsewhere, as a source's activation does.
+    virtual void resume() = 0;
+
+  protected:
+    ~HeldNode() = default;
+};
 
 class SourceGate {
   public:
@@ -36,13 +62,16 @@ class SourceGate {
         m_load = 0;
         m_parked = false;
         m_lifted = false;
+        const std::lock_guard<std::mutex> guard(m_held_lock);
+        m_held.clear();
+        m_held_count = 0;
     }
 
     // Called by the source's body before it produces: false means park, and
     // the body stops its node until the gate activates it again.
     bool room()
     {
-        if (m_held && m_hold_after == 0) {
+        if (m_holding && m_hold_after == 0) {
             // Nothing discharges a hold: a wake-up by the budget parks again.
             m_parked.store(true);
             return false;
@@ -51,7 +80,7 @@ class SourceGate {
             return false;
         }
         // Counted as messages: a source woken at its budget asks again.
-        if (m_held) {
+        if (m_holding) {
             --m_hold_after;
         }
         return true;
@@ -64,24 +93,59 @@ class SourceGate {
         if (delta < 0 && load <= m_resume) {
             wake();
         }
+        if (delta < 0 && m_held_count.load() > 0) {
+            resume_held(load);
+        }
     }
 
-    // After the graph went idle: parked with its load above half the
-    // budget, so nothing will ever bring it down.
-    bool stuck() const { return m_parked.load(); }
+    // Whether `node` must not start a call: the messages charged here, less
+    // the inputs waiting at it, are at the budget.
+    bool full(const HeldNode& node) const
+    {
+        return m_budget != 0 && !m_lifted.load(std::memory_order_relaxed) && m_load.load() - node.waiting() >= m_budget;
+    }
+
+    // Holds `node` until its room comes back. False when it came while
+    // holding: the node took itself back and goes on. Like parking, the
+    // holder lists itself and then reads the load, a discharge lowers the
+    // load and then reads the list, so a resume is never lost.
+    bool hold(HeldNode* node)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_held_lock);
+            m_held.push_back(node);
+            m_held_count.fetch_add(1);
+        }
+        if (!m_lifted.load() && m_load.load() - node->waiting() > m_resume) {
+            return true;
+        }
+        const std::lock_guard<std::mutex> guard(m_held_lock);
+        const auto at = std::find(m_held.begin(), m_held.end(), node);
+        if (at == m_held.end()) {
+            return true;  // a discharge took it and resumes it
+        }
+        m_held.erase(at);
+        m_held_count.fetch_sub(1);
+        return false;
+    }
+
+    // After the graph went idle: parked or holding a node with the load
+    // above half the budget, so nothing will ever bring it down.
+    bool stuck() const { return m_parked.load() || m_held_count.load() > 0; }
 
     // The budget stops applying to this source for the rest of the run.
     void lift()
     {
         m_lifted = true;
         wake();
+        resume_held(0);
     }
 
     // Hold the source once it has produced `messages` more, until `release`;
     // both only while the graph is idle. Apart from the budget.
     void hold_after(std::size_t messages)
     {
-        m_held = true;
+        m_holding = true;
         m_hold_after = messages;
     }
     // The hold ends. Released, the source goes on, and true tells that it
@@ -92,7 +156,7 @@ class SourceGate {
         drop_hold();
         return wake();
     }
-    void drop_hold() { m_held = false; }
+    void drop_hold() { m_holding = false; }
 
     long budget() const { return m_budget; }
     long load() const { return m_load.load(); }
@@ -128,6 +192,33 @@ class SourceGate {
         return false;
     }
 
+    // The held nodes whose room came back with the load at `load`, or all
+    // once the budget is lifted. A node resumed has left the list.
+    void resume_held(long load)
+    {
+        HeldNode* resumed[8];
+        std::size_t n = 0;
+        {
+            const std::lock_guard<std::mutex> guard(m_held_lock);
+            for (auto at = m_held.begin(); at != m_held.end() && n < std::size(resumed);) {
+                if (m_lifted.load() || load - (*at)->waiting() <= m_resume) {
+                    resumed[n++] = *at;
+                    at = m_held.erase(at);
+                }
+                else {
+                    ++at;
+                }
+            }
+            m_held_count = m_held.size();
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            resumed[i]->resume();
+        }
+        if (n == std::size(resumed)) {
+            resume_held(load);
+        }
+    }
+
     std::function<void()> m_activate;
     long m_budget{0};
     long m_resume{0};
@@ -135,8 +226,12 @@ class SourceGate {
     std::atomic<bool> m_parked{false};
     std::atomic<bool> m_lifted{false};
     // Read and counted down by the source's body alone.
-    bool m_held{false};
+    bool m_holding{false};
     std::size_t m_hold_after{0};
+    // The nodes held, which discharges resume.
+    std::mutex m_held_lock;
+    std::vector<HeldNode*> m_held;
+    std::atomic<std::size_t> m_held_count{0};
 };
 
 }  // namespace KorvaneTbb

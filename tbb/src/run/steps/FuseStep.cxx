@@ -55,11 +55,10 @@ bool cheap(const Node& node)
 
 class FuseStep : public RunStep {
   public:
+    // Null while the engine chooses: the key is still one of the engine's.
     void defaults(Korvane::Configuration& cfg) const override
     {
-        if (m_fuse) {
-            cfg["fuse"] = *m_fuse;
-        }
+        cfg["fuse"] = m_fuse ? Korvane::Configuration(*m_fuse) : Korvane::Configuration();
     }
     void configure(const Korvane::Configuration& cfg) override
     {
