@@ -193,6 +193,15 @@ Built multiplied(DataFlowGraph& dfg, int count)
     return b;
 }
 
+// A parallel node that its source hands its messages in chunks.
+Built chunked(DataFlowGraph& dfg, int count)
+{
+    Built b{{std::make_shared<CountingSource>(count)}, std::make_shared<RecordingSink>()};
+    auto step = std::make_shared<ParallelApply>();
+    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], step, 0, 0}, {step, b.sink, 0, 0}}));
+    return b;
+}
+
 struct BoundCase {
     const char* name;
     build_t build;
@@ -238,6 +247,7 @@ TEST_P(InFlightBound, NoSourceHasMoreValuesInTheGraphThanTheBudget)
 const BoundCase bound_cases[] = {
     {"Chain", chain, 600, 10},
     {"FusedChain", fused_chain<true>, 600, 10},
+    {"ChunkedParallel", chunked, 600, 10},
     {"FusedChainBeforeAQueue", fused_chain<false>, 600, 10},
     {"JoinOfTwoSources", join_of_two, 600, 10},
     {"FanOutFanIn", fan_out_in, 600, 10},

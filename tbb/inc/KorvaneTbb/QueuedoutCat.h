@@ -60,7 +60,6 @@ struct QueuedoutShape {
             put(0, std::move(payload));
         }
     }
-    void refused(std::size_t) const { report("TbbFlow: unaccepted try_put " + node->type_name() + "\n"); }
     auto emit(seqno_t seqno, queuedany& outq) const
     {
         if constexpr (Batches) {
