@@ -6,9 +6,11 @@
 //     and wait again while any step's `idle` gave it more work; end every step.
 //
 // A step reads its own configuration keys, so a new concern is a file of
-// its own and one line in that list. `end` runs after every run, completed
-// or not, in list order; it may throw, and the first exception leaves the
-// run once every step has ended (a node's exception goes first).
+// its own and one line in that list. `verdict` runs after a run that
+// completed, `end` after every run, each in list order; either may throw,
+// and the first exception leaves the run once every step has ended (a
+// node's exception goes first). A verdict's exception fails the run before
+// any step ends, so that the reports say failed as the error does.
 #ifndef KORVANETBB_RUNSTEP_H
 #define KORVANETBB_RUNSTEP_H
 
@@ -70,6 +72,8 @@ class RunStep {
     // The graph went idle: true when the step gave it more work, and the
     // run waits again. May throw to end the run.
     virtual bool idle(RunContext&) { return false; }
+    // After a run that completed: throws to fail it all the same.
+    virtual void verdict(RunContext&) {}
     // After the run.
     virtual void end(RunContext&) {}
 };
