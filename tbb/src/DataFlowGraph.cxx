@@ -359,7 +359,8 @@ bool DataFlowGraph::run()
         // The cancelled graph dropped the messages it had in flight.
         e.failure = "the run was interrupted";
     }
-    if (run.completed()) {
+    run.drained = run.completed();
+    if (run.drained) {
         each_step([&](RunStep& step) { step.verdict(run); });
         if (failure) {
             run.figures.outcome = RunFigures::Outcome::failed;

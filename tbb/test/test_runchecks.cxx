@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -291,6 +292,29 @@ TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
         }
         EXPECT_EQ(json["run"]["failed"].asBool(), fail);
     }
+}
+
+// A run that a verdict fails still ran to its end: what it left where the
+// graph has no edge is still a warning, as after a run that passed.
+TEST(RunChecks, ARunFailedByItsFalseCallsStillWarnsOfWhatItLeft)
+{
+    LogCapture capture;
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["fail_on_false"] = true;
+    dfg.configure(cfg);
+    auto out = std::make_shared<RecordingSink>();
+    out->ok = [](int) { return false; };
+    ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(10), out, 0, 0));
+    auto fork = std::make_shared<ItemFanout>(with_id(4, 1, 2));
+    ASSERT_TRUE(dfg.connect(source(1, 700), fork, 0, 0));
+    ASSERT_TRUE(dfg.connect(fork, sink(5), 0, 0));
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(dfg.run(), Korvane::ValueError);
+    testing::internal::GetCapturedStderr();
+    const auto warned = capture.texts(spdlog::level::warn);
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), name_of(fork) + ": 700 payloads left in output port 1"), 1)
+        << ::testing::PrintToString(warned);
 }
 
 namespace {

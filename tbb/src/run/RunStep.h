@@ -21,6 +21,7 @@
 #include <spdlog/logger.h>
 
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,10 @@ class RunMonitor;
 
 // What a step sees of the engine and of the run.
 struct RunContext {
+    RunContext(spdlog::logger& log_, std::string engine_, const Topology& graph_, RunMonitor& monitor_)
+      : log(log_), engine(std::move(engine_)), graph(graph_), monitor(monitor_)
+    {}
+
     spdlog::logger& log;
     // "TbbDataFlowGraph" or "TbbDataFlowGraph:name", as reports title it.
     std::string engine;
@@ -39,6 +44,9 @@ struct RunContext {
     // largest total run time first, and the run's figures.
     std::vector<Node> by_runtime;
     RunFigures figures;
+    // The graph went idle, not cut short: what it still holds is what it
+    // could not pass on, whatever a verdict then made of the run.
+    bool drained{false};
     // Fields that steps add to a node's object in the JSON summary.
     std::unordered_map<const NodeWrapper*, Korvane::Configuration> node_json;
 
