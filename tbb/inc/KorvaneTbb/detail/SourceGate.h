@@ -60,6 +60,8 @@ class SourceGate {
         m_lifted = false;
         const std::lock_guard<std::mutex> guard(m_held_lock);
         m_held.clear();
+        // Room for the nodes it may hold, so that holding one allocates nothing.
+        m_held.reserve(8);
         m_held_count = 0;
     }
 
