@@ -140,6 +140,65 @@ void scan(const std::string& dir, const std::set<Pattern>& patterns, const std::
     }
 }
 
+// Where the shard's outputs lie, each with its number as "{shard}":
+// "/work/lines.{shard}.txt".
+std::string places_of(const ShardOutputs& s)
+{
+    std::set<std::string> places;
+    for (const auto& o : (*s.job)["outputs"]) {
+        const std::string path = o["path"].asString();
+        Pattern p;
+        places.insert(pattern_of(path, s.index, s.count, p) ? (fs::path(p.dir) / (p.head + "{shard}" + p.tail)).string()
+                                                            : path);
+    }
+    std::string list;
+    for (const auto& place : places) {
+        list += (list.empty() ? "" : " ") + printable_path(place);
+    }
+    return list;
+}
+
+// The shards whose outputs lie elsewhere than most shards' (a summary
+// copied from another directory's job lists that job's files, which exist
+// and match), each with why. Where no place is the most shards', every
+// shard is named: which of them are this directory's job cannot be told.
+std::map<std::uint64_t, std::string> misplaced(const std::vector<ShardOutputs>& shards)
+{
+    std::map<std::string, std::vector<std::uint64_t>> by_place;
+    for (const ShardOutputs& s : shards) {
+        by_place[places_of(s)].push_back(s.index);
+    }
+    std::map<std::uint64_t, std::string> found;
+    if (by_place.size() < 2) {
+        return found;
+    }
+    std::size_t most = 0;
+    std::size_t with_most = 0;
+    const std::string* usual = nullptr;
+    for (const auto& [place, indexes] : by_place) {
+        if (indexes.size() > most) {
+            most = indexes.size();
+            with_most = 0;
+            usual = &place;
+        }
+        with_most += indexes.size() == most;
+    }
+    for (const auto& [place, indexes] : by_place) {
+        if (with_most == 1 && &place == usual) {
+            continue;
+        }
+        const std::string why = with_most == 1 ? "its outputs (" + place + ") are not where the other shards' are (" +
+                                                     *usual + "): is its summary another directory's?"
+                                               : "its outputs (" + place +
+                                                     ") are not where as many other shards' are: is its summary "
+                                                     "another directory's?";
+        for (const std::uint64_t index : indexes) {
+            found[index] = why;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 OutputFindings Korvane::Run::check_outputs(const std::vector<ShardOutputs>& shards, bool quick,
@@ -149,7 +208,11 @@ OutputFindings Korvane::Run::check_outputs(const std::vector<ShardOutputs>& shar
     std::set<Pattern> patterns;
     std::set<std::string> listed;
     std::set<std::uint64_t> completed;
+    found.shards = misplaced(shards);
     for (const ShardOutputs& s : shards) {
+        if (found.shards.count(s.index)) {
+            continue;  // the files of another job are none of this one's
+        }
         completed.insert(s.index);
         for (const auto& o : (*s.job)["outputs"]) {
             listed.insert(o["path"].asString());
