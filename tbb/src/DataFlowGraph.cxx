@@ -9,7 +9,6 @@
 #include "run/ThreadLimit.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -88,12 +87,12 @@ std::vector<Node> by_runtime(const std::unordered_set<Node>& nodes)
 }
 
 // The demangled port types of a mismatch spell out every default template
-// argument; " (in short: A vs B)" follows when that makes them readable.
+// argument; "in short: A vs B" says them readably, or "" when they are.
 std::string short_types(const std::string& tail, const std::string& head)
 {
     const std::string t = Korvane::readable_type(tail);
     const std::string h = Korvane::readable_type(head);
-    return t == demangle(tail) && h == demangle(head) ? "" : " (in short: " + t + " vs " + h + ")";
+    return t == demangle(tail) && h == demangle(head) ? "" : "in short: " + t + " vs " + h;
 }
 
 }  // namespace
@@ -122,8 +121,10 @@ Configuration DataFlowGraph::default_configuration() const
 
 void DataFlowGraph::configure(const Configuration& cfg)
 {
-    m_engine->thread_limit =
-        bounded_key(cfg, "max_threads", m_engine->thread_limit, 0, std::numeric_limits<int>::max());
+    // Every negative count means no limit. It is not handed on as the huge
+    // unsigned count it widens to: oneTBB aborts (std::bad_alloc) on a
+    // max_allowed_parallelism of 2^64 - 1, and no limit is what it would mean.
+    m_engine->thread_limit = std::max(Korvane::get<int>(cfg, "max_threads", m_engine->thread_limit), 0);
     for (const auto& step : m_engine->steps) {
         step->configure(cfg);
     }
@@ -144,11 +145,17 @@ std::vector<std::pair<INode::pointer, std::size_t>> DataFlowGraph::open_inputs()
 
 namespace {
 
-// Log `text` as the refusal of a connect and return false.
-bool refuse(spdlog::logger& log, std::string& refusal, std::string text)
+// Log `text` as the refusal of a connect and return false. A `note` goes on
+// a line of its own after it, so the refusal's line stays as it always read;
+// the refusal that TbbFlow's error carries holds both.
+bool refuse(spdlog::logger& log, std::string& refusal, std::string text, const std::string& note = "")
 {
     log.critical("{}", text);
     refusal = std::move(text);
+    if (!note.empty()) {
+        log.error("{}", note);
+        refusal += " (" + note + ")";
+    }
     return false;
 }
 
@@ -157,7 +164,9 @@ bool refuse(spdlog::logger& log, std::string& refusal, std::string text)
 bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t sport, size_t rport)
 {
     Engine& e = *m_engine;
-    auto refused = [&](std::string text) { return refuse(*m_log, e.refusal, std::move(text)); };
+    auto refused = [&](std::string text, const std::string& note = "") {
+        return refuse(*m_log, e.refusal, std::move(text), note);
+    };
     if (!tail || !head) {
         return refused(!tail ? "null tail node" : "null head node");
     }
@@ -174,7 +183,7 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     }
     if (ttypes[sport] != htypes[rport]) {
         return refused(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname, sport,
-                                   demangle(ttypes[sport]), hname, rport, demangle(htypes[rport])) +
+                                   demangle(ttypes[sport]), hname, rport, demangle(htypes[rport])),
                        short_types(ttypes[sport], htypes[rport]));
     }
 

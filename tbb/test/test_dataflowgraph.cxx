@@ -55,6 +55,8 @@ struct Refusal {
     std::function<INode::pointer()> head;
     size_t sport, rport;
     std::string message;
+    // The line at error level that follows it, if any.
+    std::vector<std::string> note{};
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
@@ -70,6 +72,7 @@ TEST_P(ConnectRefusal, LogsOneCriticalLineAndReturnsFalse)
     DataFlowGraph dfg;
     EXPECT_FALSE(dfg.connect(r.tail(), r.head(), r.sport, r.rport));
     EXPECT_EQ(capture.texts(spdlog::level::critical), std::vector<std::string>{r.message});
+    EXPECT_EQ(capture.texts(spdlog::level::err), r.note);
     EXPECT_TRUE(dfg.run());
 }
 
@@ -97,17 +100,19 @@ INSTANTIATE_TEST_SUITE_P(
                 0, 0,
                 "edge type mismatch: tail:KorvaneTbb::test::CountingSource[0]=int "
                 "head=(anonymous namespace)::Shape[0]=double"},
-        Refusal{"TypeMismatchInShort", [] { return std::make_shared<CountingSource>(); },
+        Refusal{"TypeMismatchInShort",
+                [] { return std::make_shared<CountingSource>(); },
                 [] {
                     return std::make_shared<Shape>(INode::sinkNode,
                                                    std::vector<std::string>{typeid(std::vector<std::string>).name()},
                                                    std::vector<std::string>{});
                 },
-                0, 0,
+                0,
+                0,
                 "edge type mismatch: tail:KorvaneTbb::test::CountingSource[0]=int "
                 "head=(anonymous namespace)::Shape[0]=" +
-                    Korvane::demangle(typeid(std::vector<std::string>).name()) +
-                    " (in short: int vs std::vector<std::string>)"},
+                    Korvane::demangle(typeid(std::vector<std::string>).name()),
+                {"in short: int vs std::vector<std::string>"}},
         Refusal{"NoTailWrapper",
                 [] {
                     return std::make_shared<Shape>(INode::splitNode, std::vector<std::string>{},
@@ -360,7 +365,8 @@ TEST_P(Summary, OneLinePerNodeAtTheChosenLevelLargestFirst)
 
 INSTANTIATE_TEST_SUITE_P(Levels, Summary,
                          ::testing::Values(SummaryCase{0, 0, 0}, SummaryCase{1, 3, 1}, SummaryCase{-1, 3, 1},
-                                           SummaryCase{2, 0, 4}, SummaryCase{7, 0, 4}),
+                                           SummaryCase{-3, 3, 1}, SummaryCase{-100, 3, 1}, SummaryCase{2, 0, 4},
+                                           SummaryCase{7, 0, 4}),
                          [](const auto& info) {
                              const int v = info.param.summary;
                              return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v);
@@ -382,9 +388,9 @@ TEST(DataFlowGraph, ConfigurationKeepsWhatIsAbsentAndDefaultsThreadsToZero)
     EXPECT_EQ(def["summary"].asInt(), 2);
     EXPECT_EQ(def["max_threads"].asInt(), 0);
 
-    // A value that is not an integer is refused by name, not rounded or cast.
+    // A value that is no integer is refused by name, not rounded.
     for (const auto& [key, value] :
-         {std::pair{"summary", Korvane::Configuration("loud")}, std::pair{"max_threads", Korvane::Configuration(true)},
+         {std::pair{"summary", Korvane::Configuration("loud")}, std::pair{"max_threads", Korvane::Configuration("4")},
           std::pair{"max_threads", Korvane::Configuration(2.5)}}) {
         Korvane::Configuration bad;
         bad[key] = value;
@@ -400,8 +406,7 @@ TEST(DataFlowGraph, ConfigurationKeepsWhatIsAbsentAndDefaultsThreadsToZero)
 }
 
 // Numbers a key cannot mean are refused by name with the range it takes: a
-// negative thread count once became oneTBB's "no limit", and a huge trace
-// size wrapped the trace's table to nothing.
+// huge trace size wrapped the trace's table to nothing.
 TEST(DataFlowGraph, IntegersOutsideTheirKeysRangeAreRefused)
 {
     const struct {
@@ -409,10 +414,10 @@ TEST(DataFlowGraph, IntegersOutsideTheirKeysRangeAreRefused)
         Korvane::Configuration value;
         const char* message;
     } cases[] = {
-        {"max_threads", -1, "\"max_threads\" must be an integer from 0 to 2147483647, not -1"},
-        {"max_threads", Json::Int(-2147483648LL),
-         "\"max_threads\" must be an integer from 0 to 2147483647, not -2147483648"},
-        {"summary", -5, "\"summary\" must be an integer from -1 to 2147483647, not -5"},
+        {"max_threads", Json::Int64(2147483648LL),
+         "\"max_threads\" must be an integer from -2147483648 to 2147483647, not 2147483648"},
+        {"summary", Json::Int64(-2147483649LL),
+         "\"summary\" must be an integer from -2147483648 to 2147483647, not -2147483649"},
         {"trace_max_events", Json::UInt64(18446744073709551615ULL),
          "\"trace_max_events\" must be an integer from 0 to 100000000, not 18446744073709551615"},
         {"trace_max_events", Json::UInt64(550000000000ULL),
@@ -433,8 +438,8 @@ TEST(DataFlowGraph, IntegersOutsideTheirKeysRangeAreRefused)
     // The ends of each range are taken.
     DataFlowGraph dfg;
     Korvane::Configuration ends;
-    ends["max_threads"] = 0;
-    ends["summary"] = -1;
+    ends["max_threads"] = Json::Int(-2147483648LL);
+    ends["summary"] = Json::Int(-2147483648LL);
     ends["trace_max_events"] = Json::UInt64(100000000);
     EXPECT_NO_THROW(dfg.configure(ends));
 }
