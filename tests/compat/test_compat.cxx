@@ -53,6 +53,9 @@ const Refusal refusals[] = {
     {"NewerInterface", "-p KorvaneCompatFuture",
      "cannot load plugin KorvaneCompatFuture: built against Korvane interface version 1.0, which this one, 0.2, "
      "cannot run"},
+    {"InterimInterface", "-p KorvaneCompatInterim",
+     "cannot load plugin KorvaneCompatInterim: built against the interim 0.1.0's headers, whose INode has "
+     "parallel_calls() in a slot of its own, which this one cannot run: rebuild it against these headers"},
     {"NoKorvanePlugin", "-p KorvaneCompatPlain",
      "libKorvaneCompatPlain.so is no Korvane plugin: it has neither the interface stamp nor a make_NAME_factory "
      "entry point"},
