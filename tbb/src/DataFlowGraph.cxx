@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -57,6 +58,12 @@ struct DataFlowGraph::Engine {
     // Watches the wrappers' calls and holds the taps in front of their
     // inputs; goes first, with the broadcast nodes, while the flow graph is idle.
     RunMonitor monitor{graph};
+    // A host's cancel, from any thread: it cancels the run in progress, or
+    // waits for the next one. The lock orders it with the run's start and
+    // end only; no body takes it.
+    std::mutex cancel_lock;
+    bool running{false};
+    bool cancel_asked{false};
 
     // A flow-graph edge from `s` to `r`, through the port's broadcast node
     // once `s` has more than one head.
@@ -65,6 +72,23 @@ struct DataFlowGraph::Engine {
     // Before a run: the results parked at ports without a head go to the
     // heads connected since.
     void hand_on_parked();
+
+    // From here until `end_cancellable` a cancel cancels the run; one asked
+    // before cancels it now.
+    void start_cancellable()
+    {
+        const std::lock_guard<std::mutex> lock(cancel_lock);
+        running = true;
+        if (cancel_asked) {
+            cancel_asked = false;
+            monitor.cancel();
+        }
+    }
+    void end_cancellable()
+    {
+        const std::lock_guard<std::mutex> lock(cancel_lock);
+        running = false;
+    }
 
     const Topology& graph_now()
     {
@@ -132,12 +156,10 @@ void DataFlowGraph::configure(const Configuration& cfg)
 
 std::string DataFlowGraph::refusal() const { return m_engine->refusal; }
 
-GraphCheck DataFlowGraph::check() const { return check_graph(m_engine->graph_now()); }
-
 std::vector<std::pair<INode::pointer, std::size_t>> DataFlowGraph::open_inputs() const
 {
     std::vector<std::pair<INode::pointer, std::size_t>> open;
-    for (const auto& [node, port] : check().open_inputs) {
+    for (const auto& [node, port] : check_graph(m_engine->graph_now()).open_inputs) {
         open.emplace_back(node->info().inode(), port);
     }
     return open;
@@ -321,6 +343,9 @@ bool DataFlowGraph::run()
     if (!failure) {
         try {
             e.limit.run(e.thread_limit, [&] {
+                // Here, after the first run's arena reset the graph, which
+                // would clear a cancel.
+                e.start_cancellable();
                 for (auto& [kvnode, wrapper] : e.factory.seen()) {
                     wrapper->initialize();
                 }
@@ -346,6 +371,7 @@ bool DataFlowGraph::run()
             failure = std::current_exception();
         }
     }
+    e.end_cancellable();
     run.by_runtime = by_runtime(e.nodes);
     run.figures = e.monitor.end(run.by_runtime, failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed,
                                 failed_in);
@@ -358,4 +384,29 @@ bool DataFlowGraph::run()
         std::rethrow_exception(failure);
     }
     return true;
+}
+
+void DataFlowGraph::cancel()
+{
+    Engine& e = *m_engine;
+    const std::lock_guard<std::mutex> lock(e.cancel_lock);
+    if (e.running) {
+        e.monitor.cancel();
+    }
+    else {
+        e.cancel_asked = true;
+    }
+}
+
+std::vector<NodeStatistics> DataFlowGraph::statistics() const
+{
+    const Engine& e = *m_engine;
+    std::vector<NodeStatistics> figures;
+    for (const Node& node : by_runtime(e.nodes)) {
+        const NodeInfo& info = node->info();
+        figures.push_back({demangle(info.inode()->type_name()), info.instance_name(), info.calls(),
+                           info.runtime().count(), info.max_runtime().count(), node->lines().false_calls(),
+                           e.monitor.watch_of(*node).queue_high()});
+    }
+    return figures;
 }

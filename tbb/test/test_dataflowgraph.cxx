@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
 #include <stdexcept>
+#include <thread>
 
 using namespace KorvaneTbb;
 using namespace KorvaneTbb::test;
@@ -464,3 +467,114 @@ TEST(DataFlowGraph, SummaryLinesShowControlCharactersOfANameEscaped)
     }
     EXPECT_TRUE(shown);
 }
+
+// A host reads each node's figures as values after the run: those of the
+// summary line, with the false calls, largest total time first.
+TEST(DataFlowGraph, StatisticsGiveEveryConnectedNodesFiguresAfterARun)
+{
+    DataFlowGraph dfg;
+    auto source = std::make_shared<CountingSource>(10);
+    source->set_name("numbers");
+    auto odd_fails = std::make_shared<ApplyFunction>([](int in, int& out) {
+        out = in;
+        return in % 2 == 0;
+    });
+    auto sink = std::make_shared<RecordingSink>();
+    sink->ok = [](int in) { return in != 4; };
+    ASSERT_TRUE(dfg.connect(source, odd_fails, 0, 0));
+    ASSERT_TRUE(dfg.connect(odd_fails, sink, 0, 0));
+    EXPECT_EQ(dfg.statistics().size(), 3u) << "every connected node, before any call";
+    ASSERT_TRUE(dfg.run());
+
+    const auto figures = dfg.statistics();
+    ASSERT_EQ(figures.size(), 3u);
+    std::map<std::string, NodeStatistics> by_class;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        by_class[figures[i].class_name] = figures[i];
+        if (i > 0) {
+            EXPECT_GE(figures[i - 1].total_s, figures[i].total_s) << "largest total first";
+        }
+        EXPECT_LE(figures[i].max_s, figures[i].total_s);
+        EXPECT_GE(figures[i].queue_high, 0);
+    }
+    const NodeStatistics& src = by_class.at("KorvaneTbb::test::CountingSource");
+    EXPECT_EQ(src.instance, "numbers");
+    EXPECT_EQ(src.calls, 11u) << "ten values and the end of the stream";
+    EXPECT_EQ(src.false_calls, 0u);
+    const NodeStatistics& fn = by_class.at("KorvaneTbb::test::ApplyFunction");
+    EXPECT_EQ(fn.instance, "(unknown)");
+    EXPECT_EQ(fn.calls, 10u);
+    EXPECT_EQ(fn.false_calls, 5u);
+    const NodeStatistics& snk = by_class.at("KorvaneTbb::test::RecordingSink");
+    EXPECT_EQ(snk.calls, 10u);
+    EXPECT_EQ(snk.false_calls, 1u);
+}
+
+namespace {
+
+struct CancelCase {
+    const char* label;
+    // Cancel once the sink has taken this many; before the run when negative.
+    int after;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.label; }
+
+class Cancel : public ::testing::TestWithParam<CancelCase> {};
+
+}  // namespace
+
+// A host stops one engine from another thread: the run returns with every
+// output made up to the cut delivered in order, the engine runs no more,
+// and another engine runs on. A cancel that comes before the run (as one
+// racing its start may) is not lost.
+TEST_P(Cancel, EndsThatEnginesRunAsAnInterruptDoes)
+{
+    // Far more than the cut: a cancel that did nothing shows as a full stream.
+    constexpr int kCount = 2'000'000;
+    const int after = GetParam().after;
+    DataFlowGraph dfg;
+    auto sink = std::make_shared<RecordingSink>();
+    std::atomic<int> arrived{0};
+    sink->ok = [&arrived](int) {
+        arrived.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    };
+    auto source = std::make_shared<CountingSource>(kCount);
+    auto fn = std::make_shared<ApplyFunction>();
+    ASSERT_TRUE(dfg.connect(source, fn, 0, 0));
+    ASSERT_TRUE(dfg.connect(fn, sink, 0, 0));
+
+    std::atomic<bool> returned{false};
+    std::thread host;
+    if (after < 0) {
+        dfg.cancel();
+    }
+    else {
+        host = std::thread([&] {
+            while (arrived.load() < after && !returned.load()) {
+                std::this_thread::yield();
+            }
+            dfg.cancel();
+        });
+    }
+    EXPECT_TRUE(dfg.run());
+    returned = true;
+    if (host.joinable()) {
+        host.join();
+    }
+    EXPECT_GE(sink->seen.size(), static_cast<std::size_t>(std::max(after, 0)));
+    EXPECT_LT(sink->seen.size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(sink->seen, iota(static_cast<int>(sink->seen.size()))) << "a gapless prefix, in order";
+    EXPECT_THROW(dfg.run(), Korvane::ValueError) << "an interrupted engine runs no more";
+
+    DataFlowGraph other;
+    auto all = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(other.connect(std::make_shared<CountingSource>(100), all, 0, 0));
+    EXPECT_TRUE(other.run());
+    EXPECT_EQ(all->seen, iota(100));
+}
+
+INSTANTIATE_TEST_SUITE_P(When, Cancel,
+                         ::testing::Values(CancelCase{"WhileRunning", 1000}, CancelCase{"BeforeTheRun", -1}),
+                         [](const auto& info) { return std::string(info.param.label); });
