@@ -205,7 +205,9 @@ class NodeWrapper {
     virtual void initialize() {}
 
     // Where output port `port` parks the results no head took, or null: the
-    // next run hands them to the heads connected since, before any new one.
+    // engine's next run hands them to the heads connected since, before any
+    // new one. A host that joins wrappers with make_edge joins a successor
+    // to it as well (WrapperFactory.h).
     virtual sender_type* parked(std::size_t /*port*/) { return nullptr; }
 
     const NodeInfo& info() const { return m_info; }

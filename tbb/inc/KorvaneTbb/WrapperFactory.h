@@ -1,5 +1,17 @@
 // Makes the wrapper of each host node once, choosing the wrapper class by the
 // node's category, and remembers it for every later edge of that node.
+//
+// A host may join the wrappers itself with oneTBB's make_edge, from
+// sender_ports() to receiver_ports(). What a port made while it had no
+// successor then depends on the port: a source's input_node and the
+// sequencer behind parallel calls hold it and hand it to the successor
+// joined next, in order; the serial form of a calling wrapper (a node
+// called one call at a time) puts it in the port's park instead, which only
+// the engine hands on by itself (its port costs nothing per message this
+// way). Such a host joins the successor to `parked(port)` too, while the
+// graph is idle: it then gets what the park holds, in order, before
+// anything the port makes later, and from then on whatever no successor of
+// the port takes.
 #ifndef KORVANETBB_WRAPPERFACTORY_H
 #define KORVANETBB_WRAPPERFACTORY_H
 
