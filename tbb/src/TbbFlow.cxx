@@ -1,5 +1,5 @@
 #include "KorvaneTbb/TbbFlow.h"
-#include "KorvaneTbb/detail/EdgeChecks.h"
+#include "KorvaneTbb/IEdgeChecks.h"
 #include "KorvaneIface/NodeName.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneUtil/NamedFactory.h"

@@ -24,7 +24,7 @@
 #include "KorvaneIface/IDataFlowGraph.h"
 #include "KorvaneIface/IDescribed.h"
 #include "KorvaneTbb/NodeStatistics.h"
-#include "KorvaneTbb/detail/EdgeChecks.h"
+#include "KorvaneTbb/IEdgeChecks.h"
 
 #include <memory>
 #include <string>
