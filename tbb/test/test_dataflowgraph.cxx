@@ -516,6 +516,7 @@ struct CancelCase {
     const char* label;
     // Cancel once the sink has taken this many; before the run when negative.
     int after;
+    int max_threads;
 };
 
 void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.label; }
@@ -534,10 +535,20 @@ TEST_P(Cancel, EndsThatEnginesRunAsAnInterruptDoes)
     constexpr int kCount = 2'000'000;
     const int after = GetParam().after;
     DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["max_threads"] = GetParam().max_threads;
+    dfg.configure(cfg);
     auto sink = std::make_shared<RecordingSink>();
     std::atomic<int> arrived{0};
-    sink->ok = [&arrived](int) {
-        arrived.fetch_add(1, std::memory_order_relaxed);
+    std::atomic<bool> cancelled{false};
+    // At the cut the sink waits for the cancel, so that no load on the
+    // machine lets the stream run to its end before the cancel comes.
+    sink->ok = [&](int) {
+        if (arrived.fetch_add(1) + 1 == after) {
+            while (!cancelled.load()) {
+                std::this_thread::yield();
+            }
+        }
         return true;
     };
     auto source = std::make_shared<CountingSource>(kCount);
@@ -556,6 +567,7 @@ TEST_P(Cancel, EndsThatEnginesRunAsAnInterruptDoes)
                 std::this_thread::yield();
             }
             dfg.cancel();
+            cancelled = true;
         });
     }
     EXPECT_TRUE(dfg.run());
@@ -576,5 +588,8 @@ TEST_P(Cancel, EndsThatEnginesRunAsAnInterruptDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(When, Cancel,
-                         ::testing::Values(CancelCase{"WhileRunning", 1000}, CancelCase{"BeforeTheRun", -1}),
+                         ::testing::Values(CancelCase{"WhileRunning", 1000, 0},
+                                           CancelCase{"WhileRunningOnOneThread", 1000, 1},
+                                           CancelCase{"BeforeTheRun", -1, 0},
+                                           CancelCase{"BeforeARunOnOneThread", -1, 1}),
                          [](const auto& info) { return std::string(info.param.label); });
