@@ -16,6 +16,8 @@
 #include <tuple>
 #include <unordered_set>
 
+using namespace KorvaneTbb::detail;
+
 KORVANE_FACTORY(TbbDataFlowGraph, KorvaneTbb::DataFlowGraph, Korvane::IDataFlowGraph, Korvane::IConfigurable)
 
 using namespace KorvaneTbb;

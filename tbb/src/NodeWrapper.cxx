@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 std::string NodeInfo::instance_name() const

@@ -13,19 +13,24 @@
 #define KORVANETBB_FUNCTIONCAT_H
 
 #include "KorvaneIface/IFunctionNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/InlineStage.h"
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
 namespace KorvaneTbb {
 
 // Every input makes one output, with the call's number, even when the call fails.
-struct FunctionShape : OneOutput {
+struct FunctionShape : detail::OneOutput {
     using input = msg_t;
     static constexpr const char* false_line = "TbbFlow: function node return false ignored\n";
     static seqno_t seqno_of(const msg_t& in) { return in.first; }
 
     bool call(const msg_t& in, kvt_t& out) const { return node->process(in.second, out); }
-    void settle(Ledger& ledger, const msg_t&, const kvt_t&) const { ledger.settle(0, Ledger::one_each, 1); }
+    void settle(detail::Ledger& ledger, const msg_t&, const kvt_t&) const
+    {
+        ledger.settle(0, detail::Ledger::one_each, 1);
+    }
 
     std::shared_ptr<Korvane::IFunctionNodeBase> node;
 };
@@ -34,15 +39,15 @@ struct FunctionShape : OneOutput {
 // parked. The wrapper owns it and its node calls it, so that in a fused
 // chain the tail before it can call it too (InlineStage.h); its node then
 // gets nothing.
-class SerialFunctionBody final : public InlineStage {
+class SerialFunctionBody final : public detail::InlineStage {
   public:
-    using mfunc_node = SerialBody<FunctionShape, 1>::mfunc_node;
+    using mfunc_node = detail::SerialBody<FunctionShape, 1>::mfunc_node;
 
-    SerialFunctionBody(Call<FunctionShape> call, park_node& parked) : m_body(std::move(call), {&parked}) {}
+    SerialFunctionBody(detail::Call<FunctionShape> call, park_node& parked) : m_body(std::move(call), {&parked}) {}
 
     // The port its results leave by; set once its node exists.
     void put_out_by(mfunc_node& fn) { m_port = &tbb::flow::output_port<0>(fn); }
-    void hand_on_to(InlineStage* next) { m_next = next; }
+    void hand_on_to(detail::InlineStage* next) { m_next = next; }
 
     void take(const msg_t& in) override
     {
@@ -56,12 +61,12 @@ class SerialFunctionBody final : public InlineStage {
     }
 
   private:
-    SerialBody<FunctionShape, 1> m_body;
+    detail::SerialBody<FunctionShape, 1> m_body;
     std::tuple_element_t<0, mfunc_node::output_ports_type>* m_port{nullptr};
-    InlineStage* m_next{nullptr};
+    detail::InlineStage* m_next{nullptr};
 };
 
-class FunctionWrapper : public StagedWrapper, public Fusable {
+class FunctionWrapper : public detail::StagedWrapper, public detail::Fusable {
   public:
     FunctionWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
@@ -70,8 +75,8 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(*node);
-        Call<FunctionShape> call({{}, std::move(node)}, m_core);
+        const std::size_t limit = detail::call_limit(*node);
+        detail::Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
             m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(graph));
             auto* fn = add_node<SerialFunctionBody::mfunc_node>(
@@ -91,8 +96,8 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
         m_sender_ports = {seq};
     }
 
-    InlineStage* inline_stage() override { return m_serial.get(); }
-    bool hand_on_to(InlineStage* next) override
+    detail::InlineStage* inline_stage() override { return m_serial.get(); }
+    bool hand_on_to(detail::InlineStage* next) override
     {
         if (m_serial) {
             m_serial->hand_on_to(next);

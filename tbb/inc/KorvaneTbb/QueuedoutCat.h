@@ -20,6 +20,8 @@
 #define KORVANETBB_QUEUEDOUTCAT_H
 
 #include "KorvaneIface/IQueuedoutNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
 namespace KorvaneTbb {
@@ -43,7 +45,7 @@ struct QueuedoutShape {
 
     bool call(const msg_t& in, queuedany& outq) const { return node->process(in.second, outq); }
     void failed(queuedany& outq) const { outq.clear(); }
-    void settle(Ledger& ledger, const msg_t&, const queuedany& outq) const
+    void settle(detail::Ledger& ledger, const msg_t&, const queuedany& outq) const
     {
         const std::size_t made = outq.size();
         ledger.settle(0, &made, 1);
@@ -83,7 +85,10 @@ struct KeptQueueShape : QueuedoutShape<false> {
         return QueuedoutShape::call(in, kept);
     }
     void failed(made& outq) const { outq->clear(); }
-    void settle(Ledger& ledger, const msg_t& in, const made& outq) const { QueuedoutShape::settle(ledger, in, *outq); }
+    void settle(detail::Ledger& ledger, const msg_t& in, const made& outq) const
+    {
+        QueuedoutShape::settle(ledger, in, *outq);
+    }
     template <class Put>
     void put(made& outq, Put& put) const
     {
@@ -113,8 +118,8 @@ using queuedout_mfunc = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, 
 // outputs numbered in one block.
 class QueuedoutBody {
   public:
-    explicit QueuedoutBody(Call<QueuedoutShape<false>> call, std::shared_ptr<Korvane::IQueuedoutNodeBase> node)
-      : m_call(std::move(call)), m_kvnode(std::move(node)), m_numbers(std::make_shared<SharedNumbers>())
+    explicit QueuedoutBody(detail::Call<QueuedoutShape<false>> call, std::shared_ptr<Korvane::IQueuedoutNodeBase> node)
+      : m_call(std::move(call)), m_kvnode(std::move(node)), m_numbers(std::make_shared<detail::SharedNumbers>())
     {}
 
     void operator()(const msg_t& in, queuedout_mfunc::output_ports_type& out)
@@ -124,10 +129,10 @@ class QueuedoutBody {
     }
 
   private:
-    Call<QueuedoutShape<false>> m_call;
+    detail::Call<QueuedoutShape<false>> m_call;
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
     // Shared by the copies oneTBB makes of the body.
-    std::shared_ptr<SharedNumbers> m_numbers;
+    std::shared_ptr<detail::SharedNumbers> m_numbers;
 };
 
 // The serial step behind the batches' sequencer: it numbers their payloads.
@@ -144,32 +149,32 @@ class BatchNumbering {
 
   private:
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
-    StreamNumbers m_numbers;
+    detail::StreamNumbers m_numbers;
 };
 
-class QueuedoutWrapper : public StagedWrapper {
+class QueuedoutWrapper : public detail::StagedWrapper {
   public:
     QueuedoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
         set_node(kvnode);
-        const std::size_t limit = call_limit(kvnode->concurrency());
+        const std::size_t limit = detail::call_limit(kvnode->concurrency());
         auto node = category_cast<Korvane::IQueuedoutNodeBase>(kvnode);
         if (!node) {
             return;
         }
         if (limit == 1) {
-            m_receiver_ports = {
-                add_serial<SerialBody<KeptQueueShape, 1>>(graph, Call<KeptQueueShape>({{node}, {}}, m_core))};
+            m_receiver_ports = {add_serial<detail::SerialBody<KeptQueueShape, 1>>(
+                graph, detail::Call<KeptQueueShape>({{node}, {}}, m_core))};
             return;
         }
         seq_node* seq = add_sequencer(graph);
         m_sender_ports = {seq};
-        if (keeps_order(*node)) {
+        if (detail::keeps_order(*node)) {
             build_ordered(graph, std::move(node), limit, *seq);
             return;
         }
         m_core.allow_overlap();
-        const Call<QueuedoutShape<false>> call({node}, m_core);
+        const detail::Call<QueuedoutShape<false>> call({node}, m_core);
         auto* fn = add_node<queuedout_mfunc>(graph, limit, QueuedoutBody(call, std::move(node)));
         tbb::flow::make_edge(tbb::flow::output_port<0>(*fn), *seq);
         m_receiver_ports = {fn};
@@ -180,7 +185,7 @@ class QueuedoutWrapper : public StagedWrapper {
     void build_ordered(tbb::flow::graph& graph, std::shared_ptr<Korvane::IQueuedoutNodeBase> node, std::size_t limit,
                        seq_node& seq)
     {
-        auto* calls = add_calls<msg_t>(graph, limit, Call<QueuedoutShape<true>>({node}, m_core));
+        auto* calls = add_calls<msg_t>(graph, limit, detail::Call<QueuedoutShape<true>>({node}, m_core));
         auto* batches = add_node<tbb::flow::sequencer_node<batch_t>>(graph, [](const batch_t& b) { return b.first; });
         auto* numbering =
             add_node<BatchNumbering::mfunc_node>(graph, tbb::flow::serial, BatchNumbering(std::move(node)));

@@ -14,6 +14,8 @@
 #define KORVANETBB_SOURCECAT_H
 
 #include "KorvaneIface/ISourceNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/CallSkeleton.h"
 #include "KorvaneTbb/detail/InlineStage.h"
 
@@ -23,8 +25,8 @@ namespace KorvaneTbb {
 
 class SourceBody {
   public:
-    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, CallCore& core, SourceGate& gate,
-               InlineStage* const& fused)
+    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, detail::CallCore& core, detail::SourceGate& gate,
+               detail::InlineStage* const& fused)
       : m_kvnode(std::move(node)), m_core(&core), m_gate(&gate), m_fused(&fused)
     {}
 
@@ -52,7 +54,7 @@ class SourceBody {
     // The next message, or false to stop.
     bool pull(msg_t& msg)
     {
-        AllocationGuard::check();
+        detail::AllocationGuard::check();
         if (!m_done && !m_gate->room()) {
             return false;
         }
@@ -63,21 +65,21 @@ class SourceBody {
             m_done = true;
             return false;
         }
-        m_core->ledger().settle(Ledger::no_input, Ledger::one_each, 1);
+        m_core->ledger().settle(detail::Ledger::no_input, detail::Ledger::one_each, 1);
         msg = {m_numbers.take(), std::move(out)};
         return true;
     }
 
     std::shared_ptr<Korvane::ISourceNodeBase> m_kvnode;
-    CallCore* m_core;
-    SourceGate* m_gate;
+    detail::CallCore* m_core;
+    detail::SourceGate* m_gate;
     // Where the wrapper keeps the fused chain's first stage, or null.
-    InlineStage* const* m_fused;
-    StreamNumbers m_numbers;
+    detail::InlineStage* const* m_fused;
+    detail::StreamNumbers m_numbers;
     bool m_done{false};
 };
 
-class SourceNodeWrapper : public CallingWrapper, public Fusable {
+class SourceNodeWrapper : public detail::CallingWrapper, public detail::Fusable {
   public:
     SourceNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode) : m_gate([this] { m_tbbnode->activate(); })
     {
@@ -95,11 +97,11 @@ class SourceNodeWrapper : public CallingWrapper, public Fusable {
         }
     }
 
-    SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }
+    detail::SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }
 
     // It leads a chain, but is no stage of one.
-    InlineStage* inline_stage() override { return nullptr; }
-    bool hand_on_to(InlineStage* next) override
+    detail::InlineStage* inline_stage() override { return nullptr; }
+    bool hand_on_to(detail::InlineStage* next) override
     {
         m_fused = next;
         return m_tbbnode != nullptr;
@@ -107,8 +109,8 @@ class SourceNodeWrapper : public CallingWrapper, public Fusable {
 
   private:
     src_node* m_tbbnode{nullptr};
-    SourceGate m_gate;
-    InlineStage* m_fused{nullptr};
+    detail::SourceGate m_gate;
+    detail::InlineStage* m_fused{nullptr};
 };
 
 }  // namespace KorvaneTbb

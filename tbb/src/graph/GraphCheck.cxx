@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 thread_local bool KorvaneTbb::detail::in_host_call = false;

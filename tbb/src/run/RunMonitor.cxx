@@ -2,6 +2,8 @@
 #include "KorvaneIface/NodeName.h"
 #include "report/Trace.h"
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 using Korvane::INode;
 

@@ -17,19 +17,20 @@
 // flow graph still copies before the run stops.
 #ifndef KORVANETBB_ALLOCATIONGUARD_H
 #define KORVANETBB_ALLOCATIONGUARD_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include <atomic>
 #include <new>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
-namespace detail {
 // In the static TLS block: LeakSanitizer's scan of the dynamic one crashes at
 // exit in a process that loaded this library as a plugin.
 extern thread_local bool in_host_call __attribute__((tls_model("initial-exec")));
 extern std::atomic<bool> allocation_failed;
-}  // namespace detail
-
 // Installs the handler and takes the reserve for as long as it lives. Guards
 // of runs that overlap in time share both.
 class AllocationGuard {
@@ -63,6 +64,6 @@ class HostCall {
     bool m_outer;
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

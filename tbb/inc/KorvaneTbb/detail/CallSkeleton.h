@@ -28,6 +28,10 @@
 // for the form it is run in.
 #ifndef KORVANETBB_CALLSKELETON_H
 #define KORVANETBB_CALLSKELETON_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneTbb/detail/PortedWrapper.h"
 #include "KorvaneUtil/TupleHelpers.h"
@@ -37,7 +41,7 @@
 #include <mutex>
 #include <utility>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 // A part of a body's input to move from, though oneTBB hands the input over
 // as const: a queueing node runs each call on its own copy of what the node
@@ -188,8 +192,9 @@ class Call {
 template <class Shape, std::size_t N>
 class SerialBody {
   public:
-    using mfunc_node = tbb::flow::multifunction_node<typename Shape::input,
-                                                     typename Korvane::type_repeater<N, msg_t>::type, tbb::flow::queueing>;
+    using mfunc_node =
+        tbb::flow::multifunction_node<typename Shape::input, typename Korvane::type_repeater<N, msg_t>::type,
+                                      tbb::flow::queueing>;
     using ports_type = typename mfunc_node::output_ports_type;
     using parks_type = std::array<park_node*, N>;
 
@@ -252,6 +257,6 @@ class CallingWrapper : public PortedWrapper {
     std::vector<park_node*> m_parked;
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

@@ -15,6 +15,10 @@
 // where they arrive, with a serial stamp in front of it (InputNumbering.h).
 #ifndef KORVANETBB_PARALLELCALLS_H
 #define KORVANETBB_PARALLELCALLS_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneIface/IOrderedOutput.h"
 #include "KorvaneIface/IParallelCalls.h"
@@ -22,7 +26,7 @@
 
 #include <type_traits>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 // Calls at once (a queued-output node's concurrency, an IParallelCalls'
 // parallel_calls()) as a oneTBB concurrency: N at most N calls at once, 0 or
@@ -47,8 +51,6 @@ inline bool keeps_order(Korvane::INode& node)
     auto* ordered = dynamic_cast<Korvane::IOrderedOutput*>(&node);
     return ordered && ordered->ordered();
 }
-
-namespace detail {
 
 // A call is `call(number, input)`: it calls the host node and gives what it
 // makes the number.
@@ -75,8 +77,6 @@ class NumberedCalls {
     Body m_call;
 };
 
-}  // namespace detail
-
 // Base of the wrappers that call their host node through such a stage.
 class StagedWrapper : public CallingWrapper {
   protected:
@@ -94,6 +94,6 @@ class StagedWrapper : public CallingWrapper {
     }
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

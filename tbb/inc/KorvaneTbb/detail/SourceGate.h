@@ -12,12 +12,16 @@
 // never lost. Only the one that takes the flag back activates the node.
 #ifndef KORVANETBB_SOURCEGATE_H
 #define KORVANETBB_SOURCEGATE_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include <atomic>
 #include <functional>
 #include <utility>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 class SourceGate {
   public:
@@ -96,6 +100,6 @@ class SourceGate {
     std::atomic<bool> m_lifted{false};
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

@@ -10,6 +10,8 @@
 #include "run/RunMonitor.h"
 #include "run/RunStep.h"
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 namespace {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 class ReportsStep : public RunStep {
