@@ -10,12 +10,15 @@
 
 #include "EdgeCheck.h"
 #include "Entries.h"
+#include "JobRecord.h"
 #include "Options.h"
 
+#include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IOutcome.h"
 #include "KorvaneUtil/Logging.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,7 +40,8 @@ class Job {
   private:
     // run() without the record of how the job ended.
     void steps();
-    std::vector<Entry> read_entries() const;
+    // Notes each file's JSON value in the job's record.
+    std::vector<Entry> read_entries();
     // The engines' names decide whether --dot gives each a file of its own.
     void note_engines(const std::vector<Entry>& entries);
     // The node instances that the edge lists name, when every application
@@ -48,6 +52,12 @@ class Job {
     // unless --allow-unknown-set.
     void leave_out_unnamed(const std::vector<ComponentEntries>& components);
     void configure(const ComponentEntries& component);
+    // The component as an IConfigurable (made on first use), or null; a
+    // warning when its factory line leaves the interface out.
+    std::shared_ptr<IConfigurable> configurable(const std::string& type, const std::string& name);
+    // Nodes that only an edge names get their default configuration, as an
+    // entry without "data" gives them, before TbbFlow wraps them.
+    void configure_edge_made(const std::vector<std::pair<std::string, std::string>>& instances);
     // Refuses --shard when no component takes it.
     void give_shard();
     // An engine's report must not replace a configuration file or another
@@ -73,12 +83,14 @@ class Job {
     // order, and their instance names by type.
     std::vector<std::string> m_configured;
     configured_t m_configured_names;
+    // Nodes that only edges name, given their default configuration.
+    std::set<std::pair<std::string, std::string>> m_edge_made;
     // The instance names of the engines that the entries configure.
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".
     std::map<std::string, std::string> m_dot_files;
-    // The "summary_json" files of the configured engines ("" for none).
-    std::set<std::string> m_summary_files;
+    // Who the job is, in each summary it writes.
+    std::unique_ptr<JobRecord> m_record;
     // Every report file so far, after what writes it ("TbbDataFlowGraph \"dot\"").
     std::vector<std::pair<std::string, std::string>> m_reports;
     // Node instances listed but named by no edge: not configured.

@@ -158,6 +158,8 @@ void DataFlowGraph::configure(const Configuration& cfg)
 
 std::string DataFlowGraph::refusal() const { return m_engine->refusal; }
 
+std::vector<std::string> DataFlowGraph::graph_warnings() const { return warnings(check_graph(m_engine->graph_now())); }
+
 std::vector<std::pair<INode::pointer, std::size_t>> DataFlowGraph::open_inputs() const
 {
     std::vector<std::pair<INode::pointer, std::size_t>> open;
@@ -183,6 +185,19 @@ bool refuse(spdlog::logger& log, std::string& refusal, std::string text, const s
     return false;
 }
 
+// After the refusal of a port on a node that has no port on that side, the
+// likeliest slip: an edge written the wrong way round. Returns false.
+bool reversed_hint(spdlog::logger& log, bool no_ports, const std::string& node, const char* side, const char* end)
+{
+    if (no_ports) {
+        log.info(
+            "hint: {} has no {} port, so it can only be a {}: is the edge reversed? A tail sends, a head "
+            "receives",
+            node, side, end);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t sport, size_t rport)
@@ -199,11 +214,13 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
 
     const auto ttypes = tail->output_types();
     if (sport >= ttypes.size()) {
-        return refused(fmt::format("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname));
+        refused(fmt::format("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname));
+        return reversed_hint(*m_log, ttypes.empty(), tname, "output", "head");
     }
     const auto htypes = head->input_types();
     if (rport >= htypes.size()) {
-        return refused(fmt::format("bad head port index: {} out of {} for {}", rport, htypes.size(), hname));
+        refused(fmt::format("bad head port index: {} out of {} for {}", rport, htypes.size(), hname));
+        return reversed_hint(*m_log, htypes.empty(), hname, "input", "tail");
     }
     if (ttypes[sport] != htypes[rport]) {
         return refused(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname, sport,
@@ -345,9 +362,14 @@ bool DataFlowGraph::run()
     if (!failure) {
         try {
             e.limit.run(e.thread_limit, [&] {
-                // Here, after the first run's arena reset the graph, which
-                // would clear a cancel.
+                // Moving the graph into its arena and waiting for the tasks
+                // connect left reset a cancel that came before: a run
+                // interrupted by then starts no source. A cancel from here on
+                // holds, and a host's cancel asked before the run comes now.
                 e.start_cancellable();
+                if (e.monitor.cancelled()) {
+                    return;
+                }
                 for (auto& [kvnode, wrapper] : e.factory.seen()) {
                     wrapper->initialize();
                 }

@@ -28,6 +28,10 @@ std::vector<Korvane::KeyDescription> DataFlowGraph::describe_keys() const
         {"fail_on_false", "boolean", "",
          "a run in which any node's call returned false ends with an error naming each such node and its count "
          "(see \"When a node fails\")"},
+        {"fail_on_leftovers", "boolean", "",
+         "a run that left messages short of a sink (in a join's or fan-in's inputs, or parked in an output port "
+         "that has an edge) ends with an error naming each node, port and count; what a port without an edge holds "
+         "stays a warning (see \"Leftovers\")"},
         {"slow_call_ms", "number", ">= 0",
          "count each node's calls longer than this many milliseconds, as slow_calls in the JSON summary; 0 = not "
          "counted"},

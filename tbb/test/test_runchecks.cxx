@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/ranges.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -157,6 +159,17 @@ void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.label; }
 
 class Cycles : public ::testing::TestWithParam<CycleCase> {};
 
+// `text` with each F spelled as the class of `node`.
+std::string with_class(std::string text, const INode::pointer& node)
+{
+    const std::string cls = Korvane::demangle(node->type_name());
+    for (auto at = text.find('F'); at != std::string::npos; at = text.find('F', at)) {
+        text.replace(at, 1, cls);
+        at += cls.size();
+    }
+    return text;
+}
+
 }  // namespace
 
 // Nothing enters these cycles, so the runs end; one warning per cycle, before
@@ -175,13 +188,8 @@ TEST_P(Cycles, EachIsNamedOnceByItsEdges)
         }
     }
     std::vector<std::string> expected;
-    for (std::string text : c.cycles) {
-        for (auto at = text.find('F'); at != std::string::npos; at = text.find('F', at)) {
-            const std::string cls = Korvane::demangle(nodes[0]->type_name());
-            text.replace(at, 1, cls);
-            at += cls.size();
-        }
-        expected.push_back("cycle: " + text + "; a message that enters it may go round for ever");
+    for (const std::string& text : c.cycles) {
+        expected.push_back("cycle: " + with_class(text, nodes[0]) + "; a message that enters it may go round for ever");
     }
     EXPECT_EQ(cycles, expected);
 }
@@ -214,6 +222,66 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Cycles,
                                                      },
                                                      {}}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+namespace {
+
+struct FedCycleCase {
+    const char* label;
+    // Edges from output 0 to input 0, tail and head by index: functions
+    // named a, b and c are 0, 1 and 2, two sources 3 and 4.
+    std::vector<std::pair<std::size_t, std::size_t>> edges;
+    std::string cycle;                // F standing for the class of a, b and c
+    std::vector<std::size_t> fed_by;  // the sources, by index
+};
+
+void PrintTo(const FedCycleCase& c, std::ostream* os) { *os << c.label; }
+
+class FedCycles : public ::testing::TestWithParam<FedCycleCase> {};
+
+}  // namespace
+
+// A cycle that a source's messages enter keeps the run from ending: the
+// warning says so, and names the sources. Not run: it would not end.
+TEST_P(FedCycles, WarnThatTheRunWillNotEnd)
+{
+    const FedCycleCase& c = GetParam();
+    const std::vector<INode::pointer> nodes{std::make_shared<NamedFunction>(1, "a"),
+                                            std::make_shared<NamedFunction>(2, "b"),
+                                            std::make_shared<NamedFunction>(3, "c"), source(4, 10), source(5, 10)};
+    DataFlowGraph dfg;
+    for (const auto& [tail, head] : c.edges) {
+        ASSERT_TRUE(dfg.connect(nodes[tail], nodes[head], 0, 0));
+    }
+    std::string expected = "cycle: " + with_class(c.cycle, nodes[0]);
+    if (c.fed_by.empty()) {
+        expected += "; a message that enters it may go round for ever";
+    }
+    else {
+        std::vector<std::string> sources;
+        for (std::size_t i : c.fed_by) {
+            sources.push_back(name_of(nodes[i]));
+        }
+        expected += "; messages from " + fmt::format("{}", fmt::join(sources, ", ")) +
+                    " enter it, and the run will not end unless a node in it drops every message that goes round";
+    }
+    std::vector<std::string> cycles;
+    for (const auto& w : dfg.graph_warnings()) {
+        if (w.rfind("cycle: ", 0) == 0) {
+            cycles.push_back(w);
+        }
+    }
+    EXPECT_EQ(cycles, std::vector<std::string>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FedCycles,
+    ::testing::Values(FedCycleCase{"SelfLoopAfterASource", {{3, 0}, {0, 0}}, "F:a[0] -> F:a[0]", {3}},
+                      FedCycleCase{"ThreeNodesEnteredAtTwo",
+                                   {{3, 0}, {0, 1}, {1, 2}, {2, 0}, {4, 2}},
+                                   "F:a[0] -> F:b[0], F:b[0] -> F:c[0], F:c[0] -> F:a[0]",
+                                   {3, 4}},
+                      FedCycleCase{"SourceOnlyBehindTheCycle", {{0, 0}, {0, 1}, {3, 1}}, "F:a[0] -> F:a[0]", {}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
 {
@@ -291,3 +359,72 @@ TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
         }
     }
 }
+
+namespace {
+
+// A graph that leaves payloads somewhere, and whether fail_on_leftovers
+// fails its run.
+struct LeftoverCase {
+    const char* label;
+    bool fail;
+    // Connects the graph; returns what the error lists for it.
+    std::function<std::string(DataFlowGraph&)> build;
+    bool fails;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.label; }
+
+class FailOnLeftovers : public ::testing::TestWithParam<LeftoverCase> {};
+
+// Port 0 of a join gets 1000, port 1 only 750: a result over 750 pairs.
+std::string unpaired_join(DataFlowGraph& dfg)
+{
+    auto join = std::make_shared<ItemJoin>(with_id(3, 2));
+    EXPECT_TRUE(dfg.connect(source(1, 1000), join, 0, 0));
+    EXPECT_TRUE(dfg.connect(source(2, 750), join, 0, 1));
+    EXPECT_TRUE(dfg.connect(join, sink(5), 0, 0));
+    return name_of(join) + ": 250 payloads left in input port 0";
+}
+
+// A fan-out whose port 1 has no edge: the graph does not use it.
+std::string unused_output(DataFlowGraph& dfg)
+{
+    auto fork = std::make_shared<ItemFanout>(with_id(4, 1, 2));
+    EXPECT_TRUE(dfg.connect(source(1, 700), fork, 0, 0));
+    EXPECT_TRUE(dfg.connect(fork, sink(5), 0, 0));
+    return "";
+}
+
+}  // namespace
+
+// The engine's run ends normally unless its host asks otherwise; then what
+// reached no sink fails it, naming node, port and count, while a port the
+// graph left without an edge stays a warning.
+TEST_P(FailOnLeftovers, FailsOnlyForMessagesThatMissedASink)
+{
+    const LeftoverCase& c = GetParam();
+    LogCapture capture;
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["fail_on_leftovers"] = c.fail;
+    dfg.configure(cfg);
+    const std::string lost = c.build(dfg);
+    if (!c.fails) {
+        EXPECT_TRUE(dfg.run());
+        return;
+    }
+    try {
+        dfg.run();
+        ADD_FAILURE() << "the run ended as if every message reached a sink";
+    }
+    catch (const Korvane::ValueError& e) {
+        EXPECT_EQ(Korvane::message_of(e),
+                  "TbbDataFlowGraph: messages that entered the graph reached no sink (fail_on_leftovers): " + lost);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RunChecks, FailOnLeftovers,
+                         ::testing::Values(LeftoverCase{"UnpairedJoinByDefault", false, unpaired_join, false},
+                                           LeftoverCase{"UnpairedJoin", true, unpaired_join, true},
+                                           LeftoverCase{"UnusedOutputPort", true, unused_output, false}),
+                         [](const auto& info) { return std::string(info.param.label); });

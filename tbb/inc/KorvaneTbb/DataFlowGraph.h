@@ -51,6 +51,10 @@ class DataFlowGraph : public Korvane::Aux::Logger,
     std::string refusal() const override;
     std::vector<std::pair<Korvane::INode::pointer, std::size_t>> open_inputs() const override;
 
+    // What the check of the connected graph finds (a cycle, a port without
+    // an edge, ...), one warning each, as the run logs them when it begins.
+    std::vector<std::string> graph_warnings() const;
+
     // Every connected node's figures, largest total time first, as the
     // summary lists them. Read between runs, not while one goes on.
     std::vector<NodeStatistics> statistics() const;
