@@ -55,7 +55,8 @@ void say(const char (&text)[N])
 // Nothing ran yet, so nothing is to be finalized or reported, and a set-up
 // may wait for ever where nothing else can stop it (a configuration that is
 // a FIFO without a writer, a node's configure that does not return): it
-// ends here, leaving no report or output behind.
+// ends here, leaving no output behind and the summaries as the job's start
+// left them: unfinished.
 [[noreturn]] void stop_the_set_up(int sig, double elapsed_s)
 {
     char said[96];

@@ -36,9 +36,11 @@ std::vector<Korvane::KeyDescription> DataFlowGraph::describe_keys() const
          "count each node's calls longer than this many milliseconds, as slow_calls in the JSON summary; 0 = not "
          "counted"},
         {"fuse", "boolean", "",
-         "run each chain of serial nodes joined one to one (a function's output port with one head, the next "
+         "true: run each chain of serial nodes joined one to one (a function's output port with one head, the next "
          "node's input with one tail) as one flow-graph node calling them in turn; every node is still counted, "
-         "timed and named as before (see \"Fused chains\")"},
+         "timed and named as before (see \"Fused chains\"); false: never; absent: only where both nodes' calls "
+         "take less than 1 us on average, measured on each source's first 256 messages",
+         "automatic"},
     };
 }
 

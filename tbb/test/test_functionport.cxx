@@ -147,8 +147,7 @@ class RawSuccessor : public ::testing::TestWithParam<RawCase> {};
 // What a host that builds wrappers with WrapperFactory and joins them with
 // oneTBB's make_edge gets: a sequencer behind parallel calls hands a
 // successor joined after a wait what it holds, in order; the serial form
-// parks them, and a successor joined to the park as well gets them, in
-// order, before what the port makes later.
+// parks them, and hands them on, in order, when told to.
 TEST_P(RawSuccessor, GetsWhatThePortMadeBeforeAsTheHeaderSays)
 {
     constexpr int n = 200;
@@ -177,7 +176,7 @@ TEST_P(RawSuccessor, GetsWhatThePortMadeBeforeAsTheHeaderSays)
         else {
             EXPECT_TRUE(got.empty());
             ASSERT_NE(tenfold->parked(0), nullptr);
-            tbb::flow::make_edge(*tenfold->parked(0), sink);
+            tenfold->parked(0)->hand_on(sink);
             graph.wait_for_all();
             EXPECT_EQ(got, all);
         }

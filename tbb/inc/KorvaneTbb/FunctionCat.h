@@ -15,6 +15,7 @@
 #include "KorvaneIface/IFunctionNode.h"
 // The internal headers check that they come through a public one.
 #define KORVANETBB_PUBLIC_HEADERS
+#include "KorvaneTbb/detail/ChunkedCalls.h"
 #include "KorvaneTbb/detail/InlineStage.h"
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
@@ -43,7 +44,9 @@ class SerialFunctionBody final : public detail::InlineStage {
   public:
     using mfunc_node = detail::SerialBody<FunctionShape, 1>::mfunc_node;
 
-    SerialFunctionBody(detail::Call<FunctionShape> call, park_node& parked) : m_body(std::move(call), {&parked}) {}
+    SerialFunctionBody(detail::Call<FunctionShape> call, Park& parked, const NodeInfo& info)
+      : m_body(std::move(call), {&parked}), m_info(info)
+    {}
 
     // The port its results leave by; set once its node exists.
     void put_out_by(mfunc_node& fn) { m_port = &tbb::flow::output_port<0>(fn); }
@@ -53,6 +56,7 @@ class SerialFunctionBody final : public detail::InlineStage {
     {
         m_body.each(in, [this](std::size_t, const msg_t& result) {
             if (m_next) {
+                m_info.hand_on();
                 m_next->take(result);
                 return true;
             }
@@ -62,6 +66,7 @@ class SerialFunctionBody final : public detail::InlineStage {
 
   private:
     detail::SerialBody<FunctionShape, 1> m_body;
+    const NodeInfo& m_info;
     std::tuple_element_t<0, mfunc_node::output_ports_type>* m_port{nullptr};
     detail::InlineStage* m_next{nullptr};
 };
@@ -78,7 +83,7 @@ class FunctionWrapper : public detail::StagedWrapper, public detail::Fusable {
         const std::size_t limit = detail::call_limit(*node);
         detail::Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
-            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(graph));
+            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(), m_info);
             auto* fn = add_node<SerialFunctionBody::mfunc_node>(
                 graph, tbb::flow::serial,
                 [body = m_serial.get()](const msg_t& in, SerialFunctionBody::mfunc_node::output_ports_type&) {
@@ -90,14 +95,19 @@ class FunctionWrapper : public detail::StagedWrapper, public detail::Fusable {
             m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;
         }
+        detail::Call<FunctionShape> chunked = call;
         auto* calls = add_calls<msg_t>(graph, limit, std::move(call));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*calls, *seq);
+        m_chunked =
+            std::make_unique<detail::ChunkedCalls<detail::Call<FunctionShape>>>(graph, limit, std::move(chunked), *seq);
         m_receiver_ports = {calls};
         m_sender_ports = {seq};
     }
 
+    detail::Fusable* fusable() override { return this; }
     detail::InlineStage* inline_stage() override { return m_serial.get(); }
+    detail::InlineStage* chunked_stage() override { return m_chunked.get(); }
     bool hand_on_to(detail::InlineStage* next) override
     {
         if (m_serial) {
@@ -109,6 +119,8 @@ class FunctionWrapper : public detail::StagedWrapper, public detail::Fusable {
   private:
     // Null for a node whose calls may overlap.
     std::unique_ptr<SerialFunctionBody> m_serial;
+    // Null for a node called one call at a time.
+    std::unique_ptr<detail::ChunkedCalls<detail::Call<FunctionShape>>> m_chunked;
 };
 
 }  // namespace KorvaneTbb

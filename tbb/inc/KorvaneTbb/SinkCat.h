@@ -48,6 +48,7 @@ class SinkNodeWrapper : public detail::CallingWrapper, public detail::Fusable {
         }
     }
 
+    detail::Fusable* fusable() override { return this; }
     detail::InlineStage* inline_stage() override { return m_stage.get(); }
     bool hand_on_to(detail::InlineStage*) override { return false; }
 

@@ -6,12 +6,12 @@
 // successor then depends on the port: a source's input_node and the
 // sequencer behind parallel calls hold it and hand it to the successor
 // joined next, in order; the serial form of a calling wrapper (a node
-// called one call at a time) puts it in the port's park instead, which only
-// the engine hands on by itself (its port costs nothing per message this
-// way). Such a host joins the successor to `parked(port)` too, while the
-// graph is idle: it then gets what the park holds, in order, before
-// anything the port makes later, and from then on whatever no successor of
-// the port takes.
+// called one call at a time) keeps it in the port's park instead, which
+// only the engine hands on by itself (its port costs nothing per message
+// this way). Such a host hands it on with `parked(port)->hand_on(successor)`
+// while the graph is idle: the successor gets what the park holds, in
+// order, before anything the port makes later. What no successor takes
+// later is parked again.
 #ifndef KORVANETBB_WRAPPERFACTORY_H
 #define KORVANETBB_WRAPPERFACTORY_H
 

@@ -1,7 +1,7 @@
 // A timeline of the host calls of a run, written as a Chrome trace (the
 // "traceEvents" JSON that Perfetto and chrome://tracing open): one complete
 // event per call, named by the node, on the thread that made it, with the
-// number of its message.
+// number of its message, or "final" for an aggregating node's final call.
 //
 // Bounded: it keeps the first `max_events` calls (at most max_trace_events) and counts the rest. Calls
 // on many threads add events at once without a lock: each takes the next
@@ -47,7 +47,7 @@ struct TraceNode {
 // The most events a trace keeps: 4 GB of events while the run lasts.
 constexpr std::size_t max_trace_events = 100000000;
 
-class Trace : public CallListener {
+class Trace final : public CallListener {
   public:
     // Keeps at most max_trace_events, whatever `max_events` says.
     explicit Trace(std::size_t max_events);
