@@ -1,4 +1,5 @@
 #include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/detail/CallSkeleton.h"
 #include "KorvaneIface/INamed.h"
 #include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/Type.h"
@@ -84,6 +85,20 @@ void NodeWrapper::set_node(INode::pointer node)
 std::string KorvaneTbb::node_label(const NodeWrapper& node)
 {
     return one_line(Korvane::node_name(*node.info().inode()));
+}
+
+void CallingWrapper::prepare_crash_name()
+{
+    std::string instance = Korvane::instance_name_of(*info().inode());
+    if (m_class_label && instance == m_named_as) {
+        return;
+    }
+    if (!m_class_label) {
+        m_class_label = one_line(Korvane::demangle(info().inode()->type_name()));
+    }
+    // Escaping works per character, so the two halves escape apart.
+    m_core.set_crash_name(instance.empty() ? *m_class_label : *m_class_label + ":" + one_line(instance));
+    m_named_as = std::move(instance);
 }
 
 std::string KorvaneTbb::port_label(const NodeWrapper& node, std::size_t port)

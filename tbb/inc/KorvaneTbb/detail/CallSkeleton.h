@@ -43,6 +43,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -303,7 +304,7 @@ class CallingWrapper : public PortedWrapper {
     Park* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port].get() : nullptr; }
 
     // Before each run: the name a crash in its calls is reported under.
-    void prepare_crash_name() { m_core.set_crash_name(node_label(*this)); }
+    void prepare_crash_name();
 
     // Whether an aggregating node can be told that its inputs have ended:
     // only through its serial form.
@@ -345,6 +346,11 @@ class CallingWrapper : public PortedWrapper {
   private:
     std::vector<std::unique_ptr<Park>> m_parked;
     std::function<void()> m_end_inputs;
+    // The readable class name, made at the first run (demangling costs more
+    // than the rest of a run's set-up per node), and the instance name the
+    // crash name was last made with: only a new one makes it again.
+    std::optional<std::string> m_class_label;
+    std::string m_named_as;
 };
 
 }  // namespace KorvaneTbb
