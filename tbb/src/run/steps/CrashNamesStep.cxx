@@ -2,9 +2,11 @@
 // each run: inside the signal handler nothing can be formatted, and a node's
 // name may have changed since the last run.
 #include "KorvaneTbb/detail/CallSkeleton.h"
+#include "run/PerGraph.h"
 #include "run/RunStep.h"
 
 #include <memory>
+#include <vector>
 
 namespace KorvaneTbb::steps {
 
@@ -12,12 +14,23 @@ class CrashNamesStep : public RunStep {
   public:
     void begin(RunContext& run) override
     {
-        for (const Node& node : run.graph.nodes()) {
-            if (auto* calling = dynamic_cast<CallingWrapper*>(node.get())) {
-                calling->prepare_crash_name();
+        const auto& calling = m_calling.of(run.graph, [](const Topology& graph) {
+            std::vector<CallingWrapper*> out;
+            for (const Node& node : graph.nodes()) {
+                if (auto* wrapper = dynamic_cast<CallingWrapper*>(node.get())) {
+                    out.push_back(wrapper);
+                }
             }
+            return out;
+        });
+        for (CallingWrapper* wrapper : calling) {
+            wrapper->prepare_crash_name();
         }
     }
+
+  private:
+    // The wrappers that call host nodes.
+    PerGraph<std::vector<CallingWrapper*>> m_calling;
 };
 
 std::unique_ptr<RunStep> crash_names() { return std::make_unique<CrashNamesStep>(); }
