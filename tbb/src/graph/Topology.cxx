@@ -23,8 +23,8 @@ Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges))
         for (const Node& node : {edge.tail, edge.head}) {
             if (m_ids.emplace(node.get(), m_nodes.size()).second) {
                 m_nodes.push_back(node);
-                m_into.emplace_back(node->receiver_ports().size());
-                m_out_of.emplace_back(node->sender_ports().size());
+                m_into.emplace_back(node->receiver_count());
+                m_out_of.emplace_back(node->sender_count());
             }
         }
     }

@@ -17,7 +17,7 @@ void RunMonitor::watch(const Node& wrapper)
     // A join or fan-in takes one input from each port per call; a source
     // none; every other node one.
     const bool gathers = category == INode::joinNode || category == INode::faninNode;
-    const std::size_t taken = category == INode::sourceNode ? 0 : gathers ? wrapper->receiver_ports().size() : 1;
+    const std::size_t taken = category == INode::sourceNode ? 0 : gathers ? wrapper->receiver_count() : 1;
     auto watch = std::make_unique<CallWatch>(taken, m_threads, static_cast<std::uint32_t>(m_watches.size()));
     wrapper->set_watch(watch.get());
     m_by_wrapper.emplace(wrapper.get(), watch.get());
