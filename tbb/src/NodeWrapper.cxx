@@ -71,14 +71,14 @@ void NodeLines::write(const char* line)
         std::fputs(line, stderr);
     }
     else if (n == shown) {
-        report("TbbFlow: " + m_node + ": " + std::to_string(shown) +
+        report("TbbFlow: " + (m_node ? Korvane::node_name(*m_node) : "(unknown)") + ": " + std::to_string(shown) +
                " lines written; further ones are left out, and the summary counts the calls that returned false\n");
     }
 }
 
 void NodeWrapper::set_node(INode::pointer node)
 {
-    m_lines.set_node(Korvane::node_name(*node));
+    m_lines.set_node(node.get());
     m_info.set(std::move(node));
 }
 
