@@ -109,7 +109,7 @@ class NodeInfo {
     using time_point_t = clock_t::ticks;
 
     void set(INode::pointer node) { m_inode = std::move(node); }
-    INode::pointer inode() const { return m_inode; }
+    const INode::pointer& inode() const { return m_inode; }
 
     // The node's instance name, or "(unknown)" when it has none: the
     // summary line's.
