@@ -14,7 +14,6 @@
 #include <optional>
 #include <set>
 #include <tuple>
-#include <unordered_set>
 
 KORVANE_FACTORY(TbbDataFlowGraph, KorvaneTbb::DataFlowGraph, Korvane::IDataFlowGraph, Korvane::IConfigurable)
 
@@ -38,7 +37,6 @@ struct DataFlowGraph::Engine {
     ThreadLimit limit{graph};
     WrapperFactory factory{graph};
     int thread_limit{0};
-    std::unordered_set<Node> nodes;
     std::map<sender_type*, Heads> heads;
     std::vector<std::unique_ptr<broadcast_t>> spreads;
     // The edges connect made, in order, and the topology they make, built
@@ -78,17 +76,18 @@ struct DataFlowGraph::Engine {
 
 namespace {
 
-// The connected wrappers, largest total run time first. Each time is
-// converted once: a conversion in the comparison made the sort of a large
-// graph the largest part of a short run.
-std::vector<Node> by_runtime(const std::unordered_set<Node>& nodes)
+// The connected wrappers, largest total run time first, equal times in the
+// order of their first edge. Each time is converted once: a conversion in
+// the comparison made the sort of a large graph the largest part of a short
+// run.
+std::vector<Node> by_runtime(const std::vector<Node>& nodes)
 {
     std::vector<std::pair<NodeInfo::duration_t, Node>> timed;
     timed.reserve(nodes.size());
     for (const Node& node : nodes) {
         timed.emplace_back(node->info().runtime(), node);
     }
-    std::sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<Node> sorted;
     sorted.reserve(timed.size());
     for (auto& [runtime, node] : timed) {
@@ -238,9 +237,6 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     e.attach(*s, e.monitor.tap(*r, myhead));
     e.edges.push_back(edge);
     e.topology.reset();
-
-    e.nodes.insert(mytail);
-    e.nodes.insert(myhead);
     return true;
 }
 
@@ -372,7 +368,7 @@ bool DataFlowGraph::run()
             failure = std::current_exception();
         }
     });
-    run.by_runtime = by_runtime(e.nodes);
+    run.by_runtime = by_runtime(run.graph.nodes());
     run.figures = e.monitor.end(run.by_runtime, failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed,
                                 failed_in);
     if (run.figures.outcome == RunFigures::Outcome::interrupted) {
