@@ -62,8 +62,9 @@ struct DataFlowGraph::Engine {
     void attach(sender_type& s, receiver_type& r);
 
     // Before a run: the results parked at ports without a head go to the
-    // heads connected since.
-    void hand_on_parked();
+    // heads connected since. Only a wrapper with an edge has heads, so the
+    // graph's vector of wrappers is enough to look through.
+    void hand_on_parked(const Topology& connected);
 
     const Topology& graph_now()
     {
@@ -260,10 +261,10 @@ void DataFlowGraph::Engine::attach(sender_type& s, receiver_type& r)
     tbb::flow::make_edge(*spread, r);
 }
 
-void DataFlowGraph::Engine::hand_on_parked()
+void DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
 {
     bool handed = false;
-    for (const auto& [kvnode, wrapper] : factory.seen()) {
+    for (const Node& wrapper : connected.nodes()) {
         for (std::size_t port = 0; Park* parked = wrapper->parked(port); ++port) {
             if (parked->empty()) {
                 continue;
@@ -335,7 +336,7 @@ bool DataFlowGraph::run()
     // limit: a worker woken outside it would spin beside the run.
     e.limit.run(e.thread_limit, [&] {
         e.numbering.prepare(run.graph, e.monitor);
-        e.hand_on_parked();
+        e.hand_on_parked(run.graph);
         e.monitor.begin();
         each_step([&](RunStep& step) { step.begin(run); });
         if (failure) {
