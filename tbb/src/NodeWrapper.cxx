@@ -87,17 +87,15 @@ std::string KorvaneTbb::node_label(const NodeWrapper& node)
     return one_line(Korvane::node_name(*node.info().inode()));
 }
 
-void CallingWrapper::prepare_crash_name()
+void CallingWrapper::prepare_crash_name(const std::string& class_label)
 {
     std::string instance = Korvane::instance_name_of(*info().inode());
-    if (m_class_label && instance == m_named_as) {
+    if (m_crash_named && instance == m_named_as) {
         return;
     }
-    if (!m_class_label) {
-        m_class_label = one_line(Korvane::demangle(info().inode()->type_name()));
-    }
     // Escaping works per character, so the two halves escape apart.
-    m_core.set_crash_name(instance.empty() ? *m_class_label : *m_class_label + ":" + one_line(instance));
+    m_core.set_crash_name(instance.empty() ? class_label : class_label + ":" + one_line(instance));
+    m_crash_named = true;
     m_named_as = std::move(instance);
 }
 

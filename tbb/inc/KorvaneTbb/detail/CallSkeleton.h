@@ -43,7 +43,6 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -303,8 +302,9 @@ class CallingWrapper : public PortedWrapper {
   public:
     Park* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port].get() : nullptr; }
 
-    // Before each run: the name a crash in its calls is reported under.
-    void prepare_crash_name();
+    // Before each run: the name a crash in its calls is reported under,
+    // from `class_label`, its readable class name on one line.
+    void prepare_crash_name(const std::string& class_label);
 
     // Whether an aggregating node can be told that its inputs have ended:
     // only through its serial form.
@@ -346,10 +346,9 @@ class CallingWrapper : public PortedWrapper {
   private:
     std::vector<std::unique_ptr<Park>> m_parked;
     std::function<void()> m_end_inputs;
-    // The readable class name, made at the first run (demangling costs more
-    // than the rest of a run's set-up per node), and the instance name the
-    // crash name was last made with: only a new one makes it again.
-    std::optional<std::string> m_class_label;
+    // Whether the crash name was made, and with which instance name: only a
+    // new one makes it again.
+    bool m_crash_named{false};
     std::string m_named_as;
 };
 
