@@ -8,12 +8,12 @@ using namespace KorvaneTbb;
 std::vector<Korvane::KeyDescription> DataFlowGraph::describe_keys() const
 {
     return {
-        {"max_threads", "integer", "0 to 2147483647",
+        {"max_threads", "integer", "",
          "at most this many bodies run at once and at most this many cores are busy, in every run (the limit holds "
          "for all of oneTBB in the process while the run lasts); 0 = no limit of its own: the engine is as wide as "
-         "the oneTBB arena its first run is called from (all cores outside any)"},
-        {"summary", "integer", ">= -1",
-         "one summary line per node after the run, and the run line: 0 none, 1 (or -1) the node lines at debug "
+         "the oneTBB arena its first run is called from (all cores outside any); below 0 = no limit, as 0"},
+        {"summary", "integer", "",
+         "one summary line per node after the run, and the run line: 0 none, 1 (or below 0) the node lines at debug "
          "level and the run line at info (but after a failed run), 2 (or more) all at info level"},
         {"dot", "string", "a file path or \"\"",
          "write the graph with its timings in Graphviz DOT to this file after the run; \"\" = none"},
@@ -39,8 +39,11 @@ std::vector<Korvane::KeyDescription> DataFlowGraph::describe_keys() const
          "true: run each chain of serial nodes joined one to one (a function's output port with one head, the next "
          "node's input with one tail) as one flow-graph node calling them in turn; every node is still counted, "
          "timed and named as before (see \"Fused chains\"); false: never; absent: only where both nodes' calls "
-         "take less than 1 us on average, measured on each source's first 256 messages",
+         "take less than cheap_call_us on average, measured on each source's first 256 messages",
          "automatic"},
+        {"cheap_call_us", "number", ">= 0",
+         "without fuse, an edge is fused where both nodes' mean call is shorter than this many microseconds; 0 = "
+         "none is"},
     };
 }
 

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 using Korvane::INode;
 

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 class FalseCallsStep : public RunStep {

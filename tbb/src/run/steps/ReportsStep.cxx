@@ -11,9 +11,10 @@
 
 #include "KorvaneUtil/SummaryHandoff.h"
 
-#include <limits>
 #include <memory>
 #include <sstream>
+
+using namespace KorvaneTbb::detail;
 
 namespace KorvaneTbb::steps {
 
@@ -30,8 +31,8 @@ class ReportsStep : public RunStep {
 
     void configure(const Korvane::Configuration& cfg) override
     {
-        // Below 0 only -1 has a meaning: the default level, as 1.
-        m_summary = bounded_key(cfg, "summary", m_summary, -1, std::numeric_limits<int>::max());
+        // Every value below 0 is the default level, as 1.
+        m_summary = Korvane::get<int>(cfg, "summary", m_summary);
         m_dot = file_key(cfg, "dot", m_dot);
         m_summary_json = file_key(cfg, "summary_json", m_summary_json);
         m_trace_path = file_key(cfg, "trace", m_trace_path);
