@@ -14,7 +14,6 @@
 #include <optional>
 #include <set>
 #include <tuple>
-#include <unordered_set>
 
 using namespace KorvaneTbb::detail;
 
@@ -40,7 +39,6 @@ struct DataFlowGraph::Engine {
     ThreadLimit limit{graph};
     WrapperFactory factory{graph};
     int thread_limit{0};
-    std::unordered_set<Node> nodes;
     std::map<sender_type*, Heads> heads;
     std::vector<std::unique_ptr<broadcast_t>> spreads;
     // The edges connect made, in order, and the topology they make, built
@@ -72,8 +70,9 @@ struct DataFlowGraph::Engine {
     void attach(sender_type& s, receiver_type& r);
 
     // Before a run: the results parked at ports without a head go to the
-    // heads connected since.
-    void hand_on_parked();
+    // heads connected since. Only a wrapper with an edge has heads, so the
+    // graph's vector of wrappers is enough to look through.
+    void hand_on_parked(const Topology& connected);
 
     // From here until `end_cancellable` a cancel cancels the run; one asked
     // before cancels it now.
@@ -103,17 +102,18 @@ struct DataFlowGraph::Engine {
 
 namespace {
 
-// The connected wrappers, largest total run time first. Each time is
-// converted once: a conversion in the comparison made the sort of a large
-// graph the largest part of a short run.
-std::vector<Node> by_runtime(const std::unordered_set<Node>& nodes)
+// The connected wrappers, largest total run time first, equal times in the
+// order of their first edge. Each time is converted once: a conversion in
+// the comparison made the sort of a large graph the largest part of a short
+// run.
+std::vector<Node> by_runtime(const std::vector<Node>& nodes)
 {
     std::vector<std::pair<NodeInfo::duration_t, Node>> timed;
     timed.reserve(nodes.size());
     for (const Node& node : nodes) {
         timed.emplace_back(node->info().runtime(), node);
     }
-    std::sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<Node> sorted;
     sorted.reserve(timed.size());
     for (auto& [runtime, node] : timed) {
@@ -273,9 +273,6 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     e.attach(*s, e.monitor.tap(*r, myhead));
     e.edges.push_back(edge);
     e.topology.reset();
-
-    e.nodes.insert(mytail);
-    e.nodes.insert(myhead);
     return true;
 }
 
@@ -299,10 +296,10 @@ void DataFlowGraph::Engine::attach(sender_type& s, receiver_type& r)
     tbb::flow::make_edge(*spread, r);
 }
 
-void DataFlowGraph::Engine::hand_on_parked()
+void DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
 {
     bool handed = false;
-    for (const auto& [kvnode, wrapper] : factory.seen()) {
+    for (const Node& wrapper : connected.nodes()) {
         for (std::size_t port = 0; Park* parked = wrapper->parked(port); ++port) {
             if (parked->empty()) {
                 continue;
@@ -374,7 +371,7 @@ bool DataFlowGraph::run()
     // limit: a worker woken outside it would spin beside the run.
     e.limit.run(e.thread_limit, [&] {
         e.numbering.prepare(run.graph, e.monitor);
-        e.hand_on_parked();
+        e.hand_on_parked(run.graph);
         e.monitor.begin();
         each_step([&](RunStep& step) { step.begin(run); });
         if (failure) {
@@ -411,7 +408,7 @@ bool DataFlowGraph::run()
         }
     });
     e.end_cancellable();
-    run.by_runtime = by_runtime(e.nodes);
+    run.by_runtime = by_runtime(run.graph.nodes());
     run.figures = e.monitor.end(run.by_runtime, failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed,
                                 failed_in);
     if (run.figures.outcome == RunFigures::Outcome::interrupted) {
@@ -447,9 +444,9 @@ void DataFlowGraph::cancel()
 
 std::vector<NodeStatistics> DataFlowGraph::statistics() const
 {
-    const Engine& e = *m_engine;
+    Engine& e = *m_engine;
     std::vector<NodeStatistics> figures;
-    for (const Node& node : by_runtime(e.nodes)) {
+    for (const Node& node : by_runtime(e.graph_now().nodes())) {
         const NodeInfo& info = node->info();
         figures.push_back({demangle(info.inode()->type_name()), info.instance_name(), info.calls(),
                            info.runtime().count(), info.max_runtime().count(), node->lines().false_calls(),

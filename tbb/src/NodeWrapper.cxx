@@ -1,4 +1,5 @@
 #include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/detail/CallSkeleton.h"
 #include "KorvaneIface/INamed.h"
 #include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/Type.h"
@@ -72,20 +73,32 @@ void NodeLines::write(const char* line)
         std::fputs(line, stderr);
     }
     else if (n == shown) {
-        report("TbbFlow: " + m_node + ": " + std::to_string(shown) +
+        report("TbbFlow: " + (m_node ? Korvane::node_name(*m_node) : "(unknown)") + ": " + std::to_string(shown) +
                " lines written; further ones are left out, and the summary counts the calls that returned false\n");
     }
 }
 
 void NodeWrapper::set_node(INode::pointer node)
 {
-    m_lines.set_node(Korvane::node_name(*node));
+    m_lines.set_node(node.get());
     m_info.set(std::move(node));
 }
 
 std::string KorvaneTbb::node_label(const NodeWrapper& node)
 {
     return one_line(Korvane::node_name(*node.info().inode()));
+}
+
+void CallingWrapper::prepare_crash_name(const std::string& class_label)
+{
+    std::string instance = Korvane::instance_name_of(*info().inode());
+    if (m_crash_named && instance == m_named_as) {
+        return;
+    }
+    // Escaping works per character, so the two halves escape apart.
+    m_core.set_crash_name(instance.empty() ? class_label : class_label + ":" + one_line(instance));
+    m_crash_named = true;
+    m_named_as = std::move(instance);
 }
 
 std::string KorvaneTbb::port_label(const NodeWrapper& node, std::size_t port)

@@ -226,6 +226,29 @@ TEST(Aggregating, WarnsWhereItsCategoryCannotBeTold)
     EXPECT_NE(warnings.front().find("is never told that its inputs have ended"), std::string::npos) << warnings.front();
 }
 
+// A node connected after a run is told in the run in which its inputs end,
+// and one whose category cannot be told is warned about once, not per run.
+TEST(Aggregating, ANodeConnectedAfterARunIsToldInItsOwn)
+{
+    LogCapture log;
+    DataFlowGraph dfg;
+    without_summary(dfg);
+    auto first = std::make_shared<SumFunction>();
+    auto first_sink = std::make_shared<RecordingSink>();
+    in_line(dfg, std::make_shared<CountingSource>(3), first, first_sink);
+    ASSERT_TRUE(dfg.run());
+    auto later = std::make_shared<SumFunction>();
+    auto later_sink = std::make_shared<AggregatingSink>();
+    in_line(dfg, std::make_shared<CountingSource>(4), later, later_sink);
+    ASSERT_TRUE(dfg.run());
+    ASSERT_TRUE(dfg.run());
+    EXPECT_EQ(first->told, 1);
+    EXPECT_EQ(later->told, 1);
+    EXPECT_EQ(later_sink->seen, (std::vector<int>{0, 1, 2, 3, 6}));
+    EXPECT_FALSE(later_sink->told);
+    EXPECT_EQ(log.texts(spdlog::level::warn).size(), 1u);
+}
+
 // A run that a node's exception ends tells nobody: the aggregate would be partial.
 TEST(Aggregating, IsNotToldWhenTheRunFails)
 {

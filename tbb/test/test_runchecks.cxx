@@ -221,7 +221,21 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Cycles,
                                                          ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
                                                          ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
                                                      },
-                                                     {}}),
+                                                     {}},
+                                           CycleCase{"NoneWhereTwoPathsMeet",
+                                                     [](DataFlowGraph& dfg, const auto& n) {
+                                                         ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[0], n[2], 0, 0));
+                                                     },
+                                                     {}},
+                                           CycleCase{"BehindAnAcyclicPart",
+                                                     [](DataFlowGraph& dfg, const auto& n) {
+                                                         ASSERT_TRUE(dfg.connect(n[0], n[1], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[1], n[2], 0, 0));
+                                                         ASSERT_TRUE(dfg.connect(n[2], n[1], 0, 0));
+                                                     },
+                                                     {"F:b[0] -> F:c[0], F:c[0] -> F:b[0]"}}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 namespace {

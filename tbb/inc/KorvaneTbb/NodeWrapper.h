@@ -110,7 +110,7 @@ class NodeInfo {
     using time_point_t = clock_t::ticks;
 
     void set(INode::pointer node) { m_inode = std::move(node); }
-    INode::pointer inode() const { return m_inode; }
+    const INode::pointer& inode() const { return m_inode; }
 
     // The node's instance name, or "(unknown)" when it has none: the
     // summary line's.
@@ -251,6 +251,10 @@ class NodeWrapper {
     // Endpoint i is port i of the host node; a side without ports is empty.
     virtual sender_port_vector sender_ports() { return {}; }
     virtual receiver_port_vector receiver_ports() { return {}; }
+    // How many there are, without a copy of the lists: the topology asks
+    // for every node.
+    virtual std::size_t sender_count() { return sender_ports().size(); }
+    virtual std::size_t receiver_count() { return receiver_ports().size(); }
 
     // Called once by the run before it waits; only sources act on it.
     virtual void initialize() {}

@@ -52,8 +52,43 @@ graph_edges_t cycle_through(const graph_t& g, std::size_t start, const std::vect
     return {};
 }
 
+// Whether the graph has no cycle: every node comes in Kahn's order. The
+// common case, told without building a second graph.
+bool acyclic(const Topology& graph)
+{
+    const std::size_t n = graph.nodes().size();
+    std::vector<std::size_t> waiting(n);  // the edges into a node not yet passed
+    std::vector<Topology::node_id> ready;
+    for (Topology::node_id id = 0; id < n; ++id) {
+        for (std::size_t port = 0; port < graph.inputs(id); ++port) {
+            waiting[id] += graph.into(id, port).size();
+        }
+        if (waiting[id] == 0) {
+            ready.push_back(id);
+        }
+    }
+    std::size_t passed = 0;
+    while (!ready.empty()) {
+        const Topology::node_id at = ready.back();
+        ready.pop_back();
+        ++passed;
+        for (std::size_t port = 0; port < graph.outputs(at); ++port) {
+            for (const std::size_t e : graph.out_of(at, port)) {
+                const Topology::node_id head = graph.id_of(*graph.edges()[e].head);
+                if (--waiting[head] == 0) {
+                    ready.push_back(head);
+                }
+            }
+        }
+    }
+    return passed == n;
+}
+
 std::vector<Cycle> cycles(const Topology& graph)
 {
+    if (acyclic(graph)) {
+        return {};
+    }
     const std::vector<Node>& nodes = graph.nodes();
     const graph_edges_t& edges = graph.edges();
     graph_t g(nodes.size());

@@ -21,12 +21,20 @@ Topology::edge_ids& at(std::vector<Topology::edge_ids>& ports, std::size_t port)
 
 Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges))
 {
+    // A chain has one node more than it has edges: room for that much at
+    // once, not a rehash and a move of every list as the graph grows.
+    const std::size_t nodes = m_edges.size() + 1;
+    m_ids.reserve(nodes);
+    m_nodes.reserve(nodes);
+    m_into.reserve(nodes);
+    m_out_of.reserve(nodes);
     for (const auto& edge : m_edges) {
-        for (const Node& node : {edge.tail, edge.head}) {
-            if (m_ids.emplace(node.get(), m_nodes.size()).second) {
-                m_nodes.push_back(node);
-                m_into.emplace_back(node->receiver_ports().size());
-                m_out_of.emplace_back(node->sender_ports().size());
+        // By address: a list of the two pointers would copy them.
+        for (const Node* node : {&edge.tail, &edge.head}) {
+            if (m_ids.emplace(node->get(), m_nodes.size()).second) {
+                m_nodes.push_back(*node);
+                m_into.emplace_back((*node)->receiver_count());
+                m_out_of.emplace_back((*node)->sender_count());
             }
         }
     }

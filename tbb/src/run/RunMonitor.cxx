@@ -3,6 +3,8 @@
 #include "report/Trace.h"
 #include "KorvaneTbb/detail/AllocationGuard.h"
 
+#include <stdexcept>
+
 using namespace KorvaneTbb::detail;
 
 using namespace KorvaneTbb;
@@ -10,31 +12,44 @@ using Korvane::INode;
 
 thread_local std::uint64_t KorvaneTbb::detail::counted_in_run = 0;
 
+namespace {
+
+// The wrapper keeps its own watch: no map from every wrapper to it.
+CallWatch& watch_at(const NodeWrapper& wrapper)
+{
+    CallWatch* watch = wrapper.info().watch();
+    if (!watch) {
+        throw std::logic_error("RunMonitor: " + node_label(wrapper) + " is not watched");
+    }
+    return *watch;
+}
+
+}  // namespace
+
 void RunMonitor::watch(const Node& wrapper)
 {
-    if (m_by_wrapper.count(wrapper.get())) {
+    if (wrapper->info().watch()) {
         return;
     }
     const auto category = wrapper->info().inode()->category();
     // A join or fan-in takes one input from each port per call; a source
     // none; every other node one.
     const bool gathers = category == INode::joinNode || category == INode::faninNode;
-    const std::size_t taken = category == INode::sourceNode ? 0 : gathers ? wrapper->receiver_ports().size() : 1;
+    const std::size_t taken = category == INode::sourceNode ? 0 : gathers ? wrapper->receiver_count() : 1;
     auto watch = std::make_unique<CallWatch>(taken, m_threads, static_cast<std::uint32_t>(m_watches.size()));
     wrapper->set_watch(watch.get());
-    m_by_wrapper.emplace(wrapper.get(), watch.get());
     m_watches.push_back({wrapper, category, std::move(watch)});
 }
 
 receiver_type& RunMonitor::tap(receiver_type& port, const Node& head)
 {
     watch(head);
-    return *m_taps.emplace_back(std::make_unique<InputTap>(m_graph, port, *m_by_wrapper.at(head.get())));
+    return *m_taps.emplace_back(std::make_unique<InputTap>(m_graph, port, watch_at(*head)));
 }
 
-const CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) const { return *m_by_wrapper.at(&wrapper); }
+const CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) const { return watch_at(wrapper); }
 
-CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) { return *m_by_wrapper.at(&wrapper); }
+CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) { return watch_at(wrapper); }
 
 std::vector<std::pair<Node, std::string>> RunMonitor::watched() const
 {

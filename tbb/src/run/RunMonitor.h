@@ -13,7 +13,6 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace KorvaneTbb {
@@ -71,7 +70,6 @@ class RunMonitor : public Korvane::WatchedRun {
     };
     // In the order the wrappers were first watched: their numbers.
     std::vector<Watched> m_watches;
-    std::unordered_map<const NodeWrapper*, CallWatch*> m_by_wrapper;
     std::vector<std::unique_ptr<InputTap>> m_taps;
     std::atomic<bool> m_cancelled{false};
     NodeInfo::time_point_t m_began{0};

@@ -306,8 +306,9 @@ class CallingWrapper : public PortedWrapper {
   public:
     Park* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port].get() : nullptr; }
 
-    // Before each run: the name a crash in its calls is reported under.
-    void prepare_crash_name() { m_core.set_crash_name(node_label(*this)); }
+    // Before each run: the name a crash in its calls is reported under,
+    // from `class_label`, its readable class name on one line.
+    void prepare_crash_name(const std::string& class_label);
 
     // Whether an aggregating node can be told that its inputs have ended:
     // only through its serial form.
@@ -349,6 +350,10 @@ class CallingWrapper : public PortedWrapper {
   private:
     std::vector<std::unique_ptr<Park>> m_parked;
     std::function<void()> m_end_inputs;
+    // Whether the crash name was made, and with which instance name: only a
+    // new one makes it again.
+    bool m_crash_named{false};
+    std::string m_named_as;
 };
 
 }  // namespace KorvaneTbb::detail

@@ -11,6 +11,8 @@
     "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
 #endif
 
+#include "KorvaneIface/INode.h"
+
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -21,8 +23,10 @@ class NodeLines {
   public:
     static constexpr std::size_t shown = 10;
 
-    // `node` names the node in the line that ends the written ones.
-    void set_node(std::string node) { m_node = std::move(node); }
+    // `node` is named in the line that ends the written ones, by its name
+    // then: few nodes write that many, and naming every node up front cost
+    // a demangling per node at connect.
+    void set_node(const Korvane::INode* node) { m_node = node; }
 
     void returned_false(const char* line)
     {
@@ -36,7 +40,7 @@ class NodeLines {
     std::size_t false_calls() const { return m_false.load(std::memory_order_relaxed); }
 
   private:
-    std::string m_node;
+    const Korvane::INode* m_node{nullptr};
     // Atomic: calls of one node may overlap.
     std::atomic<std::size_t> m_false{0};
     std::atomic<std::size_t> m_written{0};

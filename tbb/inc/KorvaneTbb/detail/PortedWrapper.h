@@ -18,6 +18,8 @@ class PortedWrapper : public NodeWrapper {
   public:
     sender_port_vector sender_ports() override { return m_sender_ports; }
     receiver_port_vector receiver_ports() override { return m_receiver_ports; }
+    std::size_t sender_count() override { return m_sender_ports.size(); }
+    std::size_t receiver_count() override { return m_receiver_ports.size(); }
 
   protected:
     // One sequencer behind each of `ports`, in port order. Successors attach

@@ -6,6 +6,8 @@
 
 #include <fmt/ranges.h>
 
+#include <vector>
+
 using namespace KorvaneTbb::detail;
 
 namespace KorvaneTbb::steps {
@@ -20,9 +22,10 @@ class FalseCallsStep : public RunStep {
 
     void begin(RunContext& run) override
     {
-        m_before.clear();
-        for (const Node& node : run.graph.nodes()) {
-            m_before[node.get()] = node->lines().false_calls();
+        const auto& nodes = run.graph.nodes();
+        m_before.resize(nodes.size());
+        for (std::size_t id = 0; id < nodes.size(); ++id) {
+            m_before[id] = nodes[id]->lines().false_calls();
         }
     }
 
@@ -50,18 +53,19 @@ class FalseCallsStep : public RunStep {
     std::vector<std::pair<const NodeWrapper*, std::size_t>> false_calls(const RunContext& run) const
     {
         std::vector<std::pair<const NodeWrapper*, std::size_t>> out;
-        for (const Node& node : run.graph.nodes()) {
-            const auto before = m_before.find(node.get());
-            const std::size_t n = node->lines().false_calls() - (before == m_before.end() ? 0 : before->second);
+        const auto& nodes = run.graph.nodes();
+        for (std::size_t id = 0; id < nodes.size(); ++id) {
+            const std::size_t n = nodes[id]->lines().false_calls() - (id < m_before.size() ? m_before[id] : 0);
             if (n != 0) {
-                out.emplace_back(node.get(), n);
+                out.emplace_back(nodes[id].get(), n);
             }
         }
         return out;
     }
 
     bool m_fail{false};
-    std::unordered_map<const NodeWrapper*, std::size_t> m_before;
+    // By node id: the graph does not change within a run.
+    std::vector<std::size_t> m_before;
 };
 
 std::unique_ptr<RunStep> false_calls() { return std::make_unique<FalseCallsStep>(); }

@@ -7,11 +7,14 @@
 // end. A ring of aggregating nodes, where each is upstream of another, is
 // told all at once.
 #include "KorvaneTbb/SourceCat.h"
+#include "run/PerGraph.h"
 #include "run/RunMonitor.h"
 #include "run/RunStep.h"
 
 #include <memory>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace KorvaneTbb::steps {
 
@@ -23,18 +26,7 @@ bool aggregating(const Node& node) { return dynamic_cast<Korvane::IAggregating*>
 
 class InputsEndedStep : public RunStep {
   public:
-    void begin(RunContext& run) override
-    {
-        for (const Node& node : run.graph.nodes()) {
-            auto* calling = dynamic_cast<CallingWrapper*>(node.get());
-            if (aggregating(node) && !(calling && calling->can_end_inputs()) && m_warned.insert(node.get()).second) {
-                run.log.warn(
-                    "{}: its category has no final call, so it is never told that its inputs have ended "
-                    "(IAggregating is for function, queued-output, join, fan-in and fan-out nodes)",
-                    node_label(*node));
-            }
-        }
-    }
+    void begin(RunContext& run) override { endable_now(run); }
 
     bool idle(RunContext& run) override
     {
@@ -43,11 +35,8 @@ class InputsEndedStep : public RunStep {
         }
         const Topology& graph = run.graph;
         std::unordered_set<Topology::node_id> waiting;
-        for (Topology::node_id id = 0; id < graph.nodes().size(); ++id) {
-            const Node& node = graph.nodes()[id];
-            auto* calling = dynamic_cast<CallingWrapper*>(node.get());
-            if (aggregating(node) && calling && calling->can_end_inputs() && !m_told.count(node.get()) &&
-                sources_ended(graph, id)) {
+        for (const auto& [id, calling] : endable_now(run)) {
+            if (!m_told.count(calling) && sources_ended(graph, id)) {
                 waiting.insert(id);
             }
         }
@@ -69,6 +58,37 @@ class InputsEndedStep : public RunStep {
     }
 
   private:
+    using endable_t = std::vector<std::pair<Topology::node_id, CallingWrapper*>>;
+
+    const endable_t& endable_now(RunContext& run)
+    {
+        return m_endable.of(run.graph, [&](const Topology& graph) { return endable(graph, run.log); });
+    }
+
+    // The aggregating nodes that can be told, by id; a warning for each one
+    // that cannot, once.
+    endable_t endable(const Topology& graph, spdlog::logger& log)
+    {
+        endable_t out;
+        for (Topology::node_id id = 0; id < graph.nodes().size(); ++id) {
+            const Node& node = graph.nodes()[id];
+            if (!aggregating(node)) {
+                continue;
+            }
+            auto* calling = dynamic_cast<CallingWrapper*>(node.get());
+            if (calling && calling->can_end_inputs()) {
+                out.emplace_back(id, calling);
+            }
+            else if (m_warned.insert(node.get()).second) {
+                log.warn(
+                    "{}: its category has no final call, so it is never told that its inputs have ended "
+                    "(IAggregating is for function, queued-output, join, fan-in and fan-out nodes)",
+                    node_label(*node));
+            }
+        }
+        return out;
+    }
+
     // Whether every source that feeds `id` has ended its stream.
     static bool sources_ended(const Topology& graph, Topology::node_id id)
     {
@@ -109,6 +129,9 @@ class InputsEndedStep : public RunStep {
 
     std::unordered_set<const NodeWrapper*> m_told;
     std::unordered_set<const NodeWrapper*> m_warned;
+    // What a node is and can be told never changes: looked at again only
+    // when connect changed the graph.
+    PerGraph<endable_t> m_endable;
 };
 
 std::unique_ptr<RunStep> inputs_ended() { return std::make_unique<InputsEndedStep>(); }

@@ -26,9 +26,12 @@ class SlowCallsStep : public RunStep, public CallListener {
         m_slow = m_slow_ms > 0
                      ? CallClock::to_ticks(std::chrono::nanoseconds(static_cast<std::int64_t>(m_slow_ms * 1e6)))
                      : 0;
+        if (m_slow <= 0) {
+            return;
+        }
         const auto watched = run.monitor.watched();
         m_counts = std::make_unique<std::atomic<std::size_t>[]>(watched.size());
-        for (std::size_t i = 0; m_slow > 0 && i < watched.size(); ++i) {
+        for (std::size_t i = 0; i < watched.size(); ++i) {
             m_counts[i] = 0;
             run.monitor.watch_of(*watched[i].first).listen(this);
         }
