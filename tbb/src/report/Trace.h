@@ -44,7 +44,7 @@ struct TraceNode {
 // The most events a trace keeps: 4 GB of events while the run lasts.
 constexpr std::size_t max_trace_events = 100000000;
 
-class Trace : public CallListener {
+class Trace final : public CallListener {
   public:
     // Keeps at most max_trace_events, whatever `max_events` says.
     explicit Trace(std::size_t max_events);

@@ -20,6 +20,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTbb {
@@ -28,6 +29,10 @@ class RunMonitor;
 
 // What a step sees of the engine and of the run.
 struct RunContext {
+    RunContext(spdlog::logger& log_to, std::string engine_name, const Topology& topology, RunMonitor& run_monitor)
+      : log(log_to), engine(std::move(engine_name)), graph(topology), monitor(run_monitor)
+    {}
+
     spdlog::logger& log;
     // "TbbDataFlowGraph" or "TbbDataFlowGraph:name", as reports title it.
     std::string engine;
