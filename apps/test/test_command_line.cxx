@@ -92,8 +92,8 @@ TEST(Runner, UnknownLevelInTheEnvironmentIsWarnedAbout)
 // a fresh root or a batch job may have none, and then nothing is coloured.
 TEST(Runner, NoColorTurnsColourOff)
 {
-    const std::string cmd =
-        std::string("TERM=xterm script -qec \"'") + KORVANE_RUN + "' " + ex + "--no-progress nodes.json flow.json\" /dev/null";
+    const std::string cmd = std::string("TERM=xterm script -qec \"'") + KORVANE_RUN + "' " + ex +
+                            "--no-progress nodes.json flow.json\" /dev/null";
     const std::string configs = std::string("cd '") + KORVANE_CONFIGS + "' && ";
     const Outcome coloured = shell(configs + cmd);
     if (coloured.status != 0) {

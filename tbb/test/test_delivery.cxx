@@ -114,8 +114,8 @@ TEST_P(EveryHead, ConnectedAfterARunGetsWhatThePortMadeWithoutHeads)
         for (size_t h = 0; h < late[port].size(); ++h) {
             EXPECT_TRUE(category.one_order ? late[port][h] == alone[port][0]
                                            : sorted(late[port][h]) == sorted(alone[port][0]))
-                << "port " << port << ", head " << h << ": " << late[port][h].size() << " of "
-                << alone[port][0].size() << " messages, or in another order";
+                << "port " << port << ", head " << h << ": " << late[port][h].size() << " of " << alone[port][0].size()
+                << " messages, or in another order";
         }
     }
 }

@@ -225,9 +225,8 @@ class RandomGraph {
         auto node = std::make_shared<ItemFunction>(opt);
         note("function" + at_once(opt.parallel_calls));
         lanes_t out;
-        apply(
-            feed(take_some(), node, 0), opt.id, 0,
-            [&](Item i) { return std::vector<Item>{rules::function(opt.id, i)}; }, out);
+        const auto rule = [&](Item i) { return std::vector<Item>{rules::function(opt.id, i)}; };
+        apply(feed(take_some(), node, 0), opt.id, 0, rule, out);
         m_open.push_back({node, 0, std::move(out)});
     }
 
@@ -241,8 +240,8 @@ class RandomGraph {
         auto node = std::make_shared<ItemQueuedout>(opt);
         note("queuedout" + at_once(opt.concurrency));
         lanes_t out;
-        apply(
-            feed(take_some(), node, 0), opt.id, 0, [&](Item i) { return rules::queuedout(opt.id, i); }, out);
+        const auto rule = [&](Item i) { return rules::queuedout(opt.id, i); };
+        apply(feed(take_some(), node, 0), opt.id, 0, rule, out);
         m_open.push_back({node, 0, std::move(out)});
     }
 
@@ -286,8 +285,8 @@ class RandomGraph {
         const lanes_t in = feed(take_some(), node, 0);
         for (size_t port = 0; port < opt.outputs; ++port) {
             lanes_t out;
-            apply(
-                in, opt.id, port, [&](Item i) { return std::vector<Item>{rules::fanout(opt.id, i, port)}; }, out);
+            const auto rule = [&](Item i) { return std::vector<Item>{rules::fanout(opt.id, i, port)}; };
+            apply(in, opt.id, port, rule, out);
             m_open.push_back({node, port, std::move(out)});
         }
     }
@@ -307,8 +306,8 @@ class RandomGraph {
         for (size_t out = 0; out < opt.outputs; ++out) {
             lanes_t lanes;
             for (size_t in = 0; in < ins.size(); ++in) {
-                apply(
-                    ins[in], opt.id, in * 4 + out, [&](Item i) { return rules::hydra(opt.id, i, in, out); }, lanes);
+                const auto rule = [&](Item i) { return rules::hydra(opt.id, i, in, out); };
+                apply(ins[in], opt.id, in * 4 + out, rule, lanes);
             }
             m_open.push_back({node, out, std::move(lanes)});
         }

@@ -188,8 +188,9 @@ class Call {
 template <class Shape, std::size_t N>
 class SerialBody {
   public:
-    using mfunc_node = tbb::flow::multifunction_node<typename Shape::input,
-                                                     typename Korvane::type_repeater<N, msg_t>::type, tbb::flow::queueing>;
+    using mfunc_node =
+        tbb::flow::multifunction_node<typename Shape::input, typename Korvane::type_repeater<N, msg_t>::type,
+                                      tbb::flow::queueing>;
     using ports_type = typename mfunc_node::output_ports_type;
     using parks_type = std::array<park_node*, N>;
 
