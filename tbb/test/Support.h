@@ -13,6 +13,7 @@
 #include "graph/GraphCheck.h"
 #include "KorvaneUtil/Logging.h"
 
+#include <oneapi/tbb/task_arena.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <atomic>
@@ -119,6 +120,11 @@ class Overlap {
     std::atomic<int> m_inside{0};
     std::atomic<int> m_most{0};
 };
+
+// Whether a graph in the default arena can have two calls inside a node at
+// once: not where oneTBB runs one thread (one CPU). A test that needs calls to
+// overlap skips there rather than wait out await_company for nothing.
+inline bool calls_can_overlap() { return tbb::this_task_arena::max_concurrency() > 1; }
 
 // Emits 0 .. count-1, then ends its stream.
 class CountingSource : public Korvane::ISourceNode<int>, public Korvane::Aux::Logger {

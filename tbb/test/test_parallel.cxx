@@ -269,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Categories, ParallelCalls,
 // of order, the k-th result must still meet the k-th value of the other port.
 TEST(ParallelCallsJoin, JoinBehindAParallelNodePairsTheRightRecords)
 {
+    if (!calls_can_overlap()) {
+        GTEST_SKIP() << "one thread: the function node's calls cannot finish out of order";
+    }
     NodeOptions fopt;
     fopt.id = 2;
     fopt.max_spin_us = max_spin_us;

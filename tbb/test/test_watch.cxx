@@ -91,6 +91,9 @@ class Watch : public ::testing::Test {
 
 TEST_F(Watch, TraceHasEveryCallOnceWithItsThreadTimesAndMessage)
 {
+    if (!calls_can_overlap()) {
+        GTEST_SKIP() << "one thread: the queued-output node's calls cannot overlap";
+    }
     connect();
     ASSERT_TRUE(dfg.run());
     const auto trace = json("trace.json");
