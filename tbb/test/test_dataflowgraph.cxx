@@ -115,6 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 [] { return std::make_shared<RecordingSink>(); }, 0, 0,
                 "no tail node wrapper for (anonymous namespace)::Shape"},
+        // A value outside the host's categories, which no wrapper can ever claim.
+        Refusal{"NoTailWrapperOutsideTheCategories",
+                [] {
+                    return std::make_shared<Shape>(static_cast<INode::NodeCategory>(42), std::vector<std::string>{},
+                                                   std::vector<std::string>{kInt});
+                },
+                [] { return std::make_shared<RecordingSink>(); }, 0, 0,
+                "no tail node wrapper for (anonymous namespace)::Shape"},
         Refusal{"NoHeadWrapper", [] { return std::make_shared<CountingSource>(); },
                 [] {
                     return std::make_shared<Shape>(INode::multioutNode, std::vector<std::string>{kInt},

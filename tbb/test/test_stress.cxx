@@ -6,7 +6,7 @@
 //
 //   KORVANE_STRESS=1        more and larger graphs
 //   KORVANE_STRESS_SEED=N   only the graph of seed N
-#include "ItemNodes.h"
+#include "Categories.h"
 #include "KorvaneUtil/Type.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +28,10 @@ namespace {
 
 bool stress() { return std::getenv("KORVANE_STRESS") && std::string(std::getenv("KORVANE_STRESS")) != "0"; }
 
-// The categories that sit between sources and sinks.
-const std::vector<INode::NodeCategory> inner_categories = {
-    INode::functionNode, INode::queuedoutNode, INode::joinNode, INode::faninNode, INode::fanoutNode, INode::hydraNode,
-};
+// The categories that sit between sources and sinks: each needs its own
+// case in RandomGraph::add, which fails for one it lacks.
+const std::vector<CategoryRow> inner_categories =
+    categories_where([](const CategoryRow& row) { return has_inputs(row) && has_outputs(row); });
 
 class RandomGraph {
   public:
@@ -44,7 +44,7 @@ class RandomGraph {
             add_source(items);
         }
         for (size_t n = 3 + pick(6); n > 0; --n) {
-            add(inner_categories[pick(inner_categories.size())]);
+            add(inner_categories[pick(inner_categories.size())].category);
         }
         while (!m_open.empty()) {
             add_sink();

@@ -4,7 +4,7 @@
 // still writes all of it. Each file is read back and held against what the
 // nodes counted themselves.
 #include "TestDir.h"
-#include "ItemNodes.h"
+#include "Categories.h"
 
 #include "KorvaneTbb/DataFlowGraph.h"
 #include "report/Trace.h"
