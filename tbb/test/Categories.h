@@ -9,7 +9,9 @@
 #include "ItemNodes.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -30,44 +32,31 @@ struct CategoryRow {
 
 inline void PrintTo(const CategoryRow& row, std::ostream* os) { *os << row.name; }
 
+// The test node N with `inputs` and `outputs` ports.
+template <class N, std::size_t inputs, std::size_t outputs>
+INode::pointer shaped(NodeOptions opt, std::uint64_t)
+{
+    opt.inputs = inputs;
+    opt.outputs = outputs;
+    return std::make_shared<N>(opt);
+}
+
+inline INode::pointer source_of(NodeOptions opt, std::uint64_t items)
+{
+    return std::make_shared<ItemSource>(opt, items);
+}
+
 inline const std::vector<CategoryRow>& categories()
 {
     static const std::vector<CategoryRow> rows = {
-        {"Source", INode::sourceNode,
-         [](NodeOptions opt, std::uint64_t items) -> INode::pointer {
-             return std::make_shared<ItemSource>(opt, items);
-         }},
-        {"Sink", INode::sinkNode,
-         [](NodeOptions opt, std::uint64_t) -> INode::pointer { return std::make_shared<ItemSink>(opt); }},
-        {"Function", INode::functionNode,
-         [](NodeOptions opt, std::uint64_t) -> INode::pointer { return std::make_shared<ItemFunction>(opt); }, true,
-         true},
-        {"Queuedout", INode::queuedoutNode,
-         [](NodeOptions opt, std::uint64_t) -> INode::pointer { return std::make_shared<ItemQueuedout>(opt); }},
-        {"Join", INode::joinNode,
-         [](NodeOptions opt, std::uint64_t) -> INode::pointer {
-             opt.inputs = 2;
-             return std::make_shared<ItemJoin>(opt);
-         },
-         true, true},
-        {"Fanin", INode::faninNode,
-         [](NodeOptions opt, std::uint64_t) -> INode::pointer {
-             opt.inputs = 3;
-             return std::make_shared<ItemFanin>(opt);
-         }},
-        {"Fanout", INode::fanoutNode,
-         [](NodeOptions opt, std::uint64_t) -> INode::pointer {
-             opt.outputs = 3;
-             return std::make_shared<ItemFanout>(opt);
-         },
-         true, true},
-        {"Hydra", INode::hydraNode,
-         [](NodeOptions opt, std::uint64_t) -> INode::pointer {
-             opt.inputs = 2;
-             opt.outputs = 2;
-             return std::make_shared<ItemHydra>(opt);
-         },
-         false},
+        {"Source", INode::sourceNode, source_of},
+        {"Sink", INode::sinkNode, shaped<ItemSink, 1, 0>},
+        {"Function", INode::functionNode, shaped<ItemFunction, 1, 1>, true, true},
+        {"Queuedout", INode::queuedoutNode, shaped<ItemQueuedout, 1, 1>},
+        {"Join", INode::joinNode, shaped<ItemJoin, 2, 1>, true, true},
+        {"Fanin", INode::faninNode, shaped<ItemFanin, 3, 1>},
+        {"Fanout", INode::fanoutNode, shaped<ItemFanout, 1, 3>, true, true},
+        {"Hydra", INode::hydraNode, shaped<ItemHydra, 2, 2>, false},
     };
     return rows;
 }
