@@ -82,12 +82,15 @@ class LogCapture {
 };
 
 // The texts that `capture` holds from the logger `name` ("assert" for the
-// assertion hook, "tbb/DataFlowGraph" for refused edges), in order.
-inline std::vector<std::string> texts_from(const LogCapture& capture, const std::string& name)
+// assertion hook, "tbb/DataFlowGraph" for refused edges), in order, of
+// `at_least` or a higher level: a test that counts the lines it is about
+// names their level, so that a step's own lower lines do not count.
+inline std::vector<std::string> texts_from(const LogCapture& capture, const std::string& name,
+                                           spdlog::level::level_enum at_least = spdlog::level::trace)
 {
     std::vector<std::string> out;
     for (const auto& r : capture.records()) {
-        if (r.logger == name) {
+        if (r.logger == name && r.level >= at_least) {
             out.push_back(r.text);
         }
     }

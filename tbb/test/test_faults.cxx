@@ -173,7 +173,7 @@ TEST_P(FaultyNode, RunRethrowsItsExceptionNamingTheNodeAndEverythingIsFreed)
         const std::string origin =
             cls + ":item" + std::to_string(faulty_id) + " (message " + std::to_string(f.item) + ")";
         EXPECT_EQ(f.origin, origin);
-        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"),
+        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph", spdlog::level::critical),
                   std::vector<std::string>{"run failed in " + origin + ": " + what});
         EXPECT_EQ(refusal_of_rerun(dfg), refusal + origin + ": " + what);
     }
@@ -264,7 +264,7 @@ TEST(Faults, TwoAtOnceLeaveRunAsOne)
         EXPECT_EQ(f.what, "node " + id + " fault at call 5");
         const std::string origin = "KorvaneTbb::test::ItemFunction:item" + id + " (message 4)";
         EXPECT_EQ(f.origin, origin);
-        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"),
+        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph", spdlog::level::critical),
                   std::vector<std::string>{"run failed in " + origin + ": " + f.what});
     }
     // Only the one that left is still held, noted for whoever caught it.
@@ -343,7 +343,7 @@ TEST_P(ThrownKind, PassesUnchangedAndIsNamed)
     // A node without an instance name is named by its class.
     const std::string origin = "KorvaneTbb::test::ApplyFunction (message 3)";
     EXPECT_EQ(Korvane::origin_of(e), origin);
-    EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"),
+    EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph", spdlog::level::critical),
               std::vector<std::string>{"run failed in " + origin + ": " + k.said});
     try {
         std::rethrow_exception(e);
