@@ -15,6 +15,7 @@
 #include "graph/Topology.h"
 #include "report/RunFigures.h"
 #include "KorvaneUtil/Configuration.h"
+#include "KorvaneIface/IDescribed.h"
 
 #include <spdlog/logger.h>
 
@@ -65,8 +66,10 @@ class RunStep {
   public:
     virtual ~RunStep() = default;
 
-    // The step's keys in the engine's configuration: their defaults, and
-    // the values given (an absent key keeps what it was).
+    // The step's keys in the engine's configuration: what each means (for
+    // --describe and the documented table of keys, in this order), their
+    // defaults, and the values given (an absent key keeps what it was).
+    virtual std::vector<Korvane::KeyDescription> keys() const { return {}; }
     virtual void defaults(Korvane::Configuration&) const {}
     virtual void configure(const Korvane::Configuration&) {}
 

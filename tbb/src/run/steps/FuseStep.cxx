@@ -25,6 +25,13 @@ Fusable* fusable(const Node& node) { return dynamic_cast<Fusable*>(node.get()); 
 
 class FuseStep : public RunStep {
   public:
+    std::vector<Korvane::KeyDescription> keys() const override
+    {
+        return {{"fuse", "boolean", "",
+                 "run each chain of serial nodes joined one to one (a function's output port with one head, the "
+                 "next node's input with one tail) as one flow-graph node calling them in turn; every node is still "
+                 "counted, timed and named as before (see \"Fused chains\")"}};
+    }
     void defaults(Korvane::Configuration& cfg) const override { cfg["fuse"] = m_fuse; }
     void configure(const Korvane::Configuration& cfg) override { m_fuse = Korvane::get<bool>(cfg, "fuse", m_fuse); }
 
