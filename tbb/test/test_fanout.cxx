@@ -1,6 +1,7 @@
 #include "Support.h"
 #include "KorvaneIface/IFanoutNode.h"
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Type.h"
 
 #include <gtest/gtest.h>
