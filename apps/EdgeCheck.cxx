@@ -1,8 +1,12 @@
 #include "EdgeCheck.h"
+#include "Nearest.h"
 #include "Registry.h"
 
 #include "KorvaneUtil/DfpGraph.h"
+#include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/String.h"
+
+#include <algorithm>
 
 using namespace Korvane;
 using namespace Korvane::Run;
@@ -20,8 +24,9 @@ std::string quoted_list(const std::set<std::string>& names)
 
 }  // namespace
 
-void Korvane::Run::check_edges(const std::string& where, const Configuration& cfg, const configured_t& configured,
-                               const std::vector<std::string>& plugins, const Log::logptr_t& log)
+std::vector<std::pair<std::string, std::string>> Korvane::Run::check_edges(
+    const std::string& where, const Configuration& cfg, const configured_t& configured,
+    const std::vector<std::string>& plugins, bool allow_unconfigured, const Log::logptr_t& log)
 {
     if (cfg["dfp"].isString()) {
         require_type(String::parse_pair(cfg["dfp"].asString(), ":").first, "engine", engine_types(), plugins);
@@ -31,19 +36,35 @@ void Korvane::Run::check_edges(const std::string& where, const Configuration& cf
     graph.configure(cfg["edges"]);
     const auto nodes = node_types();
     const auto configurables = configurable_types();
-    std::set<std::pair<std::string, std::string>> told;
+    std::vector<std::pair<std::string, std::string>> unconfigured;
     for (const auto& [tail, head, ports] : graph.connections()) {
         for (const auto& node : {tail, head}) {
             require_type(node.type, "node", nodes, plugins);
             const auto same_type = configured.find(node.type);
-            if (!contains(configurables, node.type) || same_type == configured.end() ||
-                same_type->second.count(node.name) || !told.emplace(node.type, node.name).second) {
+            const std::pair<std::string, std::string> instance{node.type, node.name};
+            if ((same_type != configured.end() && same_type->second.count(node.name)) ||
+                std::find(unconfigured.begin(), unconfigured.end(), instance) != unconfigured.end()) {
                 continue;
             }
+            unconfigured.push_back(instance);
+            // A type that takes no configuration has none to miss.
+            if (same_type == configured.end() || !contains(configurables, node.type)) {
+                continue;
+            }
+            const std::string desc = describe(node.type, node.name);
+            if (!allow_unconfigured) {
+                const std::vector<std::string> names(same_type->second.begin(), same_type->second.end());
+                THROW(ValueError() << errmsg{"the edges name " + desc +
+                                             ", which no entry configures (nearest "
+                                             "configured instance: " +
+                                             describe(node.type, nearest(node.name, names)) +
+                                             "); --allow-unconfigured runs it with its default configuration"});
+            }
             log->warn(
-                "{}: the edges name {}, which no entry configures, so it runs with its defaults "
-                "(configured {} instances: {})",
-                where, describe(node.type, node.name), node.type, quoted_list(same_type->second));
+                "{}: the edges name {}, which no entry configures, so it runs with its defaults (configured {} "
+                "instances: {})",
+                where, desc, node.type, quoted_list(same_type->second));
         }
     }
+    return unconfigured;
 }

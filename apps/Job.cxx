@@ -2,6 +2,7 @@
 #include "JobRecord.h"
 #include "KeyCheck.h"
 #include "Nearest.h"
+#include "Progress.h"
 #include "Registry.h"
 #include "Render.h"
 #include "Shard.h"
@@ -38,19 +39,28 @@ std::string with_name(const std::string& path, const std::string& name)
     return (p.parent_path() / (p.stem().string() + "." + name + p.extension().string())).string();
 }
 
-// A component that takes no configuration is still made when an entry
-// lists it, through the registry that knows its type.
-void create_unconfigurable(const std::string& type, const std::string& name)
+// What the runner asks of a component beyond its defaults, under what the
+// entries give: an engine's run whose messages did not all reach a sink is
+// an error, since its result is over part of the input.
+Configuration runner_defaults(const std::string& type)
 {
-    if (contains(node_types(), type)) {
-        Factory::lookup<INode>(type, name);
+    Configuration cfg;
+    if (type == engine_type) {
+        cfg["fail_on_leftovers"] = true;
     }
-    else if (contains(application_types(), type)) {
-        Factory::lookup<IApplication>(type, name);
+    return cfg;
+}
+
+// The components made so far that know the size of their input.
+std::vector<std::shared_ptr<const IInputExtent>> input_extents()
+{
+    std::vector<std::shared_ptr<const IInputExtent>> sources;
+    for (const auto& c : created_components()) {
+        if (auto source = std::dynamic_pointer_cast<const IInputExtent>(c.object)) {
+            sources.push_back(std::move(source));
+        }
     }
-    else {
-        Factory::lookup<IDataFlowGraph>(type, name);
-    }
+    return sources;
 }
 
 // The engines the TbbFlow entries run on, "Class" and "instance", each flow's
@@ -252,14 +262,14 @@ std::vector<Entry> Job::read_entries() const
         }
     }
     // What the command line sets for a component that no file lists gets
-    // an entry of its own; without an engine entry, the engine keys go to
-    // the default engine, which TbbFlow would otherwise make unconfigured.
+    // an entry of its own; so does every engine that a flow runs on, which
+    // TbbFlow would otherwise make unconfigured, for the runner's defaults
+    // and the engine keys of the command line.
     std::vector<Entry> added;
     auto listed = [&](const std::string& type, const std::string& name) {
         auto same = [&](const Entry& e) { return e.type == type && e.name == name; };
         return std::any_of(entries.begin(), entries.end(), same) || std::any_of(added.begin(), added.end(), same);
     };
-    // They go to the engines the flows run on, though no entry lists them.
     const bool engine_options = !engine_overlay("").isNull();
     const auto used = flow_engines(entries, m_opts.overrides);
     for (const auto& [type, name] : used) {
@@ -267,7 +277,8 @@ std::vector<Entry> Job::read_entries() const
             THROW(ValueError() << errmsg{"--threads, --max-in-flight, --dot, --summary-json and --trace set keys of " +
                                          engine_type + ", and TbbFlow runs on " + describe(type, name)});
         }
-        if (engine_options && !listed(type, name)) {
+        // Configured by the runner in any case, for what it asks of engines.
+        if (type == engine_type && !listed(type, name)) {
             added.push_back({command_line_origin, engine_type, name, Configuration()});
         }
     }
@@ -348,8 +359,9 @@ void Job::configure(const ComponentEntries& c)
     m_step = c.origins() + " (" + desc + ")";
     require_type(c.type, "", registered_types(), m_opts.plugins);
 
-    const bool configurable = contains(configurable_types(), c.type);
-    auto component = configurable ? Factory::lookup<IConfigurable>(c.type, c.name) : nullptr;
+    // A component that takes no configuration is still made when an entry
+    // lists it.
+    const auto component = configurable(c.type, c.name);
     const auto known = known_keys(c.type, component.get());
     // Each entry's keys are checked apart, so that a slip names its entry.
     for (const auto& entry : c.entries) {
@@ -364,16 +376,18 @@ void Job::configure(const ComponentEntries& c)
         check_keys(m_step, c.type, command_line, *known, m_opts.strict, m_log);
     }
 
-    if (configurable) {
+    if (component) {
         // TbbFlow connects the edges of each list it is given; laid over one
         // another, a later entry's list would replace an earlier one's. So it
         // is configured once per entry, with the entries up to that one.
         const std::size_t first = c.type == flow_type && !c.entries.empty() ? 1 : c.entries.size();
         for (std::size_t upto = first; upto <= c.entries.size(); ++upto) {
             const ComponentEntries through{c.type, c.name, {c.entries.begin(), c.entries.begin() + upto}};
-            const Configuration cfg = update(component->default_configuration(), update(through.data(), command_line));
+            const Configuration cfg = update(update(component->default_configuration(), runner_defaults(c.type)),
+                                             update(through.data(), command_line));
             if (c.type == flow_type) {
-                check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_log);
+                configure_edge_made(
+                    check_edges(m_step, cfg, m_configured_names, m_opts.plugins, m_opts.allow_unconfigured, m_log));
             }
             component->configure(cfg);
             if (c.type == engine_type) {
@@ -383,11 +397,32 @@ void Job::configure(const ComponentEntries& c)
             }
         }
     }
-    else {
-        create_unconfigurable(c.type, c.name);
-    }
     m_configured_names[c.type].insert(c.name);
     m_configured.push_back(desc);
+}
+
+std::shared_ptr<IConfigurable> Job::configurable(const std::string& type, const std::string& name)
+{
+    const auto [component, listed] = configurable_component(type, name);
+    if (component && !listed) {
+        m_log->warn(
+            "{}: {} implements Korvane::IConfigurable, which its KORVANE_FACTORY line leaves out; configured "
+            "all the same (add Korvane::IConfigurable to that line, so that every host configures it)",
+            m_step, type);
+    }
+    return component;
+}
+
+void Job::configure_edge_made(const std::vector<std::pair<std::string, std::string>>& instances)
+{
+    for (const auto& instance : instances) {
+        if (!m_edge_made.insert(instance).second) {
+            continue;
+        }
+        if (const auto node = configurable(instance.first, instance.second)) {
+            node->configure(node->default_configuration());
+        }
+    }
 }
 
 void Job::run_applications()
@@ -404,6 +439,7 @@ void Job::run_applications()
                                          "\"" + (name.empty() ? "" : ", \"name\": \"" + name + "\"") + "}"});
         }
         m_ran = true;
+        const InputExtents extents(input_extents());
         Factory::lookup<IApplication>(type, name)->execute();
     }
 }

@@ -12,6 +12,7 @@
 #include "Entries.h"
 #include "Options.h"
 
+#include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IOutcome.h"
 #include "KorvaneUtil/Logging.h"
 
@@ -48,6 +49,12 @@ class Job {
     // unless --allow-unknown-set.
     void leave_out_unnamed(const std::vector<ComponentEntries>& components);
     void configure(const ComponentEntries& component);
+    // The component as an IConfigurable (made on first use), or null; a
+    // warning when its factory line leaves the interface out.
+    std::shared_ptr<IConfigurable> configurable(const std::string& type, const std::string& name);
+    // Nodes that only an edge names get their default configuration, as an
+    // entry without "data" gives them, before TbbFlow wraps them.
+    void configure_edge_made(const std::vector<std::pair<std::string, std::string>>& instances);
     // Refuses --shard when no component takes it.
     void give_shard();
     // An engine's report must not replace a configuration file or another
@@ -73,6 +80,8 @@ class Job {
     // order, and their instance names by type.
     std::vector<std::string> m_configured;
     configured_t m_configured_names;
+    // Nodes that only edges name, given their default configuration.
+    std::set<std::pair<std::string, std::string>> m_edge_made;
     // The instance names of the engines that the entries configure.
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".

@@ -118,11 +118,11 @@ void Korvane::Run::describe_type(const std::string& type, const std::vector<std:
     // The listing's column padding, in a sentence.
     what.erase(std::unique(what.begin(), what.end(), [](char a, char b) { return a == ' ' && b == ' '; }), what.end());
     out << type << ": " << what << "\n";
-    if (!contains(configurable_types(), type)) {
+    const auto component = configurable_component(type, "").object;
+    if (!component) {
         out << "no configuration\n";
         return;
     }
-    auto component = Factory::lookup<IConfigurable>(type);
     const auto rows = key_rows(component.get(), component->default_configuration());
     if (rows.empty()) {
         out << "no keys\n";

@@ -90,6 +90,7 @@ enum : int {
     opt_no_progress,
     opt_max_in_flight,
     opt_allow_unknown_set,
+    opt_allow_unconfigured,
     opt_shard,
     opt_merge,
     opt_fail_on_false
@@ -112,6 +113,7 @@ const option long_options[] = {
     {"set", required_argument, nullptr, opt_set},
     {"strict", no_argument, nullptr, opt_strict},
     {"allow-unknown-set", no_argument, nullptr, opt_allow_unknown_set},
+    {"allow-unconfigured", no_argument, nullptr, opt_allow_unconfigured},
     {"list", no_argument, nullptr, opt_list},
     {"describe", required_argument, nullptr, opt_describe},
     {"version", no_argument, nullptr, opt_version},
@@ -176,6 +178,10 @@ std::string Korvane::Run::usage()
            "                          a node instance that no entry or edge names is an error\n"
            "      --allow-unknown-set a --set for a node instance that nothing names is a\n"
            "                          warning (it is not made)\n"
+           "      --allow-unconfigured\n"
+           "                          an edge naming a node instance that no entry configures,\n"
+           "                          while entries configure others of its type, is a warning\n"
+           "                          (it runs with its default configuration)\n"
            "      --threads N         set max_threads of every TbbDataFlowGraph (0: no limit)\n"
            "      --max-in-flight N   set max_in_flight of every TbbDataFlowGraph: at most N\n"
            "                          messages of each source in the graph (0: no limit)\n"
@@ -214,6 +220,24 @@ std::string Korvane::Run::usage()
            "standard input. Configuration files are strict JSON: no comments, no trailing\n"
            "commas.\n"
            "\n"
+           "Examples:\n"
+           "  korvane-run -p KorvaneExamples examples/pipeline.json\n"
+           "                          run the example pipeline, whose nodes libKorvaneExamples.so\n"
+           "                          registers\n"
+           "  korvane-run -p MyNodes base.json site.json --set 'Csv:in.path=\"d.csv\"'\n"
+           "                          lay site.json's entries over base.json's, and one value\n"
+           "                          over both\n"
+           "  korvane-run -p MyNodes --describe Csv\n"
+           "                          print the keys that the node type Csv takes\n"
+           "  korvane-run -p MyNodes job.json --shard 3/8 --summary-json s.{shard}.json\n"
+           "                          run part 3 of 8; korvane-run --merge . checks the parts\n"
+           "\n"
+           "Files:\n"
+           "  libNAME.so              the plugin of -p NAME: from the directory that holds\n"
+           "                          libKorvaneUtil.so, then each of KORVANE_PLUGIN_PATH, then\n"
+           "                          the dynamic linker's search\n"
+           "  libKorvaneTbb.so        the engine, a plugin found so and loaded before any -p\n"
+           "\n"
            "Environment:\n"
            "  KORVANE_PLUGIN_PATH     colon-separated directories searched for plugins after\n"
            "                          the one that holds libKorvaneUtil.so\n"
@@ -222,10 +246,15 @@ std::string Korvane::Run::usage()
            "\n"
            "Signals: SIGINT, SIGTERM or SIGHUP stops the run, writes the reports of what\n"
            "ran and exits; a second one ends it at once, leaving no report half written.\n"
+           "A crash in a node's call (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes one\n"
+           "line naming the node and the message, and ends korvane-run by that signal.\n"
            "\n"
            "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
            "why; for --merge: a shard is missing, failed or interrupted, or the summaries\n"
-           "differ), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n";
+           "differ), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n"
+           "\n"
+           "See also: korvane-trace-picture --help, dot(1) and neato(1) of Graphviz (for\n"
+           "--render and the trace picture), and the README.md and docs/ of KorvaneTbb.\n";
 }
 
 Options Korvane::Run::parse_options(int argc, char* argv[])
@@ -253,6 +282,7 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
         case opt_fail_on_false: opts.fail_on_false = true; break;
         case opt_strict: opts.strict = true; break;
         case opt_allow_unknown_set: opts.allow_unknown_set = true; break;
+        case opt_allow_unconfigured: opts.allow_unconfigured = true; break;
         case opt_max_config_bytes: opts.max_config_bytes = parse_bytes(value); break;
         case opt_list: opts.mode = Mode::list; break;
         case opt_version: opts.mode = Mode::version; break;

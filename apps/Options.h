@@ -44,6 +44,9 @@ struct Options {
     // A --set for a node instance that no entry and no edge names is a
     // warning rather than an error.
     bool allow_unknown_set{false};
+    // An edge naming a node instance that no entry configures, while entries
+    // configure others of its type, is a warning rather than an error.
+    bool allow_unconfigured{false};
     // Configuration files larger than this are refused before they are read.
     std::uintmax_t max_config_bytes{max_configuration_bytes};
     // "svg" or "png": render every DOT file of the run; empty: none.

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <mutex>
+
 using namespace Korvane;
 using namespace Korvane::Run;
 
@@ -21,14 +23,53 @@ void write_all(int fd, const std::string& text)
     }
 }
 
+struct Extents {
+    std::mutex lock;
+    std::vector<std::shared_ptr<const IInputExtent>> sources;
+};
+
+Extents& extents()
+{
+    static Extents all;
+    return all;
+}
+
 }  // namespace
 
-std::string ProgressLine::text(const RunProgress& now, const RunProgress& before)
+InputExtents::InputExtents(std::vector<std::shared_ptr<const IInputExtent>> sources)
+{
+    std::lock_guard<std::mutex> guard(extents().lock);
+    extents().sources = std::move(sources);
+}
+
+InputExtents::~InputExtents()
+{
+    std::lock_guard<std::mutex> guard(extents().lock);
+    extents().sources.clear();
+}
+
+std::optional<double> InputExtents::fraction()
+{
+    std::lock_guard<std::mutex> guard(extents().lock);
+    std::uint64_t total = 0;
+    std::uint64_t done = 0;
+    for (const auto& source : extents().sources) {
+        // The two are read apart while the source runs: never above 100%.
+        if (const std::uint64_t size = source->input_total()) {
+            total += size;
+            done += std::min(source->input_done(), size);
+        }
+    }
+    return total == 0 ? std::nullopt : std::optional<double>(double(done) / double(total));
+}
+
+std::string ProgressLine::text(const RunProgress& now, const RunProgress& before, std::optional<double> input)
 {
     const double span = now.elapsed_s - before.elapsed_s;
     const double rate = span > 0 ? double(now.consumed - before.consumed) / span : 0;
-    return fmt::format("korvane-run: {:.0f} s, {} out of the sources, {} into the sinks, {:.0f}/s", now.elapsed_s,
-                       now.produced, now.consumed, rate);
+    return fmt::format("korvane-run: {:.0f} s, {} out of the sources, {} into the sinks, {:.0f}/s{}", now.elapsed_s,
+                       now.produced, now.consumed, rate,
+                       input ? fmt::format(", {:.0f}% of the input", *input * 100) : "");
 }
 
 void ProgressLine::operator()(const std::optional<RunProgress>& progress)
@@ -41,7 +82,7 @@ void ProgressLine::operator()(const std::optional<RunProgress>& progress)
         m_before = {0, 0, 0};
         return;
     }
-    const std::string line = text(*progress, m_before);
+    const std::string line = text(*progress, m_before, InputExtents::fraction());
     write_all(m_fd, m_terminal ? "\r" + line + "\033[K" : line + "\n");
     m_shown = true;
     m_before = *progress;

@@ -133,6 +133,28 @@ void Korvane::Run::require_type(const std::string& type, const std::string& kind
               joined(plugins) + "; " + (registered ? nearest_hint(type, what, types) : hint(type, what, types)) + ")"});
 }
 
+Interface::pointer Korvane::Run::make_component(const std::string& type, const std::string& name)
+{
+    if (contains(node_types(), type)) {
+        return Factory::lookup<INode>(type, name);
+    }
+    if (contains(application_types(), type)) {
+        return Factory::lookup<IApplication>(type, name);
+    }
+    if (contains(engine_types(), type)) {
+        return Factory::lookup<IDataFlowGraph>(type, name);
+    }
+    return Factory::lookup<IConfigurable>(type, name);
+}
+
+ConfigurableComponent Korvane::Run::configurable_component(const std::string& type, const std::string& name)
+{
+    if (contains(configurable_types(), type)) {
+        return {Factory::lookup<IConfigurable>(type, name), true};
+    }
+    return {std::dynamic_pointer_cast<IConfigurable>(make_component(type, name)), false};
+}
+
 std::vector<Component> Korvane::Run::created_components()
 {
     std::vector<Component> components;

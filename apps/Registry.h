@@ -6,6 +6,7 @@
 #define KORVANEAPPS_REGISTRY_H
 
 #include "KorvaneIface/IComponent.h"
+#include "KorvaneIface/IConfigurable.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,20 @@ bool contains(const std::vector<std::string>& types, const std::string& type);
 // loaded and the nearest of `types`, in one message.
 void require_type(const std::string& type, const std::string& kind, const std::vector<std::string>& types,
                   const std::vector<std::string>& plugins);
+
+// The instance `name` of `type`, made on first use through the registry of
+// the interface the runner drives it by (node, application or engine).
+Interface::pointer make_component(const std::string& type, const std::string& name);
+
+// The instance `name` of `type` as an IConfigurable, made on first use; null
+// when the class does not implement it. Found by a cast of the object too, so
+// that a class whose KORVANE_FACTORY line leaves IConfigurable out is still
+// configured (`listed` then says false).
+struct ConfigurableComponent {
+    std::shared_ptr<IConfigurable> object;
+    bool listed;
+};
+ConfigurableComponent configurable_component(const std::string& type, const std::string& name);
 
 // An instance some factory made, with its "Type:name".
 struct Component {

@@ -4,7 +4,8 @@
 //
 // Any failure ends the run with one line on standard error, "korvane-run:
 // error: " and what failed, where, and the throw site; at level debug or
-// trace the full report with its stack trace follows.
+// trace the full report with its stack trace follows. A failure that carries
+// a hint (errhint) gets it on a line of its own after the error line.
 #include "Interrupts.h"
 #include "Job.h"
 #include "Listing.h"
@@ -14,6 +15,7 @@
 #include "Registry.h"
 #include "Teardown.h"
 
+#include "KorvaneUtil/CrashLine.h"
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Logging.h"
 #include "KorvaneUtil/RunWatch.h"
@@ -52,9 +54,12 @@ std::string error_line(const std::string& step, const std::string& message, cons
     return where.empty() ? line : line + " (at " + where + ")";
 }
 
-int fail(bool full_report, const std::string& line, const std::string& report = "")
+int fail(bool full_report, const std::string& line, const std::string& report = "", const std::string& hint = "")
 {
     std::cerr << line << "\n";
+    if (!hint.empty()) {
+        std::cerr << "korvane-run: hint: " << hint << "\n";
+    }
     if (!report.empty() && full_report) {
         std::cerr << report << "\n";
     }
@@ -71,7 +76,9 @@ int reporting(Body&& body, Step&& step)
         body();
     }
     catch (const boost::exception& e) {
-        return fail(full_report, error_line(step(), what_of(std::current_exception()), &e, full_report), errstr(e));
+        const std::string* hint = boost::get_error_info<errhint>(e);
+        return fail(full_report, error_line(step(), what_of(std::current_exception()), &e, full_report), errstr(e),
+                    hint ? *hint : "");
     }
     catch (...) {
         // jsoncpp's type errors ("Value is not convertible to Int.") and the like.
@@ -154,6 +161,9 @@ int main(int argc, char* argv[])
     if (progress) {
         set_progress_view(ProgressLine(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1));
     }
+    // A crash in a node's call names the node and the message, and still
+    // ends the process by its signal.
+    report_crashes("korvane-run");
     Job job(opts);
     const int status = reporting([&] { job.run(); }, [&] { return job.step(); });
     set_progress_view(nullptr);

@@ -13,7 +13,8 @@
 #   lib/cmake/KorvaneTbb/   the package for find_package(KorvaneTbb), with the
 #               targets KorvaneTbb::KorvaneUtil, ::KorvaneIface, ::KorvaneAux,
 #               ::KorvaneTbb and ::korvane-run, and korvane_add_node_plugin()
-#   lib/pkgconfig/korvanetbb.pc   the same for builds without CMake
+#   lib/pkgconfig/korvanetbb.pc   the same for builds without CMake (plugins;
+#                                 korvanetbb-host.pc adds -rdynamic for hosts)
 # Installed binaries find the libraries relative to themselves, so the prefix
 # can be moved and nothing needs LD_LIBRARY_PATH. They are built with that run
 # path already, since the build tree has the same layout: a run path that
@@ -62,5 +63,7 @@ install(FILES ${PROJECT_BINARY_DIR}/KorvaneTbbConfig.cmake ${PROJECT_BINARY_DIR}
 # The .pc file finds the prefix from its own place, like the CMake package.
 file(RELATIVE_PATH _korvane_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" _korvane_pc_to_prefix "${_korvane_pc_to_prefix}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/korvanetbb.pc.in ${PROJECT_BINARY_DIR}/korvanetbb.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/korvanetbb.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(_korvane_pc korvanetbb korvanetbb-host)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${_korvane_pc}.pc.in ${PROJECT_BINARY_DIR}/${_korvane_pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${_korvane_pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

@@ -9,10 +9,13 @@
 #include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDescribed.h"
+#include "KorvaneIface/IInputExtent.h"
 #include "KorvaneIface/IShardable.h"
 #include "KorvaneIface/ISourceNode.h"
 #include "KorvaneUtil/NamedFactory.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +29,7 @@ class LineSource : public Korvane::ISourceNode<std::string>,
                    public Korvane::IConfigurable,
                    public Korvane::IDescribed,
                    public Korvane::IShardable,
+                   public Korvane::IInputExtent,
                    public Korvane::Aux::Logger {
   public:
     LineSource() : Logger("LineSource", "examples") {}
@@ -64,6 +68,10 @@ class LineSource : public Korvane::ISourceNode<std::string>,
         m_shards = count;
     }
 
+    // The bytes of the shard's range, and those read of it.
+    std::uint64_t input_total() const override { return m_total.load(std::memory_order_relaxed); }
+    std::uint64_t input_done() const override { return m_done.load(std::memory_order_relaxed); }
+
     bool operator()(std::string& out) override
     {
         if (!m_in.is_open()) {
@@ -84,6 +92,7 @@ class LineSource : public Korvane::ISourceNode<std::string>,
         if (m_in.bad()) {
             fail("cannot read");
         }
+        m_done.store(std::min(m_pos, m_end) - m_first, std::memory_order_relaxed);
         return !out.empty();
     }
 
@@ -124,6 +133,9 @@ class LineSource : public Korvane::ISourceNode<std::string>,
         if (m_in.bad()) {
             fail("cannot read");
         }
+        m_first = std::min(m_pos, m_end);
+        m_done.store(0, std::memory_order_relaxed);
+        m_total.store(m_end - m_first, std::memory_order_relaxed);
     }
 
     std::string m_path{"input.txt"};
@@ -135,6 +147,10 @@ class LineSource : public Korvane::ISourceNode<std::string>,
     // The offset of the next line and the end of the shard's range.
     std::uint64_t m_pos{0};
     std::uint64_t m_end{0};
+    // Where the range's first line starts; what progress reads.
+    std::uint64_t m_first{0};
+    std::atomic<std::uint64_t> m_total{0};
+    std::atomic<std::uint64_t> m_done{0};
 };
 
 }  // namespace KorvaneExamples

@@ -28,11 +28,17 @@ expect() {
 
 expect --max-in-flight --max-in
 expect --no-progress --no
+# A term too long for its column, its text on the next line.
+expect --allow-unconfigured --allow-unc
 expect -p -
 expect debug -L de
 expect CountingSource -p KorvaneExamples --describe Cou
 expect CountingSource -pKorvaneExamples --set Cou
 expect TbbFlow --app Tbb
 expect nodes.json nod
+expect RunnerProbes -p Runner
+expect 'CountingSource:src.' probes.json --set Count
+expect 'CountingSource:src.count=' probes.json --set CountingSource:src.c
+expect 'Sticky:s.' -p RunnerProbes probes.json --set Sti
 [[ $(complete_words --describe Cou) == "" ]] || { echo "a type of a plugin not on the line was offered"; failed=1; }
 exit $failed

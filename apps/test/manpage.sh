@@ -11,9 +11,15 @@ if [[ -n $warnings ]]; then
   failed=1
 fi
 text=$(groff -man -Tascii "$page" 2>/dev/null | sed 's/.\x08//g')
-for option in $("$run" --help | grep -E '^  -|^      --' | cut -c 1-25 | grep -oE -- '--?[a-zA-Z][a-z-]*'); do
+for option in $("$run" --help | grep -E '^  -|^      --' | sed -E 's/^ +//; s/  .*//' | grep -oE -- '--?[a-zA-Z][a-z-]*'); do
   if ! grep -q -- "$option" <<<"$text"; then
     echo "the manual page lacks $option"
+    failed=1
+  fi
+done
+for section in EXAMPLES FILES ENVIRONMENT "SEE ALSO"; do
+  if ! grep -qx "$section" <<<"$text"; then
+    echo "the manual page lacks the section $section"
     failed=1
   fi
 done

@@ -2,6 +2,8 @@
 // misspelt key, instance or type, a report file that cannot be written.
 #include "RunKorvane.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,10 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Names, Slips,
     ::testing::Values(
-        Slip{"UnconfiguredInstance", ex + "misspelt-instance.json", 0,
+        // It would run with its defaults, and the instance meant not at all.
+        Slip{"UnconfiguredInstance", ex + "misspelt-instance.json", 1,
+             "korvane-run: error: misspelt-instance.json: entry 3 (TbbFlow): the edges name CpuBurner:heavey, which "
+             "no entry configures (nearest configured instance: CpuBurner:heavy); --allow-unconfigured runs it with "
+             "its default configuration"},
+        Slip{"UnconfiguredInstanceAllowed", ex + "--allow-unconfigured misspelt-instance.json", 0,
              "misspelt-instance.json: entry 3 (TbbFlow): the edges name CpuBurner:heavey, which no entry "
              "configures, so it runs with its defaults (configured CpuBurner instances: \"heavy\", \"light\")"},
-        Slip{"UnusedInstance", ex + "misspelt-instance.json", 0,
+        Slip{"UnusedInstance", ex + "--allow-unconfigured misspelt-instance.json", 0,
              "CpuBurner:light is configured, but no edge names it, so it does not run"},
         // A misspelt instance in a --set would leave the named one at its defaults.
         Slip{"SetForAnInstanceNothingNames", ex + "--set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 1,
@@ -79,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         Slip{"SetForAnInstanceNothingNamesAllowed",
              ex + "--allow-unknown-set --set CpuBurner:wrk.burn_us=3 " + examples + "/pipeline.json", 0,
              "CpuBurner:wrk is configured, but no edge names it, so it does not run"},
+        // A result over 750 of 1000 pairs, which would end as if it were whole.
+        Slip{"StreamsThatDoNotPair", ex + "unpaired.json", 1,
+             "korvane-run: error: running TbbFlow: TbbDataFlowGraph: messages that entered the graph reached no sink "
+             "(fail_on_leftovers): KorvaneExamples::Combine:pair: 250 payloads left in input port 0"},
+        Slip{"StreamsThatDoNotPairOnPurpose", ex + "unpaired.json --set TbbDataFlowGraph.fail_on_leftovers=false", 0,
+             "KorvaneExamples::Combine:pair: 250 payloads left in input port 0"},
         Slip{"EdgeType", ex + "misspelt-type.json", 1,
              "korvane-run: error: misspelt-type.json: entry 0 (TbbFlow): unknown type \"OrderdSink\" (plugins loaded: "
              "KorvaneTbb, KorvaneExamples; nearest registered node type: OrderedSink)"},
@@ -306,4 +319,93 @@ INSTANTIATE_TEST_SUITE_P(
                R"({"type": "TbbDataFlowGraph"}, {"type": "TbbDataFlowGraph", "name": "/../../../escaped"})",
                "--dot DIR/g.dot",
                "the engine's instance name \"/../../../escaped\" cannot be part of a report's file name"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A class that implements IConfigurable is configured however its
+// KORVANE_FACTORY line was written; the line it lacks is named.
+TEST(Runner, ConfigurableLeftOutOfTheFactoryLineIsConfigured)
+{
+    const Outcome r = run(ex + "-p RunnerProbes unlisted-interface.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("Unlisted \"out\": label \"given\"")) << r.output;
+    EXPECT_EQ(r.lines_with("Unlisted implements Korvane::IConfigurable, which its KORVANE_FACTORY line leaves out; "
+                           "configured all the same (add Korvane::IConfigurable to that line")
+                  .size(),
+              1u)
+        << r.output;
+    EXPECT_FALSE(r.has("takes no configuration")) << r.output;
+    EXPECT_TRUE(run("-p RunnerProbes --describe Unlisted").has("label  string")) << "--describe shows its keys";
+}
+
+// A node that only an edge names gets its default configuration, as an
+// entry without "data" would give it.
+TEST(Runner, NodeMadeByAnEdgeGetsItsDefaultConfiguration)
+{
+    const Outcome r = run(ex + "-p RunnerProbes edge-made.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.has("Unlisted \"out\": label \"default\"")) << r.output;
+}
+
+// A node that does not hold its instance name is named by the one its
+// configuration gave it, in the error and every report; the summary line
+// keeps its "(unknown)".
+TEST_F(RunnerFiles, NodeWithoutANameOfItsOwnIsNamedAsConfigured)
+{
+    const Outcome r = run(ex + "-p RunnerProbes nameless.json --dot " + path("g.dot") + " --summary-json " +
+                          path("s.json") + " --trace " + path("t.json"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(r.error_lines(),
+              std::vector<std::string>{
+                  "korvane-run: error: running TbbFlow: RunnerProbes::Nameless:odd (message 3): no good with 3"})
+        << r.output;
+    EXPECT_TRUE(r.has("RunnerProbes::Nameless \"(unknown)\" calls=3")) << r.output;
+    EXPECT_NE(read("g.dot").find("Nameless\\n\\\"odd\\\""), std::string::npos) << read("g.dot");
+    EXPECT_NE(read("s.json").find("\"name\" : \"odd\""), std::string::npos) << read("s.json");
+    EXPECT_NE(read("t.json").find("RunnerProbes::Nameless:odd"), std::string::npos) << read("t.json");
+    EXPECT_EQ(read("s.json").find("(unknown)"), std::string::npos) << read("s.json");
+}
+
+namespace {
+
+struct Hinted {
+    const char* label;
+    std::string args;
+    std::string line;  // the error or refusal, as it always reads
+    std::string hint;  // the line right after it
+};
+
+void PrintTo(const Hinted& h, std::ostream* os) { *os << h.label; }
+
+class Hints : public ::testing::TestWithParam<Hinted> {};
+
+}  // namespace
+
+// Slips whose message a newcomer cannot act on alone get a line after it
+// that says what is most likely wrong.
+TEST_P(Hints, FollowTheLineTheyExplain)
+{
+    const Hinted& h = GetParam();
+    const Outcome r = run(h.args);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const auto lines = r.lines();
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return line.find(h.line) != std::string::npos; });
+    ASSERT_NE(at, lines.end()) << r.output;
+    ASSERT_NE(at + 1, lines.end()) << r.output;
+    EXPECT_NE(at[1].find(h.hint), std::string::npos) << r.output;
+    EXPECT_EQ(r.error_lines().size(), 1u) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, Hints,
+    ::testing::Values(
+        Hinted{"ReversedEdge", ex + "reversed-edge.json",
+               "[critical] bad tail port index: 0 out of 0 for KorvaneExamples::OrderedSink",
+               "[info] hint: KorvaneExamples::OrderedSink has no output port, so it can only be a head: is the edge "
+               "reversed? A tail sends, a head receives"},
+        Hinted{"PluginWithoutFactoryLine", "-p RunnerUnregistered flow.json",
+               "libRunnerUnregistered.so is no Korvane plugin: it has neither the interface stamp nor a "
+               "make_NAME_factory entry point",
+               "korvane-run: hint: each component class of a plugin is registered by one line in its source, "
+               "KORVANE_FACTORY(NAME, Class, Korvane::INode, ...) from KorvaneUtil/NamedFactory.h"}),
     [](const auto& info) { return std::string(info.param.label); });

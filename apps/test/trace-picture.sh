@@ -27,6 +27,16 @@ legend_colour() { grep -B1 "label=\"$2\"" "$1" | head -n 1 | grep -o 'fillcolor=
 [[ -n $(legend_colour "$dir/one.dot" Shared:s) && $(legend_colour "$dir/one.dot" Shared:s) == $(legend_colour "$dir/two.dot" Shared:s) ]] ||
   fail "Shared:s changed colour: $(legend_colour "$dir/one.dot" Shared:s) and $(legend_colour "$dir/two.dot" Shared:s)"
 
+# Two nodes whose hashed hues nearly agree, alternating on one thread, get
+# colours apart; the title counts one thread as "1 thread".
+echo "{\"traceEvents\": [$(event Stage:16 1 0 10), $(event Stage:17 1 20 10), $(event Stage:16 1 40 10)]}" >"$dir/near.json"
+"$tool" "$dir/near.json" "$dir/near.dot" || fail "near.json not drawn"
+hue() { legend_colour "$dir/near.dot" "$1" | grep -oE '"[0-9.]+' | tr -d '"'; }
+awk -v a="$(hue Stage:16)" -v b="$(hue Stage:17)" \
+  'BEGIN { d = a - b; if (d < 0) d = -d; if (1 - d < d) d = 1 - d; exit !(d >= 1 / 12) }' ||
+  fail "neighbours Stage:16 and Stage:17 look alike: hues $(hue Stage:16) and $(hue Stage:17)"
+grep -q "3 calls on 1 thread," "$dir/near.dot" || fail "the title does not say 1 thread: $(grep -o 'label="near[^"]*"' "$dir/near.dot")"
+
 # The axis counts from the run's start, also for a window of it.
 grep -q 'label="0 ms"' "$dir/one.dot" || fail "the axis does not start at the run's start"
 "$tool" "$dir/one.json" "$dir/window.dot" --from 2 --to 4 || fail "window not drawn"

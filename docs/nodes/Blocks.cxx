@@ -15,8 +15,10 @@ namespace Guide {
 
 using Block = std::shared_ptr<const std::vector<double>>;
 
-class Blocks : public Korvane::ISourceNode<Block> {
+class Blocks : public Korvane::ISourceNode<Block>, public Korvane::Aux::Logger {
   public:
+    Blocks() : Logger("Blocks", "guide") {}
+
     bool operator()(Block& out) override
     {
         if (m_made == 4) {

@@ -1,5 +1,6 @@
 // A hydra: called once per value on any input port, with a queue per port;
 // here even values go out on port 0 and odd ones on port 1.
+#include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IHydraNode.h"
 #include "KorvaneIface/PayloadCast.h"
 #include "KorvaneUtil/NamedFactory.h"
@@ -8,8 +9,10 @@
 
 namespace Guide {
 
-class Parity : public Korvane::IHydraNodeBase {
+class Parity : public Korvane::IHydraNodeBase, public Korvane::Aux::Logger {
   public:
+    Parity() : Logger("Parity", "guide") {}
+
     // A hydra has no typed base: it says its port types itself.
     std::vector<std::string> input_types() override { return {typeid(int).name()}; }
     std::vector<std::string> output_types() override { return {typeid(int).name(), typeid(int).name()}; }

@@ -3,6 +3,7 @@
 #include "TestDir.h"
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IHydraNode.h"
+#include "KorvaneIface/IInputExtent.h"
 #include "KorvaneIface/IShardable.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ISourceNode.h"
@@ -213,4 +214,26 @@ TEST(CountingShards, InOrderTheyAreTheWholeStream)
                                   << " shards";
         }
     }
+}
+
+// The fraction of its input a LineSource has read, as --progress shows it:
+// unknown before the first call, bytes of its range after each batch.
+TEST(LineFiles, TheInputReadIsCountedInBytesOfTheRange)
+{
+    PluginManager::instance().add("KorvaneExamples");
+    ScratchDir dir;
+    Configuration cfg;
+    cfg["path"] = dir.file("input.txt", "a\nbb\nccc\n");
+    cfg["batch"] = 1;
+    auto source = configured<ISourceNodeBase>("LineSource", "extent", cfg);
+    auto extent = std::dynamic_pointer_cast<IInputExtent>(source);
+    ASSERT_TRUE(extent) << "LineSource knows the size of its input";
+    EXPECT_EQ(extent->input_total(), 0u);
+    std::vector<std::uint64_t> done;
+    for (boost::any payload; source->produce(payload); payload = boost::any()) {
+        EXPECT_EQ(extent->input_total(), 9u);
+        done.push_back(extent->input_done());
+    }
+    EXPECT_EQ(done, (std::vector<std::uint64_t>{2, 5, 9}));
+    EXPECT_EQ(extent->input_done(), 9u);
 }

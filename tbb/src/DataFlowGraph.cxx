@@ -169,6 +169,19 @@ bool refuse(spdlog::logger& log, std::string& refusal, std::string text)
     return false;
 }
 
+// After the refusal of a port on a node that has no port on that side, the
+// likeliest slip: an edge written the wrong way round. Returns false.
+bool reversed_hint(spdlog::logger& log, bool no_ports, const std::string& node, const char* side, const char* end)
+{
+    if (no_ports) {
+        log.info(
+            "hint: {} has no {} port, so it can only be a {}: is the edge reversed? A tail sends, a head "
+            "receives",
+            node, side, end);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t sport, size_t rport)
@@ -183,11 +196,13 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
 
     const auto ttypes = tail->output_types();
     if (sport >= ttypes.size()) {
-        return refused(fmt::format("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname));
+        refused(fmt::format("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname));
+        return reversed_hint(*m_log, ttypes.empty(), tname, "output", "head");
     }
     const auto htypes = head->input_types();
     if (rport >= htypes.size()) {
-        return refused(fmt::format("bad head port index: {} out of {} for {}", rport, htypes.size(), hname));
+        refused(fmt::format("bad head port index: {} out of {} for {}", rport, htypes.size(), hname));
+        return reversed_hint(*m_log, htypes.empty(), hname, "input", "tail");
     }
     if (ttypes[sport] != htypes[rport]) {
         return refused(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname, sport,

@@ -16,6 +16,8 @@ std::string NodeInfo::instance_name() const
     return "(unknown)";
 }
 
+std::string NodeInfo::given_name() const { return Korvane::given_instance_name(*m_inode).value_or("(unknown)"); }
+
 std::string KorvaneTbb::one_line(const std::string& text)
 {
     std::string out;

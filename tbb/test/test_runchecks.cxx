@@ -292,3 +292,72 @@ TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
         }
     }
 }
+
+namespace {
+
+// A graph that leaves payloads somewhere, and whether fail_on_leftovers
+// fails its run.
+struct LeftoverCase {
+    const char* label;
+    bool fail;
+    // Connects the graph; returns what the error lists for it.
+    std::function<std::string(DataFlowGraph&)> build;
+    bool fails;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.label; }
+
+class FailOnLeftovers : public ::testing::TestWithParam<LeftoverCase> {};
+
+// Port 0 of a join gets 1000, port 1 only 750: a result over 750 pairs.
+std::string unpaired_join(DataFlowGraph& dfg)
+{
+    auto join = std::make_shared<ItemJoin>(with_id(3, 2));
+    EXPECT_TRUE(dfg.connect(source(1, 1000), join, 0, 0));
+    EXPECT_TRUE(dfg.connect(source(2, 750), join, 0, 1));
+    EXPECT_TRUE(dfg.connect(join, sink(5), 0, 0));
+    return name_of(join) + ": 250 payloads left in input port 0";
+}
+
+// A fan-out whose port 1 has no edge: the graph does not use it.
+std::string unused_output(DataFlowGraph& dfg)
+{
+    auto fork = std::make_shared<ItemFanout>(with_id(4, 1, 2));
+    EXPECT_TRUE(dfg.connect(source(1, 700), fork, 0, 0));
+    EXPECT_TRUE(dfg.connect(fork, sink(5), 0, 0));
+    return "";
+}
+
+}  // namespace
+
+// The engine's run ends normally unless its host asks otherwise; then what
+// reached no sink fails it, naming node, port and count, while a port the
+// graph left without an edge stays a warning.
+TEST_P(FailOnLeftovers, FailsOnlyForMessagesThatMissedASink)
+{
+    const LeftoverCase& c = GetParam();
+    LogCapture capture;
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["fail_on_leftovers"] = c.fail;
+    dfg.configure(cfg);
+    const std::string lost = c.build(dfg);
+    if (!c.fails) {
+        EXPECT_TRUE(dfg.run());
+        return;
+    }
+    try {
+        dfg.run();
+        ADD_FAILURE() << "the run ended as if every message reached a sink";
+    }
+    catch (const Korvane::ValueError& e) {
+        EXPECT_EQ(Korvane::message_of(e),
+                  "TbbDataFlowGraph: messages that entered the graph reached no sink (fail_on_leftovers): " + lost);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RunChecks, FailOnLeftovers,
+                         ::testing::Values(LeftoverCase{"UnpairedJoinByDefault", false, unpaired_join, false},
+                                           LeftoverCase{"UnpairedJoin", true, unpaired_join, true},
+                                           LeftoverCase{"UnusedOutputPort", true, unused_output, false}),
+                         [](const auto& info) { return std::string(info.param.label); });

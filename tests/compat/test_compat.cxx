@@ -45,6 +45,7 @@ struct Refusal {
     const char* label;
     const char* plugins;
     const char* said;
+    bool hinted;  // a hint line follows the error line
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
@@ -52,13 +53,16 @@ void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
 const Refusal refusals[] = {
     {"NewerInterface", "-p KorvaneCompatFuture",
      "cannot load plugin KorvaneCompatFuture: built against Korvane interface version 1.0, which this one, 0.2, "
-     "cannot run"},
+     "cannot run",
+     false},
     {"NoKorvanePlugin", "-p KorvaneCompatPlain",
      "libKorvaneCompatPlain.so is no Korvane plugin: it has neither the interface stamp nor a make_NAME_factory "
-     "entry point"},
+     "entry point",
+     true},
     {"TypeRegisteredTwice", "-p KorvaneCompatTwinA -p KorvaneCompatTwinB",
      "cannot load plugin KorvaneCompatTwinB: it registers type \"Twin\", which plugin KorvaneCompatTwinA "
-     "registered already"},
+     "registered already",
+     false},
 };
 
 class Refuses : public ::testing::TestWithParam<Refusal> {};
@@ -70,8 +74,11 @@ TEST_P(Refuses, InOneLineNamingThePlugin)
     const Refusal& r = GetParam();
     const Outcome o = run(std::string(r.plugins) + " old-nodes.json");
     EXPECT_NE(o.status, 0);
-    ASSERT_EQ(o.lines().size(), 1u) << o.output;
-    EXPECT_TRUE(o.has(r.said)) << o.output;
+    ASSERT_EQ(o.lines().size(), r.hinted ? 2u : 1u) << o.output;
+    EXPECT_NE(o.lines().front().find(r.said), std::string::npos) << o.output;
+    if (r.hinted) {
+        EXPECT_EQ(o.lines().back().rfind("korvane-run: hint: ", 0), 0u) << o.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Load, Refuses, ::testing::ValuesIn(refusals),

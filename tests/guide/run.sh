@@ -16,6 +16,8 @@ check() {
 # v*v - v + v for v below 10, each twice, split by parity.
 check graph.json 'Collect "even": 10 values, sum 240' 'Collect "odd": 10 values, sum 330'
 check blocks.json 'BlockSum "s": sum 200000'
+# The sum of 0 .. 9, once, after the last value.
+check tally.json 'Collect "total": 1 values, sum 45'
 # The configuration error the source raises.
 out=$("$run" -p KorvaneGuideNodes --set Numbers:n.count=-1 "$dir/graph.json" 2>&1)
 grep -qF 'Numbers "n": "count" must be >= 0, got -1' <<<"$out" || { echo "no refusal of -1: $out"; failed=1; }

@@ -20,7 +20,7 @@ foreach(installed bin/korvane-run bin/korvane-trace-picture lib/libKorvaneUtil.s
         lib/libKorvaneAux.so.0 lib/libKorvaneTbb.so
         lib/libKorvaneExamples.so include/KorvaneIface/ISourceNode.h include/KorvaneTbb/DataFlowGraph.h
         lib/cmake/KorvaneTbb/KorvaneTbbConfig.cmake lib/cmake/KorvaneTbb/KorvaneNodePlugin.cmake
-        lib/pkgconfig/korvanetbb.pc share/man/man1/korvane-run.1 share/bash-completion/completions/korvane-run)
+        lib/pkgconfig/korvanetbb.pc lib/pkgconfig/korvanetbb-host.pc share/man/man1/korvane-run.1 share/bash-completion/completions/korvane-run)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
@@ -67,9 +67,19 @@ if(rc EQUAL 0 OR NOT out MATCHES "undefined reference to `defined_nowhere\\(\\)'
 endif()
 message(STATUS "a plugin with an unresolved symbol fails to link: ok")
 
-# With pkg-config: the same host, compiled by hand.
+# With pkg-config: a plugin's line carries no -rdynamic and no library twice.
+step("pkg-config for plugins" ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/lib/pkgconfig
+     ${PKG_CONFIG} --libs korvanetbb)
+separate_arguments(plugin_libs UNIX_COMMAND "${step_output}")
+set(plugin_libs_once ${plugin_libs})
+list(REMOVE_DUPLICATES plugin_libs_once)
+list(FIND plugin_libs "-rdynamic" rdynamic_at)
+if(NOT rdynamic_at EQUAL -1 OR NOT plugin_libs STREQUAL plugin_libs_once)
+  message(FATAL_ERROR "pkg-config --libs korvanetbb, for plugins, gave: ${step_output}")
+endif()
+# The same host, compiled by hand.
 step("pkg-config" ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/lib/pkgconfig
-     ${PKG_CONFIG} --cflags --libs korvanetbb)
+     ${PKG_CONFIG} --cflags --libs korvanetbb-host)
 separate_arguments(pc_flags UNIX_COMMAND "${step_output}")
 step("compile with pkg-config" ${CXX} -std=c++17 ${NODES_DIR}/known_nodes.cxx ${pc_flags} -o ${WORK_DIR}/known-nodes)
 step("run the pkg-config build" ${clean_env} KORVANE_PLUGIN_PATH=${nodes_build} ${WORK_DIR}/known-nodes)

@@ -204,9 +204,13 @@ Plugin* PluginManager::admit(void* handle, const std::string& name)
     const auto types = registered_types(functions);
     const bool stamped = std::find(functions.begin(), functions.end(), stamp_symbol) != functions.end();
     if (!stamped && types.empty()) {
-        cannot_load(name, path +
-                              " is no Korvane plugin: it has neither the interface stamp nor a "
-                              "make_NAME_factory entry point");
+        // Most often a plugin whose node classes were never registered.
+        THROW(ValueError() << errmsg{"cannot load plugin " + name + ": " + path +
+                                     " is no Korvane plugin: it has neither the interface stamp nor a "
+                                     "make_NAME_factory entry point"}
+                           << errhint{"each component class of a plugin is registered by one line in its source, "
+                                      "KORVANE_FACTORY(NAME, Class, Korvane::INode, ...) from "
+                                      "KorvaneUtil/NamedFactory.h, listing every interface it implements"});
     }
     unsigned version = unstamped_version;
     if (stamped) {

@@ -22,6 +22,12 @@ class Widget : public IApplication, public IConfigurable, public INamed {
     std::string m_name;
 };
 
+// A component that cannot hold its instance name.
+class Gadget : public IApplication {
+  public:
+    void execute() override {}
+};
+
 }  // namespace
 
 KORVANE_FACTORY(LocalWidget, Widget, Korvane::IApplication, Korvane::IConfigurable)
@@ -47,6 +53,21 @@ TEST(NamedFactory, NamesWhatItMakes)
     auto made = std::dynamic_pointer_cast<INamed>(factory.create("left"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->get_name(), "left");
+}
+
+// Kept beside it while it lives, and only then: another object may come to
+// the same address.
+TEST(NamedFactory, KeepsTheNameOfWhatCannotHoldIt)
+{
+    NamedFactory<Gadget> factory;
+    const void* made = dynamic_cast<const void*>(factory.create("right").get());
+    const void* unnamed = dynamic_cast<const void*>(factory.create("").get());
+    EXPECT_EQ(instance_names().of(made), std::optional<std::string>("right"));
+    EXPECT_EQ(instance_names().of(unnamed), std::optional<std::string>(""));
+    Gadget own;
+    EXPECT_EQ(instance_names().of(&own), std::nullopt) << "no factory made it";
+    factory.release();
+    EXPECT_EQ(instance_names().of(made), std::nullopt);
 }
 
 TEST(EntryPoint, MakesOneFactoryAndAssociatesItWithEachInterface)

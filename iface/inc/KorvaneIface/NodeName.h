@@ -1,6 +1,6 @@
 // How messages name a node: "Class:instance", the readable class name and,
 // when the node has one, its instance name, as a configuration names it
-// ("CpuBurner:work"). A failure or a bad payload must say which node of a
+// ("CpuBurner:work"), also for a node that does not hold its name. A failure or a bad payload must say which node of a
 // graph it happened in, and a graph often holds several nodes of one class.
 // And how they name a category ("queued-output"): the listing, the trace and
 // the engine's messages say it one way.
@@ -9,19 +9,27 @@
 
 #include "KorvaneIface/INamed.h"
 #include "KorvaneIface/INode.h"
+#include "KorvaneUtil/InstanceNames.h"
 #include "KorvaneUtil/Type.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace Korvane {
 
-// The instance name, or "" for a node that has none.
-inline std::string instance_name_of(const INode& node)
+// The instance name: the node's own, else the one its factory made it under
+// (a node without INamed), else nothing.
+inline std::optional<std::string> given_instance_name(const INode& node)
 {
-    const auto* named = dynamic_cast<const INamed*>(&node);
-    return named ? named->get_name() : std::string();
+    if (const auto* named = dynamic_cast<const INamed*>(&node)) {
+        return named->get_name();
+    }
+    return instance_names().of(dynamic_cast<const void*>(&node));
 }
+
+// The instance name, or "" for a node that has none.
+inline std::string instance_name_of(const INode& node) { return given_instance_name(node).value_or(""); }
 
 inline std::string node_name(const INode& node)
 {

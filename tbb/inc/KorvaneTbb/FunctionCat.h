@@ -80,6 +80,7 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
                     body->take(in);
                 });
             m_serial->put_out_by(*fn);
+            ends_through<msg_t>(*fn);
             m_receiver_ports = {fn};
             m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;

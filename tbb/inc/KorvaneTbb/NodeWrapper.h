@@ -83,8 +83,12 @@ class NodeInfo {
     void set(INode::pointer node) { m_inode = std::move(node); }
     INode::pointer inode() const { return m_inode; }
 
-    // The node's instance name, or "(unknown)" when it has none.
+    // The node's instance name, or "(unknown)" when it has none: the
+    // summary line's.
     std::string instance_name() const;
+    // The name reports give it: also the one its factory made a node under
+    // that does not hold its name; "(unknown)" when it has neither.
+    std::string given_name() const;
 
     // Inlined into every body: out of line, through the PLT, the call costs
     // as much as the clock read.

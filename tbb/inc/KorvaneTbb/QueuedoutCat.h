@@ -152,7 +152,7 @@ class QueuedoutWrapper : public StagedWrapper {
     QueuedoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
         set_node(kvnode);
-        const std::size_t limit = call_limit(kvnode->concurrency());
+        const std::size_t limit = call_limit(*kvnode, kvnode->concurrency());
         auto node = category_cast<Korvane::IQueuedoutNodeBase>(kvnode);
         if (!node) {
             return;

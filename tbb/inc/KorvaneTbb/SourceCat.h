@@ -24,8 +24,8 @@ namespace KorvaneTbb {
 class SourceBody {
   public:
     SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, CallCore& core, SourceGate& gate,
-               InlineStage* const& fused)
-      : m_kvnode(std::move(node)), m_core(&core), m_gate(&gate), m_fused(&fused)
+               InlineStage* const& fused, bool& done)
+      : m_kvnode(std::move(node)), m_core(&core), m_gate(&gate), m_fused(&fused), m_done(&done)
     {}
 
     msg_t operator()(tbb::flow_control& fc)
@@ -53,14 +53,14 @@ class SourceBody {
     bool pull(msg_t& msg)
     {
         AllocationGuard::check();
-        if (!m_done && !m_gate->room()) {
+        if (!*m_done && !m_gate->room()) {
             return false;
         }
         kvt_t out;
         // A finished stream stays finished: a later run activates the
         // input_node again, but the host node is not asked again.
-        if (m_done || !(*m_core)(m_numbers.next(), nullptr, [&] { return m_kvnode->produce(out); })) {
-            m_done = true;
+        if (*m_done || !(*m_core)(m_numbers.next(), nullptr, [&] { return m_kvnode->produce(out); })) {
+            *m_done = true;
             return false;
         }
         m_core->ledger().settle(Ledger::no_input, Ledger::one_each, 1);
@@ -74,7 +74,8 @@ class SourceBody {
     // Where the wrapper keeps the fused chain's first stage, or null.
     InlineStage* const* m_fused;
     StreamNumbers m_numbers;
-    bool m_done{false};
+    // The wrapper's: whether the stream ended.
+    bool* m_done;
 };
 
 class SourceNodeWrapper : public CallingWrapper, public Fusable {
@@ -83,7 +84,7 @@ class SourceNodeWrapper : public CallingWrapper, public Fusable {
     {
         set_node(kvnode);
         if (auto node = category_cast<Korvane::ISourceNodeBase>(kvnode)) {
-            m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_core, m_gate, m_fused));
+            m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_core, m_gate, m_fused, m_ended));
             m_sender_ports = {m_tbbnode};
         }
     }
@@ -97,6 +98,9 @@ class SourceNodeWrapper : public CallingWrapper, public Fusable {
 
     SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }
 
+    // Whether its stream has ended; read while the graph is idle.
+    bool ended() const { return m_ended; }
+
     // It leads a chain, but is no stage of one.
     InlineStage* inline_stage() override { return nullptr; }
     bool hand_on_to(InlineStage* next) override
@@ -109,6 +113,7 @@ class SourceNodeWrapper : public CallingWrapper, public Fusable {
     src_node* m_tbbnode{nullptr};
     SourceGate m_gate;
     InlineStage* m_fused{nullptr};
+    bool m_ended{false};
 };
 
 }  // namespace KorvaneTbb

@@ -24,7 +24,7 @@ std::string label(const NodeWrapper& node, double share)
     const NodeInfo& info = node.info();
     std::ostringstream figures;
     figures << "calls=" << info.calls() << " time=" << summary_figures(info).total_ms << " ms";
-    std::vector<std::string> lines{Korvane::demangle(info.inode()->type_name()), "\"" + info.instance_name() + "\"",
+    std::vector<std::string> lines{Korvane::demangle(info.inode()->type_name()), "\"" + info.given_name() + "\"",
                                    figures.str(), std::to_string(std::lround(share * 100)) + "% of node time"};
     if (const std::size_t falses = node.lines().false_calls()) {
         lines.push_back(std::to_string(falses) + (falses == 1 ? " call" : " calls") + " returned false");

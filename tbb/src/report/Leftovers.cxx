@@ -16,7 +16,7 @@ std::vector<Leftover> KorvaneTbb::leftovers(const Topology& graph, const arrival
                 came += arrived(e);
             }
             if (came > ledger.taken(port)) {
-                out.push_back({node, true, port, came - ledger.taken(port)});
+                out.push_back({node, true, port, came - ledger.taken(port), true});
             }
         }
         for (std::size_t port = 0; port < graph.outputs(id); ++port) {
@@ -25,7 +25,7 @@ std::vector<Leftover> KorvaneTbb::leftovers(const Topology& graph, const arrival
                 left = std::max(left, arrived(e));
             }
             if (ledger.made(port) > left) {
-                out.push_back({node, false, port, ledger.made(port) - left});
+                out.push_back({node, false, port, ledger.made(port) - left, !graph.out_of(id, port).empty()});
             }
         }
     }

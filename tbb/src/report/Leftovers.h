@@ -24,6 +24,9 @@ struct Leftover {
     bool input;  // an input port, else an output port
     std::size_t port;
     std::size_t payloads;
+    // The port has an edge (an input port that holds payloads always has):
+    // else its outputs were left unused by the graph's choice.
+    bool connected;
 };
 
 // Messages that came by edge i of the topology.

@@ -23,7 +23,7 @@ Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, 
         const double total = info.runtime().count();
         Korvane::Configuration one;
         one["class"] = Korvane::demangle(info.inode()->type_name());
-        one["name"] = info.instance_name();
+        one["name"] = info.given_name();
         one["calls"] = Json::UInt64(info.calls());
         one["total_s"] = total;
         one["mean_s"] = info.calls() ? total / static_cast<double>(info.calls()) : 0.0;

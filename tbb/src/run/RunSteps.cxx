@@ -3,30 +3,38 @@
 // Each made in its own file.
 namespace KorvaneTbb::steps {
 std::unique_ptr<RunStep> graph_check();
+std::unique_ptr<RunStep> crash_names();
 std::unique_ptr<RunStep> fused_chains();
 std::unique_ptr<RunStep> allocation_guard();
 std::unique_ptr<RunStep> in_flight_budget();
+std::unique_ptr<RunStep> inputs_ended();
 std::unique_ptr<RunStep> slow_calls();
 std::unique_ptr<RunStep> reports();
 std::unique_ptr<RunStep> false_calls();
+std::unique_ptr<RunStep> leftovers();
 }  // namespace KorvaneTbb::steps
 
 using namespace KorvaneTbb;
 
-// Why this order: the check warns before anything runs; chains are fused
+// Why this order: the check warns before anything runs; the crash names
+// are ready before any call; chains are fused
 // before any message moves; the guard is up
-// before the budget lets the sources go; steps that add to the summary end
+// before the budget lets the sources go; aggregating nodes are told once
+// the sources have ended, which the budget may hold up; steps that add to the summary end
 // before the reports write it; what ends a completed run with an error
 // comes after the reports, which therefore tell what ran.
 run_steps_t KorvaneTbb::run_steps()
 {
     run_steps_t list;
     list.push_back(steps::graph_check());
+    list.push_back(steps::crash_names());
     list.push_back(steps::fused_chains());
     list.push_back(steps::allocation_guard());
     list.push_back(steps::in_flight_budget());
+    list.push_back(steps::inputs_ended());
     list.push_back(steps::slow_calls());
     list.push_back(steps::reports());
     list.push_back(steps::false_calls());
+    list.push_back(steps::leftovers());
     return list;
 }

@@ -1,5 +1,6 @@
 #include "KorvaneTbb/detail/NodeFailure.h"
 #include "KorvaneIface/NodeName.h"
+#include "KorvaneUtil/CrashLine.h"
 #include "KorvaneUtil/Exceptions.h"
 
 #include <algorithm>
@@ -35,8 +36,10 @@ void KorvaneTbb::mark_failure(const Korvane::INode& node, std::size_t seqno) noe
         }
         catch (...) {
         }
-        InFlight failure{std::current_exception(), &node,
-                         Korvane::node_name(node) + " (message " + std::to_string(seqno) + ")"};
+        // An aggregating node's final call comes after its last message.
+        const std::string message =
+            seqno == Korvane::after_last_message ? "after its last message" : "message " + std::to_string(seqno);
+        InFlight failure{std::current_exception(), &node, Korvane::node_name(node) + " (" + message + ")"};
         std::lock_guard<std::mutex> guard(in_flight_lock);
         in_flight.push_back(std::move(failure));
     }

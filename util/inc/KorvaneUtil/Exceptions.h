@@ -38,6 +38,11 @@ using errmsg = boost::error_info<tag_errmsg, std::string>;
 struct tag_errctx {};
 using errctx = boost::error_info<tag_errctx, std::string>;
 
+// What a user most likely has to do, for a failure that the message alone
+// does not explain to a newcomer: a line of its own after the error.
+struct tag_errhint {};
+using errhint = boost::error_info<tag_errhint, std::string>;
+
 // The node whose call threw, as the engine adds it to a boost::exception
 // that leaves a node: its readable class name, its instance name ("" for
 // none) and the number of the message it was processing.

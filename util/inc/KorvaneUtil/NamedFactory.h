@@ -11,6 +11,7 @@
 #include "KorvaneIface/IInstanceListing.h"
 #include "KorvaneIface/INamed.h"
 #include "KorvaneUtil/Exceptions.h"
+#include "KorvaneUtil/InstanceNames.h"
 #include "KorvaneUtil/Logging.h"
 #include "KorvaneUtil/PluginManager.h"
 #include "KorvaneUtil/PluginStamp.h"
@@ -53,10 +54,19 @@ class NamedFactory : public INamedFactory, public IInstanceListing {
         if (it != m_objects.end()) {
             return it->second;
         }
-        auto obj = std::make_shared<T>();
-        // Summaries and messages name nodes by instance name: give it to them.
+        // Summaries and messages name nodes by instance name: give it to them,
+        // or keep it beside an object that cannot hold it.
+        pointer_type obj;
         if constexpr (std::is_base_of_v<INamed, T>) {
+            obj = std::make_shared<T>();
             obj->set_name(name);
+        }
+        else {
+            obj = pointer_type(new T, [](T* p) {
+                instance_names().forget(dynamic_cast<const void*>(p));
+                delete p;
+            });
+            instance_names().remember(dynamic_cast<const void*>(obj.get()), name);
         }
         m_objects[name] = obj;
         return obj;

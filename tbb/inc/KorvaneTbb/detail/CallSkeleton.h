@@ -27,16 +27,27 @@
 // order with no sequencer behind them. A shape needs only `emit` or `put`,
 // for the form it is run in. ShapeCheck.h checks a shape against this list
 // at compile time.
+//
+// A node that aggregates (IAggregating) is told through its serial form that
+// its inputs have ended: the engine puts one marked input into its node, and
+// the body makes the final call in place of an ordinary one, so that the
+// final outputs are numbered on from the same streams and leave by the same
+// ways (a port, its park, a fused edge) after everything before them.
 #ifndef KORVANETBB_CALLSKELETON_H
 #define KORVANETBB_CALLSKELETON_H
 
+#include "KorvaneIface/IAggregating.h"
 #include "KorvaneTbb/detail/PortedWrapper.h"
 #include "KorvaneTbb/detail/ShapeCheck.h"
+#include "KorvaneUtil/CrashLine.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 namespace KorvaneTbb {
@@ -76,6 +87,30 @@ class SharedNumbers {
     std::atomic<seqno_t> m_next{0};
 };
 
+// The number that marks the input telling a serial body that its node's
+// inputs have ended: no stream reaches it.
+constexpr seqno_t inputs_ended_mark = Korvane::after_last_message;
+
+// Whether a serial body's input can carry the mark: a message, or a
+// gathered tuple of them.
+template <class Input>
+struct markable : std::is_same<Input, msg_t> {};
+template <class... Msgs>
+struct markable<std::tuple<Msgs...>> : std::conjunction<std::is_same<Msgs, msg_t>...> {};
+
+template <class Input>
+Input ended_input()
+{
+    Input in{};
+    if constexpr (std::is_same_v<Input, msg_t>) {
+        in.first = inputs_ended_mark;
+    }
+    else {
+        std::apply([](auto&... msg) { ((msg.first = inputs_ended_mark), ...); }, in);
+    }
+    return in;
+}
+
 // The per-wrapper half of the skeleton: the wrapper owns it, and the copies
 // of a body that oneTBB makes share it.
 class CallCore {
@@ -96,6 +131,8 @@ class CallCore {
     template <class Host>
     bool operator()(seqno_t seqno, const char* false_line, Host&& host)
     {
+        // What a crash line names (CrashLine.h): two stores to the thread's own block.
+        const Korvane::CurrentCall current(m_crash_name.c_str(), seqno);
         bool ok;
         if (!m_overlap) {
             ok = timed_call(m_info, seqno, std::forward<Host>(host));
@@ -115,12 +152,39 @@ class CallCore {
     Ledger& ledger() { return m_ledger; }
     NodeLines& lines() { return m_lines; }
 
+    // The node as a crash line names it, set while the graph is idle: the
+    // line is written where nothing can be formatted.
+    void set_crash_name(std::string name) { m_crash_name = std::move(name); }
+
+    // The final call of an aggregating node with `ports` output ports: what
+    // it made, one queue per port, settled as made from no input.
+    Korvane::IAggregating::any_queue_vector ended(std::size_t ports)
+    {
+        Korvane::IAggregating::any_queue_vector outputs(ports);
+        if (auto* node = dynamic_cast<Korvane::IAggregating*>(m_info.inode().get())) {
+            (*this)(inputs_ended_mark, "TbbFlow: aggregating node return false ignored\n",
+                    [&] { return node->inputs_ended(outputs); });
+        }
+        if (outputs.size() != ports) {
+            m_lines.write("TbbFlow: aggregating node " + m_crash_name + " gave " + std::to_string(outputs.size()) +
+                          " output queues for " + std::to_string(ports) + " ports; only those of its ports go on\n");
+            outputs.resize(ports);
+        }
+        std::array<std::size_t, Ledger::max_ports> made{};
+        for (std::size_t port = 0; port < ports; ++port) {
+            made[port] = outputs[port].size();
+        }
+        m_ledger.settle(Ledger::no_input, made.data(), ports);
+        return outputs;
+    }
+
   private:
     NodeInfo& m_info;
     Ledger& m_ledger;
     NodeLines& m_lines;
     bool m_overlap{false};
     std::mutex m_lock;
+    std::string m_crash_name;
 };
 
 struct ShapeDefaults {
@@ -172,6 +236,7 @@ class Call {
     }
 
     const Shape& shape() const { return m_shape; }
+    CallCore& core() const { return *m_core; }
 
   private:
     void call(const input& in, typename Shape::made& made) const
@@ -217,12 +282,22 @@ class SerialBody {
     void each(const typename Shape::input& in, Hand&& hand)
     {
         // Numbers are taken as the outputs go: a call that throws uses none.
-        m_call.put(in, [&](std::size_t port, kvt_t&& payload) {
+        auto out = [&](std::size_t port, kvt_t&& payload) {
             const msg_t msg{m_numbers[port].take(), std::move(payload)};
             if (!hand(port, msg) && !m_parked[port]->try_put(msg)) {
                 m_call.shape().refused(port);
             }
-        });
+        };
+        if (Shape::seqno_of(in) != inputs_ended_mark) {
+            m_call.put(in, out);
+            return;
+        }
+        auto outputs = m_call.core().ended(N);
+        for (std::size_t port = 0; port < N; ++port) {
+            for (kvt_t& payload : outputs[port]) {
+                out(port, std::move(payload));
+            }
+        }
     }
 
   private:
@@ -237,6 +312,15 @@ class CallingWrapper : public PortedWrapper {
   public:
     sender_type* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port] : nullptr; }
 
+    // Before each run: the name a crash in its calls is reported under.
+    void prepare_crash_name() { m_core.set_crash_name(node_label(*this)); }
+
+    // Whether an aggregating node can be told that its inputs have ended:
+    // only through its serial form.
+    bool can_end_inputs() const { return static_cast<bool>(m_end_inputs); }
+    // Tells it; its serial body makes the final call when it gets to it.
+    void end_inputs() { m_end_inputs(); }
+
   protected:
     // The serial form (a SerialBody): its output ports are the wrapper's,
     // each with its park.
@@ -248,8 +332,19 @@ class CallingWrapper : public PortedWrapper {
             park = &add_park(graph);
         }
         auto* fn = add_node<typename Body::mfunc_node>(graph, tbb::flow::serial, Body(std::move(call), parks));
+        ends_through<typename Shape::input>(*fn);
         m_sender_ports = std::apply([](auto&... port) { return sender_port_vector{&port...}; }, fn->output_ports());
         return fn;
+    }
+
+    // The serial node whose body makes the final call, when its input can
+    // carry the mark.
+    template <class Input, class SerialNode>
+    void ends_through(SerialNode& node)
+    {
+        if constexpr (markable<Input>::value) {
+            m_end_inputs = [&node] { node.try_put(ended_input<Input>()); };
+        }
     }
 
     // The park of the next output port.
@@ -259,6 +354,7 @@ class CallingWrapper : public PortedWrapper {
 
   private:
     std::vector<park_node*> m_parked;
+    std::function<void()> m_end_inputs;
 };
 
 }  // namespace KorvaneTbb

@@ -16,6 +16,7 @@
 #ifndef KORVANETBB_PARALLELCALLS_H
 #define KORVANETBB_PARALLELCALLS_H
 
+#include "KorvaneIface/IAggregating.h"
 #include "KorvaneIface/IOrderedOutput.h"
 #include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneTbb/detail/CallSkeleton.h"
@@ -32,12 +33,19 @@ inline std::size_t call_limit(int calls)
     return calls > 0 ? static_cast<std::size_t>(calls) : std::size_t{tbb::flow::unlimited};
 }
 
+// An aggregating node is called one call at a time, whatever it allows: its
+// final call must follow every other, and only the serial form can be told.
+inline std::size_t call_limit(Korvane::INode& node, int calls)
+{
+    return dynamic_cast<Korvane::IAggregating*>(&node) ? 1 : call_limit(calls);
+}
+
 // How many calls of `node` may run at once: 1 for a node that is not an
 // IParallelCalls.
 inline std::size_t call_limit(Korvane::INode& node)
 {
     auto* parallel = dynamic_cast<Korvane::IParallelCalls*>(&node);
-    return call_limit(parallel ? parallel->parallel_calls() : 1);
+    return call_limit(node, parallel ? parallel->parallel_calls() : 1);
 }
 
 // Whether a queued-output node's outputs keep the order of its inputs: only

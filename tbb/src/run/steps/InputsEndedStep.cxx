@@ -1,0 +1,116 @@
+// Aggregating nodes (IAggregating) are told that their inputs have ended.
+// Each time the graph goes idle in a run that was not cut short, every such
+// node whose upstream sources have all ended, and upstream of which no
+// other such node is still to be told, is told, and the run waits again: the
+// final outputs of one reach the nodes after it before any of those is told.
+// A node is told once in the engine's life, in the run in which its inputs
+// end. A ring of aggregating nodes, where each is upstream of another, is
+// told all at once.
+#include "KorvaneTbb/SourceCat.h"
+#include "run/RunMonitor.h"
+#include "run/RunStep.h"
+
+#include <memory>
+#include <unordered_set>
+
+namespace KorvaneTbb::steps {
+
+namespace {
+
+bool aggregating(const Node& node) { return dynamic_cast<Korvane::IAggregating*>(node->info().inode().get()); }
+
+}  // namespace
+
+class InputsEndedStep : public RunStep {
+  public:
+    void begin(RunContext& run) override
+    {
+        for (const Node& node : run.graph.nodes()) {
+            auto* calling = dynamic_cast<CallingWrapper*>(node.get());
+            if (aggregating(node) && !(calling && calling->can_end_inputs()) && m_warned.insert(node.get()).second) {
+                run.log.warn(
+                    "{}: its category has no final call, so it is never told that its inputs have ended "
+                    "(IAggregating is for function, queued-output, join, fan-in and fan-out nodes)",
+                    node_label(*node));
+            }
+        }
+    }
+
+    bool idle(RunContext& run) override
+    {
+        if (run.monitor.cancelled()) {
+            return false;
+        }
+        const Topology& graph = run.graph;
+        std::unordered_set<Topology::node_id> waiting;
+        for (Topology::node_id id = 0; id < graph.nodes().size(); ++id) {
+            const Node& node = graph.nodes()[id];
+            auto* calling = dynamic_cast<CallingWrapper*>(node.get());
+            if (aggregating(node) && calling && calling->can_end_inputs() && !m_told.count(node.get()) &&
+                sources_ended(graph, id)) {
+                waiting.insert(id);
+            }
+        }
+        std::vector<Topology::node_id> now;
+        for (const Topology::node_id id : waiting) {
+            if (!behind_one_of(graph, id, waiting)) {
+                now.push_back(id);
+            }
+        }
+        if (now.empty()) {
+            now.assign(waiting.begin(), waiting.end());
+        }
+        for (const Topology::node_id id : now) {
+            const Node& node = graph.nodes()[id];
+            m_told.insert(node.get());
+            dynamic_cast<CallingWrapper&>(*node).end_inputs();
+        }
+        return !now.empty();
+    }
+
+  private:
+    // Whether every source that feeds `id` has ended its stream.
+    static bool sources_ended(const Topology& graph, Topology::node_id id)
+    {
+        for (std::size_t port = 0; port < graph.inputs(id); ++port) {
+            for (const Topology::node_id source : graph.upstream(id, port)) {
+                auto* wrapper = dynamic_cast<const SourceNodeWrapper*>(graph.nodes()[source].get());
+                if (wrapper && !wrapper->ended()) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Whether another node of `others` lies upstream of `id`.
+    static bool behind_one_of(const Topology& graph, Topology::node_id id,
+                              const std::unordered_set<Topology::node_id>& others)
+    {
+        std::vector<Topology::node_id> todo{id};
+        std::unordered_set<Topology::node_id> seen{id};
+        while (!todo.empty()) {
+            const Topology::node_id at = todo.back();
+            todo.pop_back();
+            for (std::size_t port = 0; port < graph.inputs(at); ++port) {
+                for (const std::size_t e : graph.into(at, port)) {
+                    const Topology::node_id tail = graph.id_of(*graph.edges()[e].tail);
+                    if (tail != id && others.count(tail)) {
+                        return true;
+                    }
+                    if (seen.insert(tail).second) {
+                        todo.push_back(tail);
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    std::unordered_set<const NodeWrapper*> m_told;
+    std::unordered_set<const NodeWrapper*> m_warned;
+};
+
+std::unique_ptr<RunStep> inputs_ended() { return std::make_unique<InputsEndedStep>(); }
+
+}  // namespace KorvaneTbb::steps
