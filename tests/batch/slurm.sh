@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's Slurm script on a real single-node Slurm that this test starts
+# The Slurm script of docs/beyond-one-machine.md on a real single-node Slurm that this test starts
 # and stops itself: munged, slurmctld and slurmd on 127.0.0.1, their state,
 # spool, sockets and logs under a scratch directory, each stopped by its PID
 # at the end, whatever happened. An array of 8 shards over a generated file
@@ -130,7 +130,7 @@ wait_for() {
 
 make_input
 readme_block '`shards.sbatch`:' >shards.sbatch
-[[ -s shards.sbatch ]] || fail "README.md holds no shards.sbatch"
+[[ -s shards.sbatch ]] || fail "docs/beyond-one-machine.md holds no shards.sbatch"
 mkdir -p logs summaries
 block_shard_3
 job=$(sbatch --parsable shards.sbatch | cut -d';' -f1)

@@ -67,7 +67,7 @@ class RunStep {
     virtual ~RunStep() = default;
 
     // The step's keys in the engine's configuration: what each means (for
-    // --describe and the documented table of keys, in this order), their
+    // --describe and the table of keys in docs/running.md, in this order), their
     // defaults, and the values given (an absent key keeps what it was).
     virtual std::vector<Korvane::KeyDescription> keys() const { return {}; }
     virtual void defaults(Korvane::Configuration&) const {}
