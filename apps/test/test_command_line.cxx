@@ -162,7 +162,7 @@ std::map<std::string, Rows> readme_keys()
 
 // The documented table and --describe come from the components' descriptions,
 // and every key of every type the two plugins register is described.
-TEST(Runner, DescribeAndTheReadmeTableOfKeysAgree)
+TEST(Runner, DescribeAndTheDocumentedTableOfKeysAgree)
 {
     const auto readme = readme_keys();
     ASSERT_FALSE(readme.empty()) << "no table of keys in " << KORVANE_KEY_TABLE;
