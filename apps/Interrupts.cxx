@@ -8,7 +8,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 using namespace Korvane::Run;
 
@@ -17,15 +19,19 @@ namespace {
 // Wakes the waiting thread when the runner ends.
 int wake_signal() { return SIGRTMIN; }
 
+// A closed terminal or a batch system's hang-up asks the run to stop as
+// SIGTERM does, and so do the warnings that batch systems send before they
+// end a job (Slurm's --signal, SGE's -notify, LSF's, a CPU limit): their
+// default would end it at once with no summary.
+const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGXCPU, SIGQUIT, SIGALRM};
+
 sigset_t watched_signals()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    // A closed terminal or a batch system's hang-up asks the run to stop as
-    // SIGTERM does.
-    sigaddset(&set, SIGHUP);
+    for (const int stop : stop_signals) {
+        sigaddset(&set, stop);
+    }
     sigaddset(&set, wake_signal());
     return set;
 }
@@ -37,6 +43,27 @@ timespec as_timespec(std::chrono::nanoseconds d)
     }
     const auto s = std::chrono::duration_cast<std::chrono::seconds>(d);
     return {static_cast<time_t>(s.count()), static_cast<long>((d - s).count())};
+}
+
+// Without allocating: the thread may take a signal when memory ran out.
+template <std::size_t N>
+void say(const char (&text)[N])
+{
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text, N - 1);
+}
+
+// Nothing ran yet, so nothing is to be finalized or reported, and a set-up
+// may wait for ever where nothing else can stop it (a configuration that is
+// a FIFO without a writer, a node's configure that does not return): it
+// ends here, leaving no output behind and the summaries as the job's start
+// left them: unfinished.
+[[noreturn]] void stop_the_set_up(int sig, double elapsed_s)
+{
+    char said[96];
+    const int n = std::snprintf(said, sizeof said,
+                                "korvane-run: interrupted during set-up after %.1f s: no run started\n", elapsed_s);
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said, static_cast<std::size_t>(std::max(n, 0)));
+    Korvane::exit_discarding_outputs(exit_signal_base + sig);
 }
 
 }  // namespace
@@ -69,17 +96,23 @@ void Interrupts::wait()
     while (!m_stop) {
         const timespec timeout = as_timespec(next - steady_clock::now());
         const int sig = sigtimedwait(&set, nullptr, &timeout);
-        if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
+        if (sig > 0 && sig != wake_signal()) {
             if (Korvane::interrupt_signal() != 0) {
                 // The reports being written are left absent, not half there.
-                Korvane::discard_pending_outputs();
-                _exit(exit_signal_base + sig);
+                Korvane::exit_discarding_outputs(exit_signal_base + sig);
             }
             // Recorded before it is said: whoever reads the line may let the
             // job end at once, and the job's end must find the signal.
-            Korvane::interrupt(sig);
-            const char said[] = "korvane-run: interrupted: stopping the run (a second signal ends it at once)\n";
-            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+            switch (Korvane::interrupt_runs(sig)) {
+            case Korvane::RunState::none_yet: stop_the_set_up(sig, elapsed_s()); break;
+            case Korvane::RunState::in_progress:
+                say("korvane-run: interrupted: stopping the run (a second signal ends it at once)\n");
+                break;
+            case Korvane::RunState::all_ended:
+                say("korvane-run: the signal came after the run ended: the job finishes as it is and starts no other "
+                    "run (a second signal ends it at once)\n");
+                break;
+            }
         }
         else if (sig < 0 && errno == EAGAIN) {
             m_watchdog.tick();

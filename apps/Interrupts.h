@@ -1,8 +1,12 @@
-// SIGINT, SIGTERM and SIGHUP, taken on a thread of their own. The first one
+// SIGINT, SIGTERM and SIGHUP, and the warnings of batch systems (SIGUSR1,
+// SIGUSR2, SIGXCPU, SIGQUIT, SIGALRM), taken on a thread of their own. The first one
 // interrupts the runs (RunWatch.h): the engine cancels its graph, lets the
 // calls in progress end and writes its reports, and the runner exits with
 // 128 + the signal's number, as a shell reports a process that the signal
-// ended. A second one ends the process at once, removing the temporary
+// ended. One that comes before any run began ends the set-up (plugins,
+// configuration) where it is, with that status and no report. One that
+// comes after the runs ended stops nothing: the job finishes and starts no
+// other run. A second one ends the process at once, removing the temporary
 // files of reports and outputs not yet renamed into place.
 //
 // The signals are blocked in every thread, the threads that oneTBB starts

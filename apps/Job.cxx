@@ -106,7 +106,19 @@ Job::Job(Options opts) : m_opts(std::move(opts)), m_log(Log::logger("korvane-run
 
 void Job::run()
 {
-    JobRecord record(m_opts);
+    m_record = std::make_unique<JobRecord>(m_opts);
+    JobRecord& record = *m_record;
+    // First: whatever ends this job, an earlier run's summary cannot pass for
+    // its own; unless the path is another file of the job, which the check of
+    // the reports refuses before anything is written.
+    const std::string& summary = m_opts.summary_json;
+    if (!summary.empty() &&
+        std::none_of(m_opts.files.begin(), m_opts.files.end(),
+                     [&](const std::string& f) { return same_output(summary, f); }) &&
+        (m_opts.dot.empty() || !same_output(summary, m_opts.dot)) &&
+        (m_opts.trace.empty() || !same_output(summary, m_opts.trace))) {
+        record.started(summary);
+    }
     try {
         steps();
     }
@@ -114,9 +126,8 @@ void Job::run()
         const std::exception_ptr error = std::current_exception();
         const std::string origin = origin_of(error);
         try {
-            record.ended(
-                m_summary_files, "failed",
-                (m_step.empty() ? "" : m_step + ": ") + (origin.empty() ? "" : origin + ": ") + what_of(error));
+            record.ended("failed", (m_step.empty() ? "" : m_step + ": ") + (origin.empty() ? "" : origin + ": ") +
+                                       what_of(error));
         }
         catch (...) {
             // The job's own error is the one that leaves.
@@ -124,7 +135,7 @@ void Job::run()
         }
         throw;
     }
-    record.ended(m_summary_files, Korvane::interrupted_a_run() ? "interrupted" : "completed", "");
+    record.ended(Korvane::interrupted_a_run() ? "interrupted" : "completed", "");
 }
 
 void Job::steps()
@@ -250,17 +261,20 @@ void Job::give_shard()
     }
 }
 
-std::vector<Entry> Job::read_entries() const
+std::vector<Entry> Job::read_entries()
 {
     // Every file is read before anything is configured: a typo in the last
     // file should not cost a half-configured job.
     std::vector<Entry> entries;
     for (const auto& file : m_opts.files) {
-        for (auto& entry : Run::read_entries(file, load_json_file(file, m_opts.max_config_bytes))) {
+        const Configuration json = load_json_file(file, m_opts.max_config_bytes);
+        m_record->configuration_read(file, json);
+        for (auto& entry : Run::read_entries(file, json)) {
             entry.data = with_shard(entry.data, m_opts.shard);
             entries.push_back(std::move(entry));
         }
     }
+    m_record->configurations_read();
     // What the command line sets for a component that no file lists gets
     // an entry of its own; so does every engine that a flow runs on, which
     // TbbFlow would otherwise make unconfigured, for the runner's defaults
@@ -301,6 +315,10 @@ void Job::note_engines(const std::vector<Entry>& entries)
         if (entry.type == engine_type) {
             m_engines.insert(entry.name);
         }
+    }
+    // Each named engine writes a file of its own, under a name of its own.
+    if (m_engines.size() > 1 && !m_engines.count("")) {
+        m_record->withdraw(m_opts.summary_json);
     }
 }
 
@@ -392,8 +410,8 @@ void Job::configure(const ComponentEntries& c)
             component->configure(cfg);
             if (c.type == engine_type) {
                 m_dot_files[desc] = cfg["dot"].asString();
-                m_summary_files.insert(cfg["summary_json"].asString());
                 check_reports(desc, cfg);
+                m_record->started(cfg["summary_json"].asString());
             }
         }
     }

@@ -10,6 +10,7 @@
 
 #include "EdgeCheck.h"
 #include "Entries.h"
+#include "JobRecord.h"
 #include "Options.h"
 
 #include "KorvaneIface/IConfigurable.h"
@@ -17,6 +18,7 @@
 #include "KorvaneUtil/Logging.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,7 +40,8 @@ class Job {
   private:
     // run() without the record of how the job ended.
     void steps();
-    std::vector<Entry> read_entries() const;
+    // Notes each file's JSON value in the job's record.
+    std::vector<Entry> read_entries();
     // The engines' names decide whether --dot gives each a file of its own.
     void note_engines(const std::vector<Entry>& entries);
     // The node instances that the edge lists name, when every application
@@ -86,8 +89,8 @@ class Job {
     std::set<std::string> m_engines;
     // The "dot" file each configured engine ended up with, by "Type:name".
     std::map<std::string, std::string> m_dot_files;
-    // The "summary_json" files of the configured engines ("" for none).
-    std::set<std::string> m_summary_files;
+    // Who the job is, in each summary it writes.
+    std::unique_ptr<JobRecord> m_record;
     // Every report file so far, after what writes it ("TbbDataFlowGraph \"dot\"").
     std::vector<std::pair<std::string, std::string>> m_reports;
     // Node instances listed but named by no edge: not configured.

@@ -93,6 +93,7 @@ enum : int {
     opt_allow_unconfigured,
     opt_shard,
     opt_merge,
+    opt_quick,
     opt_fail_on_false
 };
 
@@ -120,6 +121,7 @@ const option long_options[] = {
     {"max-config-bytes", required_argument, nullptr, opt_max_config_bytes},
     {"shard", required_argument, nullptr, opt_shard},
     {"merge", required_argument, nullptr, opt_merge},
+    {"quick", no_argument, nullptr, opt_quick},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -159,7 +161,7 @@ std::string Korvane::Run::usage()
 {
     return "usage: korvane-run [options] [--] CONFIG.json...\n"
            "       korvane-run [-p PLUGIN]... --list | --describe TYPE\n"
-           "       korvane-run --merge DIR\n"
+           "       korvane-run --merge DIR [--quick]\n"
            "\n"
            "Configures the components listed in each CONFIG.json (a JSON array of\n"
            "{\"type\": CLASS, \"name\": INSTANCE, \"data\": {...}} entries), each once with\n"
@@ -211,7 +213,9 @@ std::string Korvane::Run::usage()
            "      --describe TYPE     print the keys of TYPE: type, default, range, meaning\n"
            "      --merge DIR         check the shards' JSON summaries in DIR: list the shards\n"
            "                          missing, failed or interrupted and the array to rerun,\n"
-           "                          else print the merged summary as JSON\n"
+           "                          and every output not whole or not of this run, else\n"
+           "                          print the merged summary as JSON\n"
+           "      --quick             with --merge: check the outputs' sizes, not their digests\n"
            "      --version           print the version\n"
            "  -h, --help              print this help\n"
            "\n"
@@ -244,14 +248,17 @@ std::string Korvane::Run::usage()
            "  SPDLOG_LEVEL            log level when -L is not given (\"debug\", \"info,factory=off\")\n"
            "  NO_COLOR                when set and not empty, the log is never in colour\n"
            "\n"
-           "Signals: SIGINT, SIGTERM or SIGHUP stops the run, writes the reports of what\n"
+           "Signals: SIGINT, SIGTERM or SIGHUP, or a batch system's warning (SIGUSR1,\n"
+           "SIGUSR2, SIGXCPU, SIGQUIT, SIGALRM) stops the run, writes the reports of what\n"
            "ran and exits; a second one ends it at once, leaving no report half written.\n"
+           "One during set-up ends the job there: no run starts, no report is written.\n"
            "A crash in a node's call (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes one\n"
            "line naming the node and the message, and ends korvane-run by that signal.\n"
            "\n"
            "Exit status: 0 success, 1 the job failed (one \"korvane-run: error:\" line says\n"
            "why; for --merge: a shard is missing, failed or interrupted, or the summaries\n"
-           "differ), 2 bad usage, 130 interrupted by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n"
+           "differ, or an output is not whole or not this run's), 2 bad usage, 130\n"
+           "interrupted by SIGINT, 143 by SIGTERM, 129 by SIGHUP, 128 + N by signal N.\n"
            "\n"
            "See also: korvane-trace-picture --help, dot(1) and neato(1) of Graphviz (for\n"
            "--render and the trace picture), and the README.md and docs/ of KorvaneTbb.\n";
@@ -290,7 +297,15 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
             opts.mode = Mode::merge;
             opts.merge = value;
             break;
-        case opt_shard: try { opts.shard = parse_shard(value);
+        case opt_quick: opts.quick = true; break;
+        case opt_shard:
+            // The last one would silently win, and the shard run be another than meant.
+            if (opts.shard.given) {
+                throw UsageError("--shard is given twice (" + shard_text(opts.shard) + " and " + value +
+                                 "): a process runs one shard");
+            }
+            try {
+                opts.shard = parse_shard(value);
             }
             catch (const std::invalid_argument& e) {
                 throw UsageError(e.what());
@@ -333,6 +348,9 @@ Options Korvane::Run::parse_options(int argc, char* argv[])
     }
     if (!opts.files.empty() && opts.mode == Mode::merge) {
         throw UsageError("--merge reads the summaries in its directory and takes no configuration file");
+    }
+    if (opts.quick && opts.mode != Mode::merge) {
+        throw UsageError("--quick goes with --merge DIR");
     }
     if (opts.files.empty() && opts.mode == Mode::run) {
         throw UsageError("no configuration file given");

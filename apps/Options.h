@@ -60,6 +60,8 @@ struct Options {
     Shard shard;
     // The directory of the shards' JSON summaries that --merge reads.
     std::string merge;
+    // --merge checks the outputs' sizes only, not their digests.
+    bool quick{false};
 };
 
 struct UsageError : std::runtime_error {

@@ -1,10 +1,9 @@
 #include "Watchdog.h"
 #include "Options.h"
 
-#include "KorvaneUtil/RunWatch.h"
-
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 using namespace Korvane::Run;
@@ -20,24 +19,47 @@ bool memory_exhausted()
     return failed;
 }
 
+// No allocation here: memory may be what ran out.
+template <std::size_t N>
+[[noreturn]] void end_it(const char (&said)[N])
+{
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, N - 1);
+    _exit(exit_failed);
+}
+
 }  // namespace
+
+bool Stall::stuck(const std::optional<RunProgress>& progress, const std::optional<RunActivity>& activity, double at_s)
+{
+    const bool late = at_s - m_last_at > 2.0;
+    m_last_at = at_s;
+    if (!progress) {
+        m_last.reset();
+        return false;
+    }
+    const std::array<std::uint64_t, 4> now{progress->produced, progress->consumed, activity ? activity->calls_begun : 0,
+                                           activity ? activity->calls_ended : 0};
+    const bool calling = activity && activity->calls_begun > activity->calls_ended;
+    if (late || calling || m_last != now) {
+        m_still_since = at_s;
+    }
+    m_last = now;
+    return at_s - m_still_since >= stalled_s;
+}
 
 void Watchdog::tick()
 {
-    const auto progress = Korvane::current_progress();
-    if (!progress) {
-        m_last.reset();
-        m_still = 0;
+    const auto at = std::chrono::steady_clock::now().time_since_epoch();
+    const auto activity = Korvane::current_activity();
+    if (!m_stall.stuck(Korvane::current_progress(), activity, std::chrono::duration<double>(at).count())) {
         return;
     }
-    const std::pair<std::uint64_t, std::uint64_t> now{progress->produced, progress->consumed};
-    m_still = m_last == now ? m_still + 1 : 0;
-    m_last = now;
-    if (m_still < stalled_s || !memory_exhausted()) {
-        return;
+    if (activity) {
+        end_it(
+            "korvane-run: error: the run made no progress for 5 s, and no node call is running: the flow graph "
+            "is stuck; ending it\n");
     }
-    // No allocation here: memory is what ran out.
-    const char said[] = "korvane-run: error: out of memory, and the run made no progress for 5 s: ending it\n";
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
-    _exit(exit_failed);
+    if (memory_exhausted()) {
+        end_it("korvane-run: error: out of memory, and the run made no progress for 5 s: ending it\n");
+    }
 }

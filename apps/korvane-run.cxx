@@ -149,7 +149,7 @@ int main(int argc, char* argv[])
     case Mode::describe: return reporting([&] { tell_about_types(opts); }, [] { return std::string(); });
     case Mode::merge: {
         int status = exit_ok;
-        const int failed = reporting([&] { status = merge_summaries(opts.merge, std::cout, std::cerr); },
+        const int failed = reporting([&] { status = merge_summaries(opts.merge, opts.quick, std::cout, std::cerr); },
                                      [] { return std::string(); });
         return failed != exit_ok ? failed : status;
     }

@@ -2,9 +2,9 @@
 // how one payload goes into the stream. It writes under a temporary name
 // beside the file (Korvane::FileOutput) and keeps what it wrote by how the
 // job ended (IOutcome): after a completed job its finalize renames the file
-// into place; after a failed or interrupted one it removes the file and any
-// earlier one under that name, which would pass for this run's output;
-// after a job that never ran it leaves an earlier file as it was. A write
+// into place; after a failed or interrupted one it removes the file and the
+// earlier one under that name, which would pass for this run's output,
+// unless another run has put its own there since; after a job that never ran it leaves an earlier file as it was. A write
 // that fails (a full disk) fails the run, naming the file and the reason.
 #ifndef KORVANEEXAMPLES_FILESINK_H
 #define KORVANEEXAMPLES_FILESINK_H
@@ -82,8 +82,10 @@ class FileSink : public Korvane::ISinkNode<In>,
         }
         if (m_file) {
             m_file->discard(Korvane::FileOutput::Earlier::remove);
-            m_log->warn("{} \"{}\": the job {}, so {} is not written (an earlier file of that name is removed)", m_type,
-                        get_name(), Korvane::outcome_name(*m_outcome), m_path);
+            m_log->warn(
+                "{} \"{}\": the job {}, so {} is not written (an earlier file of that name is removed, unless another "
+                "run has written it since)",
+                m_type, get_name(), Korvane::outcome_name(*m_outcome), m_path);
         }
     }
 

@@ -4,6 +4,8 @@
 // the lines that start in bytes [i*size/n, (i+1)*size/n) of the file: it
 // seeks to its range and reads past its end only to finish its last line,
 // so n shards together read every line once and none reads the whole file.
+// At the end of its part it notes what it read (KorvaneUtil/JobFiles.h):
+// the file, its size and time, the part and the digest of its bytes.
 //
 //     {"type": "LineSource", "name": "in", "data": {"path": "input.txt", "batch": 100}}
 #include "KorvaneAux/Logger.h"
@@ -12,15 +14,21 @@
 #include "KorvaneIface/IInputExtent.h"
 #include "KorvaneIface/IShardable.h"
 #include "KorvaneIface/ISourceNode.h"
+#include "KorvaneUtil/Digest.h"
+#include "KorvaneUtil/JobFiles.h"
 #include "KorvaneUtil/NamedFactory.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace KorvaneExamples {
@@ -92,7 +100,14 @@ class LineSource : public Korvane::ISourceNode<std::string>,
         if (m_in.bad()) {
             fail("cannot read");
         }
+        if (m_pos < m_end && m_in.eof()) {
+            shrank();
+        }
         m_done.store(std::min(m_pos, m_end) - m_first, std::memory_order_relaxed);
+        m_digest->update(out.data(), out.size());
+        if (out.empty()) {
+            note_read();
+        }
         return !out.empty();
     }
 
@@ -103,6 +118,21 @@ class LineSource : public Korvane::ISourceNode<std::string>,
                                                        ": " + std::strerror(errno)});
     }
 
+    // The file ended before the part this source set out to read: what
+    // remains would pass for the whole part.
+    [[noreturn]] void shrank() const
+    {
+        std::error_code error;
+        const auto now = std::filesystem::file_size(m_path, error);
+        THROW(Korvane::ValueError() << Korvane::errmsg{"LineSource \"" + get_name() + "\": " + m_path +
+                                                       " ended at byte " + std::to_string(m_pos) + " of the part [" +
+                                                       std::to_string(m_begin) + ", " + std::to_string(m_end) +
+                                                       ") it reads: the file shrank while it was read (" +
+                                                       (error ? "its size now is unknown: " + error.message()
+                                                              : "it has " + std::to_string(now) + " bytes now") +
+                                                       ")"});
+    }
+
     void open()
     {
         m_in = std::ifstream(m_path, std::ios::binary);
@@ -110,6 +140,16 @@ class LineSource : public Korvane::ISourceNode<std::string>,
             fail("cannot open");
         }
         m_started = false;
+        m_opened = {};
+        ::stat(m_path.c_str(), &m_opened);
+    }
+
+    void note_read() const
+    {
+        const auto mtime_ns =
+            static_cast<std::int64_t>(m_opened.st_mtim.tv_sec) * 1000000000 + m_opened.st_mtim.tv_nsec;
+        Korvane::note_read({"LineSource \"" + get_name() + "\"", m_path, static_cast<std::uint64_t>(m_opened.st_size),
+                            mtime_ns, m_from, m_pos, m_digest->hex()});
     }
 
     void seek_to_range()
@@ -121,6 +161,7 @@ class LineSource : public Korvane::ISourceNode<std::string>,
             fail("cannot seek in");
         }
         const auto begin = static_cast<std::uint64_t>(size * m_shard / m_shards);
+        m_begin = begin;
         m_end = static_cast<std::uint64_t>(size * (m_shard + 1) / m_shards);
         // A line starts at 0 or after a newline: from the byte before the
         // range, skip to the first one after it.
@@ -130,6 +171,8 @@ class LineSource : public Korvane::ISourceNode<std::string>,
             m_in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             m_pos += static_cast<std::uint64_t>(m_in.gcount());
         }
+        m_from = m_pos;
+        m_digest = std::make_unique<Korvane::Digest>();
         if (m_in.bad()) {
             fail("cannot read");
         }
@@ -144,13 +187,18 @@ class LineSource : public Korvane::ISourceNode<std::string>,
     std::size_t m_shards{1};
     std::ifstream m_in;
     bool m_started{false};
-    // The offset of the next line and the end of the shard's range.
+    // The shard's range, and the offset of the next line.
+    std::uint64_t m_begin{0};
     std::uint64_t m_pos{0};
     std::uint64_t m_end{0};
     // Where the range's first line starts; what progress reads.
     std::uint64_t m_first{0};
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<std::uint64_t> m_done{0};
+    // What was read: the file as opened, the first line's offset, the bytes.
+    struct stat m_opened = {};
+    std::uint64_t m_from{0};
+    std::unique_ptr<Korvane::Digest> m_digest;
 };
 
 }  // namespace KorvaneExamples

@@ -5,12 +5,14 @@
 
 #include <json/json.h>
 
+#include <chrono>
 #include <regex>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -101,6 +103,29 @@ class Child {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // wait(), for `limit` at most: a child still running then is killed,
+    // and the result is -2.
+    int wait_at_most(std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd p{m_out, POLLIN, 0};
+            const int ready = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
+            if (ready == 0) {
+                ::kill(m_pid, SIGKILL);
+                wait();
+                return -2;
+            }
+            if (ready > 0 && !read_some()) {
+                return wait();
+            }
+        }
+    }
+
+    pid_t pid() const { return m_pid; }
+
     const std::string& output() const { return m_output; }
 
   private:
@@ -161,6 +186,11 @@ TEST_P(Interrupt, StopsTheRunWritesWhatRanAndExitsWithTheSignal)
     const int sig = GetParam();
     Child child(args("false"));
     ASSERT_TRUE(child.read_until("Gate: open")) << child.output();
+    // While it runs, its summary says that it began and has not ended:
+    // never an earlier run's, never one without its job.
+    const Json::Value running = parse(read("summary.json"));
+    EXPECT_EQ(running["job"]["exit"].asString(), "unfinished");
+    EXPECT_FALSE(running.isMember("nodes"));
     child.signal(sig);
     EXPECT_EQ(child.wait(), 128 + sig) << child.output();
 
@@ -186,18 +216,27 @@ TEST_P(Interrupt, StopsTheRunWritesWhatRanAndExitsWithTheSignal)
         gate_calls += e["name"].asString() == "RunnerProbes::Gate:gate" ? 1 : 0;
     }
     EXPECT_GE(gate_calls, 1u);
+    // A loaded machine may take long enough to stop for the trace to reach
+    // its limit; then it holds the first calls only.
+    const bool whole = trace["otherData"]["dropped_events"].asUInt64() == 0;
     for (const auto& node : summary["nodes"]) {
         if (node["class"].asString() == "RunnerProbes::Gate") {
-            EXPECT_EQ(node["calls"].asUInt64(), gate_calls);
+            if (whole) {
+                EXPECT_EQ(node["calls"].asUInt64(), gate_calls);
+            }
+            else {
+                EXPECT_LT(gate_calls, node["calls"].asUInt64());
+            }
         }
     }
     EXPECT_NE(read("graph.dot").find("(interrupted)"), std::string::npos);
 }
 
-// SIGHUP (a closed terminal, a batch system's hang-up) stops a run as SIGTERM does.
-INSTANTIATE_TEST_SUITE_P(Runner, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP), [](const auto& info) {
-    return info.param == SIGINT ? "SIGINT" : info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
-});
+// SIGHUP (a closed terminal, a batch system's hang-up) and the warnings that
+// batch systems send before they end a job stop a run as SIGTERM does.
+INSTANTIATE_TEST_SUITE_P(Runner, Interrupt,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGXCPU, SIGQUIT, SIGALRM),
+                         [](const auto& info) { return std::string("SIG") + sigabbrev_np(info.param); });
 
 TEST_F(RunnerFiles, SecondSignalEndsTheRunAtOnce)
 {
@@ -209,7 +248,10 @@ TEST_F(RunnerFiles, SecondSignalEndsTheRunAtOnce)
     ASSERT_TRUE(child.read_until("a second signal ends it at once")) << child.output();
     child.signal(SIGINT);
     EXPECT_EQ(child.wait(), 130) << child.output();
-    EXPECT_FALSE(fs::exists(path("summary.json")));
+    // Only the record that the job began: no run's figures, no earlier summary.
+    const Json::Value summary = parse(read("summary.json"));
+    EXPECT_EQ(summary["job"]["exit"].asString(), "unfinished");
+    EXPECT_FALSE(summary.isMember("nodes"));
 }
 
 TEST_F(RunnerFiles, ProgressAskedForOffATerminalIsWholeLines)
@@ -282,13 +324,18 @@ TEST_F(RunnerFiles, SignalAfterTheRunEndedLeavesTheJobCompleted)
                  "--summary-json", path("summary.json")});
     ASSERT_TRUE(child.read_until("Latch: holding")) << child.output();
     child.signal(SIGINT);
+    // Said when the signal comes, before the job goes on: what it does now.
     ASSERT_TRUE(child.read_until("a second signal ends it at once")) << child.output();
+    EXPECT_TRUE(child.output().find("korvane-run: the signal came after the run ended: the job finishes as it is "
+                                    "and starts no other run") != std::string::npos)
+        << child.output();
     child.say("go on");
     EXPECT_EQ(child.wait(), 0) << child.output();
     EXPECT_FALSE(parse(read("summary.json"))["run"]["interrupted"].asBool());
     const Outcome out{0, child.output()};
     EXPECT_TRUE(out.has("korvane-run: the signal came when no run was in progress, so it stopped none")) << out.output;
     EXPECT_FALSE(out.has("interrupted after")) << out.output;
+    EXPECT_FALSE(out.has("stopping the run")) << out.output;
 }
 
 // A sink's file is not left under its name after an interrupted run, which
@@ -311,3 +358,110 @@ TEST_F(RunnerFiles, InterruptedRunLeavesNoSinkFile)
               std::vector<fs::path>{m_dir / "endless.json"})
         << child.output();
 }
+
+namespace {
+
+// Where a set-up waits for ever, with nothing but the signal to stop it.
+enum class Wait {
+    configure,         // a component's configure that never returns
+    open_line_source,  // LineSource opens a FIFO that no one writes
+    read_config,       // a configuration file is a FIFO held open, never written
+};
+
+struct SetUpCase {
+    Wait wait;
+    int sig;
+};
+
+class SetUpInterrupt : public RunnerFiles, public ::testing::WithParamInterface<SetUpCase> {
+  protected:
+    // A source and a sink that would run if the set-up went on, after
+    // `first`; with `lines`, LineSource:in also feeds a LineSink.
+    std::string job(const std::string& first, bool lines = false) const
+    {
+        const std::string line_sink =
+            R"({"type": "LineSink", "name": "lines", "data": {"path": ")" + path("lines.txt") + R"("}},)";
+        const std::string line_edge = R"({"tail": {"node": "LineSource:in"}, "head": {"node": "LineSink:lines"}},)";
+        return "[" + first + R"(,
+          {"type": "CountingSource", "name": "src", "data": {"count": 2000000000}},
+          {"type": "TextSink", "name": "out", "data": {"path": ")" +
+               path("out.txt") + R"("}},)" + (lines ? line_sink : "") + R"(
+          {"type": "TbbFlow", "data": {"edges": [)" +
+               (lines ? line_edge : "") + R"(
+            {"tail": {"node": "CountingSource:src"}, "head": {"node": "TextSink:out"}}]}}])";
+    }
+};
+
+}  // namespace
+
+// Set-up stops where it is on one signal, however it waits, and no run
+// starts after it: nothing is written, and the exit status is the signal's.
+TEST_P(SetUpInterrupt, StopsWhereItWaitsAndStartsNoRun)
+{
+    const auto [wait, sig] = GetParam();
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> args{"-p",           "KorvaneExamples", "-p",
+                                  "RunnerProbes", "--summary-json",  path("summary.json")};
+    if (wait == Wait::configure) {
+        write("job.json", job(R"({"type": "Stall", "data": {"hold": true}})"));
+        args.push_back(path("job.json"));
+    }
+    else if (wait == Wait::open_line_source) {
+        write("job.json",
+              job(R"({"type": "Stall"}, {"type": "LineSource", "name": "in", "data": {"path": ")" + fifo + R"("}})",
+                  true));
+        args.push_back(path("job.json"));
+    }
+    else {
+        write("job.json", job(R"({"type": "Stall"})"));
+        args.insert(args.end(), {path("job.json"), fifo});
+    }
+    Child child(args);
+    int writer = -1;
+    if (wait == Wait::read_config) {
+        // Opened once the runner opens the FIFO to read it, which then waits
+        // for bytes that never come.
+        while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+            ASSERT_EQ(errno, ENXIO);
+            ASSERT_EQ(::kill(child.pid(), 0), 0) << child.output();
+        }
+    }
+    else {
+        ASSERT_TRUE(child.read_until("Stall: configuring")) << child.output();
+    }
+    child.signal(sig);
+    EXPECT_EQ(child.wait_at_most(std::chrono::seconds(20)), 128 + sig) << child.output();
+    if (writer >= 0) {
+        ::close(writer);
+    }
+
+    const Outcome out{0, child.output()};
+    const auto said = out.lines_with("korvane-run: interrupted during set-up after ", false);
+    ASSERT_EQ(said.size(), 1u) << out.output;
+    EXPECT_TRUE(std::regex_match(said[0], std::regex(".* [0-9]+\\.[0-9] s: no run started"))) << said[0];
+    EXPECT_TRUE(out.error_lines().empty()) << out.output;
+    EXPECT_FALSE(out.has("warning")) << out.output;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_dir)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    // The job's start record stays: a shard stopped before its run is named
+    // by --merge as unfinished, never taken for an earlier run's whole one.
+    EXPECT_EQ(left, (std::vector<std::string>{"fifo", "job.json", "summary.json"})) << out.output;
+    EXPECT_EQ(parse(read("summary.json"))["job"]["exit"].asString(), "unfinished");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, SetUpInterrupt,
+                         ::testing::Values(SetUpCase{Wait::configure, SIGINT}, SetUpCase{Wait::configure, SIGTERM},
+                                           SetUpCase{Wait::open_line_source, SIGINT},
+                                           SetUpCase{Wait::open_line_source, SIGTERM},
+                                           SetUpCase{Wait::read_config, SIGINT}, SetUpCase{Wait::read_config, SIGTERM}),
+                         [](const auto& info) {
+                             const SetUpCase& c = info.param;
+                             return std::string(c.wait == Wait::configure          ? "InAConfigureThatWaits"
+                                                : c.wait == Wait::open_line_source ? "OpeningAFifo"
+                                                                                   : "ReadingAFifoConfiguration") +
+                                    (c.sig == SIGINT ? "SIGINT" : "SIGTERM");
+                         });

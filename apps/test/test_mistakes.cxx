@@ -261,6 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
         Clash{"TraceIsTheConfiguration", "DIR/p.json --trace DIR/p.json",
               "DIR/p.json: entry 2 (TbbDataFlowGraph): TbbDataFlowGraph \"trace\": DIR/p.json is a configuration "
               "file of this job; the report would replace it"},
+        // The summary's first record of the job must not go there either.
+        Clash{"SummaryIsTheConfiguration", "DIR/p.json --summary-json DIR/p.json",
+              "DIR/p.json: entry 2 (TbbDataFlowGraph): TbbDataFlowGraph \"summary_json\": DIR/p.json is a "
+              "configuration file of this job; the report would replace it"},
         Clash{"DotIsTheConfigurationSpeltAnotherWay", "DIR/p.json --dot DIR/sub/../p.json",
               "DIR/p.json: entry 2 (TbbDataFlowGraph): TbbDataFlowGraph \"dot\": DIR/sub/../p.json is a "
               "configuration file of this job; the report would replace it"},

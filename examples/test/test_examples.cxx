@@ -165,6 +165,74 @@ INSTANTIATE_TEST_SUITE_P(Files, LineShards,
                                                                                std::string(40, 'g') + "\nh\n"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+namespace {
+
+// A file cut down to `keep` of its bytes after a shard's first payload.
+struct Shrink {
+    const char* label;
+    std::size_t shard;
+    std::size_t shards;
+    std::size_t keep;
+};
+
+void PrintTo(const Shrink& c, std::ostream* os) { *os << c.label; }
+
+class LineShrink : public ::testing::TestWithParam<Shrink> {
+  protected:
+    static void SetUpTestSuite() { PluginManager::instance().add("KorvaneExamples"); }
+};
+
+}  // namespace
+
+// Far more bytes than a stream buffers, so the cut is met while reading:
+// the source fails naming the file, where it ended in its part, and the
+// size now, instead of ending its stream as if the part were whole.
+TEST_P(LineShrink, FailsNamingTheFileTheOffsetsAndTheSizeNow)
+{
+    const Shrink& c = GetParam();
+    std::string text;
+    for (int i = 0; text.size() < 1000000; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    ScratchDir dir;
+    Configuration cfg;
+    cfg["path"] = dir.file("input.txt", text);
+    cfg["batch"] = 1;
+    auto source = configured<ISourceNodeBase>("LineSource", "in", cfg);
+    std::dynamic_pointer_cast<IShardable>(source)->set_shard(c.shard, c.shards);
+    boost::any payload;
+    ASSERT_TRUE(source->produce(payload));
+    std::filesystem::resize_file(cfg["path"].asString(), c.keep);
+    const std::size_t begin = c.shard * text.size() / c.shards;
+    const std::size_t end = (c.shard + 1) * text.size() / c.shards;
+    try {
+        while (source->produce(payload = boost::any())) {
+        }
+        ADD_FAILURE() << "the stream ended quietly";
+    }
+    catch (const ValueError& e) {
+        const std::string message = message_of(e);
+        const std::string head = "LineSource \"in\": " + cfg["path"].asString() + " ended at byte ";
+        const std::string tail = " of the part [" + std::to_string(begin) + ", " + std::to_string(end) +
+                                 ") it reads: the file shrank while it was read (it has " + std::to_string(c.keep) +
+                                 " bytes now)";
+        ASSERT_EQ(message.rfind(head, 0), 0u) << message;
+        ASSERT_GT(message.size(), head.size() + tail.size()) << message;
+        EXPECT_EQ(message.substr(message.size() - tail.size()), tail) << message;
+        const std::size_t at = std::stoul(message.substr(head.size()));
+        EXPECT_GE(at, std::max(begin, c.keep)) << message;
+        EXPECT_LT(at, end) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineShrink,
+                         ::testing::Values(Shrink{"WholeFileToHalf", 0, 1, 500000},
+                                           Shrink{"WholeFileToNothing", 0, 1, 0},
+                                           Shrink{"SecondHalfToThreeQuarters", 1, 2, 750000},
+                                           Shrink{"SecondHalfToItsStart", 1, 2, 500000},
+                                           Shrink{"FirstOfThreeToAFifth", 0, 3, 200000}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST(LineFiles, AnInputOrOutputThatFailsIsAnErrorNamingTheFile)
 {
     PluginManager::instance().add("KorvaneExamples");

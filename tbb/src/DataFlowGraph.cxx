@@ -344,6 +344,13 @@ bool DataFlowGraph::run()
     if (!failure) {
         try {
             e.limit.run(e.thread_limit, [&] {
+                // Moving the graph into its arena and waiting for the tasks
+                // connect left reset a cancel that came before: a run
+                // interrupted by then starts no source. A cancel from here on
+                // holds.
+                if (e.monitor.cancelled()) {
+                    return;
+                }
                 for (auto& [kvnode, wrapper] : e.factory.seen()) {
                     wrapper->initialize();
                 }

@@ -51,8 +51,11 @@ class Times : public Korvane::IQueuedoutNode<int, int> {
         for (int j = 0; j < m_times; ++j) {
             outq.push_back(in * m_times + j);
         }
+        made += m_times;
         return true;
     }
+    // Outputs made so far; a count a sink may read while calls go on.
+    std::atomic<std::size_t> made{0};
 
   private:
     int m_times;
@@ -244,6 +247,51 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InFlightBound,
                          ::testing::Combine(::testing::ValuesIn(bound_cases), ::testing::Values(1, 2, 16),
                                             ::testing::Values(1, 2, 0)),
                          case_name<BoundCase>);
+
+using BudgetThreads = std::tuple<int, int>;  // max_in_flight, max_threads
+
+class QueuedOutputBound : public ::testing::TestWithParam<BudgetThreads> {};
+
+std::string budget_threads_name(const ::testing::TestParamInfo<BudgetThreads>& info)
+{
+    const int budget = std::get<0>(info.param);
+    const int threads = std::get<1>(info.param);
+    return "Budget" + std::to_string(budget) +
+           (threads ? "Threads" + std::to_string(threads) : std::string("EveryCore"));
+}
+
+// A queued-output node makes a thousand messages per call. The inputs that
+// a free source sends ahead must not each make their thousand at once: the
+// node starts no call while its source's room is gone, so what the sink
+// has yet to finish is at most the budget and one call's outputs.
+TEST_P(QueuedOutputBound, HoldsTheNodeWhileItsMessagesFillTheBudget)
+{
+    const int budget = std::get<0>(GetParam());
+    const int threads = std::get<1>(GetParam());
+    constexpr int times = 1000;
+    constexpr int count = 100;
+    DataFlowGraph dfg;
+    dfg.configure(limits(threads, budget));
+    auto source = std::make_shared<CountingSource>(count);
+    auto node = std::make_shared<Times>(times);
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(join_edges(dfg, {{source, node, 0, 0}, {node, sink, 0, 0}}));
+    std::atomic<long> most{0};
+    sink->ok = [&](int) {
+        const long made = static_cast<long>(node->made.load());
+        most = std::max(most.load(), made - static_cast<long>(sink->seen.size()));
+        return true;
+    };
+    ASSERT_TRUE(dfg.run());
+
+    EXPECT_LE(most.load(), budget + times);
+    ASSERT_EQ(sink->seen.size(), static_cast<size_t>(count * times));
+    EXPECT_TRUE(std::is_sorted(sink->seen.begin(), sink->seen.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, QueuedOutputBound,
+                         ::testing::Combine(::testing::Values(4, 16, 64), ::testing::Values(1, 2, 0)),
+                         budget_threads_name);
 
 // The shapes where a budget could hold a source back for ever, and must not.
 struct EndCase {

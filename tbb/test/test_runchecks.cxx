@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/ranges.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -158,6 +160,17 @@ void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.label; }
 
 class Cycles : public ::testing::TestWithParam<CycleCase> {};
 
+// `text` with each F spelled as the class of `node`.
+std::string with_class(std::string text, const INode::pointer& node)
+{
+    const std::string cls = Korvane::demangle(node->type_name());
+    for (auto at = text.find('F'); at != std::string::npos; at = text.find('F', at)) {
+        text.replace(at, 1, cls);
+        at += cls.size();
+    }
+    return text;
+}
+
 }  // namespace
 
 // Nothing enters these cycles, so the runs end; one warning per cycle, before
@@ -176,13 +189,8 @@ TEST_P(Cycles, EachIsNamedOnceByItsEdges)
         }
     }
     std::vector<std::string> expected;
-    for (std::string text : c.cycles) {
-        for (auto at = text.find('F'); at != std::string::npos; at = text.find('F', at)) {
-            const std::string cls = Korvane::demangle(nodes[0]->type_name());
-            text.replace(at, 1, cls);
-            at += cls.size();
-        }
-        expected.push_back("cycle: " + text + "; a message that enters it may go round for ever");
+    for (const std::string& text : c.cycles) {
+        expected.push_back("cycle: " + with_class(text, nodes[0]) + "; a message that enters it may go round for ever");
     }
     EXPECT_EQ(cycles, expected);
 }
@@ -215,6 +223,66 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Cycles,
                                                      },
                                                      {}}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+namespace {
+
+struct FedCycleCase {
+    const char* label;
+    // Edges from output 0 to input 0, tail and head by index: functions
+    // named a, b and c are 0, 1 and 2, two sources 3 and 4.
+    std::vector<std::pair<std::size_t, std::size_t>> edges;
+    std::string cycle;                // F standing for the class of a, b and c
+    std::vector<std::size_t> fed_by;  // the sources, by index
+};
+
+void PrintTo(const FedCycleCase& c, std::ostream* os) { *os << c.label; }
+
+class FedCycles : public ::testing::TestWithParam<FedCycleCase> {};
+
+}  // namespace
+
+// A cycle that a source's messages enter keeps the run from ending: the
+// warning says so, and names the sources. Not run: it would not end.
+TEST_P(FedCycles, WarnThatTheRunWillNotEnd)
+{
+    const FedCycleCase& c = GetParam();
+    const std::vector<INode::pointer> nodes{std::make_shared<NamedFunction>(1, "a"),
+                                            std::make_shared<NamedFunction>(2, "b"),
+                                            std::make_shared<NamedFunction>(3, "c"), source(4, 10), source(5, 10)};
+    DataFlowGraph dfg;
+    for (const auto& [tail, head] : c.edges) {
+        ASSERT_TRUE(dfg.connect(nodes[tail], nodes[head], 0, 0));
+    }
+    std::string expected = "cycle: " + with_class(c.cycle, nodes[0]);
+    if (c.fed_by.empty()) {
+        expected += "; a message that enters it may go round for ever";
+    }
+    else {
+        std::vector<std::string> sources;
+        for (std::size_t i : c.fed_by) {
+            sources.push_back(name_of(nodes[i]));
+        }
+        expected += "; messages from " + fmt::format("{}", fmt::join(sources, ", ")) +
+                    " enter it, and the run will not end unless a node in it drops every message that goes round";
+    }
+    std::vector<std::string> cycles;
+    for (const auto& w : warnings(dfg.check())) {
+        if (w.rfind("cycle: ", 0) == 0) {
+            cycles.push_back(w);
+        }
+    }
+    EXPECT_EQ(cycles, std::vector<std::string>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FedCycles,
+    ::testing::Values(FedCycleCase{"SelfLoopAfterASource", {{3, 0}, {0, 0}}, "F:a[0] -> F:a[0]", {3}},
+                      FedCycleCase{"ThreeNodesEnteredAtTwo",
+                                   {{3, 0}, {0, 1}, {1, 2}, {2, 0}, {4, 2}},
+                                   "F:a[0] -> F:b[0], F:b[0] -> F:c[0], F:c[0] -> F:a[0]",
+                                   {3, 4}},
+                      FedCycleCase{"SourceOnlyBehindTheCycle", {{0, 0}, {0, 1}, {3, 1}}, "F:a[0] -> F:a[0]", {}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(RunChecks, TheSummaryJsonListsWhatWasLeftPerNode)
 {

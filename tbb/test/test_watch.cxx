@@ -7,8 +7,10 @@
 #include "Categories.h"
 
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneTbb/detail/AllocationGuard.h"
 #include "report/Trace.h"
 #include "KorvaneUtil/Configuration.h"
+#include "KorvaneUtil/RunWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -281,4 +283,38 @@ TEST(SlowCalls, AreCountedPerNodeInTheSummary)
     EXPECT_EQ(counted, (std::map<std::string, std::uint64_t>{{name_of(slow), 2},
                                                              {Korvane::demangle(typeid(CountingSource).name()), 0},
                                                              {Korvane::demangle(typeid(RecordingSink).name()), 0}}));
+}
+
+// While a run goes on it tells how many host calls began and ended: inside a
+// call, one more has begun than has ended; a run that is over tells nothing,
+// and every call it made has ended.
+TEST(Activity, ARunTellsItsCallsWhileTheyGo)
+{
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["summary"] = 0;
+    dfg.configure(cfg);
+    auto src = std::make_shared<CountingSource>(1000);
+    std::vector<Korvane::RunActivity> inside;
+    auto fn = std::make_shared<ApplyFunction>([&](int in, int& out) {
+        inside.push_back(Korvane::current_activity().value_or(Korvane::RunActivity{0, 0}));
+        out = in;
+        return true;
+    });
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(src, fn, 0, 0) && dfg.connect(fn, sink, 0, 0));
+    const auto [begun_before, ended_before] = host_calls_so_far();
+    EXPECT_EQ(begun_before, ended_before);
+    ASSERT_TRUE(dfg.run());
+    ASSERT_EQ(inside.size(), 1000u);
+    for (const auto& a : inside) {
+        EXPECT_GT(a.calls_begun, a.calls_ended);
+    }
+    // The calls of the function alone: the source's and the sink's run too.
+    EXPECT_GT(inside.back().calls_ended, inside.front().calls_ended + 999);
+    EXPECT_FALSE(Korvane::current_activity());
+    const auto [begun, ended] = host_calls_so_far();
+    EXPECT_EQ(begun, ended);
+    // 1001 source calls (the last ends the stream), 1000 each of the others.
+    EXPECT_EQ(begun - begun_before, 3001u);
 }

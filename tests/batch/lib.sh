@@ -30,13 +30,19 @@ readme_block() {
   ' "$src/docs/beyond-one-machine.md"
 }
 
-# input.txt: 20000 lines of 0 to 11 words, some empty, the last without a
-# newline; and the examples the recipes name.
+# input.txt: 20000 lines (or LINES) of 0 to 11 words, some empty, the last
+# without a newline, from the random seed 18 (or SEED); and the examples the
+# recipes name.
+#
+#   make_input [LINES [SEED]]
 make_input() {
-  ln -s "$src/examples" examples
-  awk 'BEGIN { srand(18); for (i = 0; i < 20000; i++) { n = int(rand() * 12); line = "";
-               for (j = 0; j < n; j++) line = line (j ? " " : "") "w" int(rand() * 1000); print line } }' >input.txt
-  printf 'the last line' >>input.txt
+  [[ -e examples ]] || ln -s "$src/examples" examples
+  awk -v lines="${1:-20000}" -v seed="${2:-18}" '
+    BEGIN { srand(seed); for (i = 0; i < lines; i++) { n = int(rand() * 12); line = "";
+            for (j = 0; j < n; j++) line = line (j ? " " : "") "w" int(rand() * 1000); print line } }' >input.txt.new
+  printf 'the last line' >>input.txt.new
+  # Another file in its place, as a user who replaces the input makes one.
+  mv input.txt.new input.txt
 }
 
 # Shard 3 cannot write its output: a directory, with something in it, holds

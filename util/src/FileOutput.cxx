@@ -1,4 +1,6 @@
 #include "KorvaneUtil/FileOutput.h"
+#include "KorvaneUtil/Digest.h"
+#include "KorvaneUtil/JobFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +59,9 @@ class FdBuf : public std::streambuf {
   public:
     explicit FdBuf(int fd) : m_fd(fd), m_buffer(1 << 16) { reset(); }
 
+    // Of every byte written so far.
+    const Digest& digest() const { return m_digest; }
+
     int error() const { return m_error; }
     bool flush() { return drain(); }
 
@@ -80,6 +85,9 @@ class FdBuf : public std::streambuf {
 
     bool drain()
     {
+        if (m_error == 0) {
+            m_digest.update(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        }
         const char* at = pbase();
         while (m_error == 0 && at < pptr()) {
             const ssize_t n = ::write(m_fd, at, static_cast<std::size_t>(pptr() - at));
@@ -95,7 +103,22 @@ class FdBuf : public std::streambuf {
     int m_fd;
     std::vector<char> m_buffer;
     int m_error{0};
+    Digest m_digest;
 };
+
+// What a killed process left while it wrote the target: nothing will rename
+// it into place, and it would only fill the disk. Called under the lock of
+// the pending names, so this process's own are left alone.
+void remove_stale_temporaries(const std::string& dir, const std::string& base, const std::set<std::string>& ours)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (temporary_target(name) == base && !ours.count(it->path().string())) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
 
 // Opens a device without blocking (a serial line waiting for its carrier),
 // then writes to it as usual.
@@ -189,6 +212,36 @@ void Korvane::check_output(const std::string& path, const std::string& who)
     }
 }
 
+std::string Korvane::temporary_target(const std::string& name)
+{
+    static const std::string tmp = ".tmp";
+    if (name.size() < 1 + tmp.size() || name[0] != '.' ||
+        name.compare(name.size() - tmp.size(), tmp.size(), tmp) != 0) {
+        return "";
+    }
+    std::string target = name.substr(1, name.size() - 1 - tmp.size());
+    // Less ".PID.N": two numbers and their dots.
+    for (int number = 0; number < 2; ++number) {
+        const auto dot = target.rfind('.');
+        if (dot == std::string::npos || dot + 1 == target.size() ||
+            target.find_first_not_of("0123456789", dot + 1) != std::string::npos) {
+            return "";
+        }
+        target.resize(dot);
+    }
+    return target;
+}
+
+std::string Korvane::file_identity(const std::string& path)
+{
+    struct stat st = {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return "";
+    }
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 bool Korvane::same_output(const std::string& a, const std::string& b)
 {
     std::error_code ec;
@@ -208,6 +261,10 @@ struct FileOutput::Writer {
     std::string temp;
     FdBuf buffer;
     std::ostream out;
+    // The file under the target's name when this output was opened: the one
+    // it may replace or remove, and no other.
+    std::string earlier;
+    bool on_record{true};
 };
 
 FileOutput::FileOutput(std::string path, std::string who) : m_path(std::move(path)), m_who(std::move(who))
@@ -227,8 +284,10 @@ FileOutput::FileOutput(std::string path, std::string who) : m_path(std::move(pat
     const std::string base = fs::path(m_path).filename().string().substr(0, 180);
     const std::string stem =
         (fs::path(directory_of(m_path)) / ("." + base + "." + std::to_string(::getpid()))).string();
+    const std::string earlier = file_identity(m_path);
     Pending& all = pending();
     std::lock_guard<std::mutex> guard(all.lock);
+    remove_stale_temporaries(directory_of(m_path), base, all.names);
     for (int attempt = 0;; ++attempt) {
         std::string temp = stem + "." + std::to_string(temp_serial++) + ".tmp";
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -244,6 +303,7 @@ FileOutput::FileOutput(std::string path, std::string who) : m_path(std::move(pat
         }
         m_writer = std::make_unique<Writer>(fd);
         m_writer->temp = temp;
+        m_writer->earlier = earlier;
         all.names.insert(std::move(temp));
         return;
     }
@@ -278,6 +338,14 @@ void FileOutput::commit()
         error = errno;
     }
     w.fd = -1;
+    if (error == 0 && !w.temp.empty() && file_identity(m_path) != w.earlier) {
+        // Another run of the same job wrote it meanwhile: its file is not
+        // this one's to replace.
+        discard();
+        refuse(m_who, m_path,
+               "another process replaced or changed it while this one wrote it; left as that process "
+               "made it");
+    }
     if (error == 0 && !w.temp.empty() && ::rename(w.temp.c_str(), m_path.c_str()) != 0) {
         error = errno;
     }
@@ -286,7 +354,19 @@ void FileOutput::commit()
         refuse(m_who, m_path, std::strerror(error));
     }
     forget(w.temp);
+    if (!w.temp.empty() && w.on_record) {
+        std::error_code ec;
+        note_written({m_who, fs::absolute(m_path, ec).lexically_normal().string(), w.buffer.digest().bytes(),
+                      w.buffer.digest().hex()});
+    }
     m_writer.reset();
+}
+
+void FileOutput::off_the_record()
+{
+    if (m_writer) {
+        m_writer->on_record = false;
+    }
 }
 
 void FileOutput::discard(Earlier earlier)
@@ -298,6 +378,7 @@ void FileOutput::discard(Earlier earlier)
         ::close(m_writer->fd);
     }
     const std::string temp = m_writer->temp;
+    const std::string opened_over = m_writer->earlier;
     m_writer.reset();
     if (temp.empty()) {
         return;  // a device: nothing to remove
@@ -305,17 +386,39 @@ void FileOutput::discard(Earlier earlier)
     ::unlink(temp.c_str());
     forget(temp);
     struct stat st = {};
-    if (earlier == Earlier::remove && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // Only the file that was there when this output was opened: one that
+    // another run put there since is that run's.
+    if (earlier == Earlier::remove && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        file_identity(m_path) == opened_over) {
         ::unlink(m_path.c_str());
     }
 }
+
+namespace {
+
+// Under the lock of `all`.
+void unlink_pending(Pending& all)
+{
+    for (const auto& name : all.names) {
+        ::unlink(name.c_str());
+    }
+    all.names.clear();
+}
+
+}  // namespace
 
 void Korvane::discard_pending_outputs() noexcept
 {
     Pending& all = pending();
     std::lock_guard<std::mutex> guard(all.lock);
-    for (const auto& name : all.names) {
-        ::unlink(name.c_str());
-    }
-    all.names.clear();
+    unlink_pending(all);
+}
+
+void Korvane::exit_discarding_outputs(int status) noexcept
+{
+    Pending& all = pending();
+    // Held to the end: a FileOutput being made now waits for it.
+    all.lock.lock();
+    unlink_pending(all);
+    ::_exit(status);
 }

@@ -15,8 +15,10 @@ using clock_type = std::chrono::steady_clock;
 struct Runs {
     std::mutex lock;
     std::vector<WatchedRun*> active;
+    std::vector<std::pair<const WatchedRun*, std::function<RunActivity()>>> activities;
     clock_type::time_point first_started;
     progress_view_t view;
+    bool began_one{false};
     bool cancelled_one{false};
 };
 
@@ -38,6 +40,7 @@ RunScope::RunScope(WatchedRun& run) : m_run(run)
         all.first_started = clock_type::now();
     }
     all.active.push_back(&run);
+    all.began_one = true;
     if (interrupted.load() != 0) {
         run.cancel();
         all.cancelled_one = true;
@@ -49,12 +52,17 @@ RunScope::~RunScope()
     Runs& all = runs();
     std::lock_guard<std::mutex> guard(all.lock);
     all.active.erase(std::remove(all.active.begin(), all.active.end(), &m_run), all.active.end());
+    all.activities.erase(std::remove_if(all.activities.begin(), all.activities.end(),
+                                        [this](const auto& told) { return told.first == &m_run; }),
+                         all.activities.end());
     if (all.active.empty() && all.view) {
         all.view(std::nullopt);
     }
 }
 
-void Korvane::interrupt(int signal)
+void Korvane::interrupt(int signal) { interrupt_runs(signal); }
+
+RunState Korvane::interrupt_runs(int signal)
 {
     int none = 0;
     interrupted.compare_exchange_strong(none, signal);
@@ -64,6 +72,7 @@ void Korvane::interrupt(int signal)
         run->cancel();
         all.cancelled_one = true;
     }
+    return !all.active.empty() ? RunState::in_progress : all.began_one ? RunState::all_ended : RunState::none_yet;
 }
 
 int Korvane::interrupt_signal() { return interrupted.load(); }
@@ -116,4 +125,27 @@ std::optional<RunProgress> Korvane::current_progress()
     Runs& all = runs();
     std::lock_guard<std::mutex> guard(all.lock);
     return progress_of(all);
+}
+
+void Korvane::tell_activity(const WatchedRun& run, std::function<RunActivity()> activity)
+{
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    all.activities.emplace_back(&run, std::move(activity));
+}
+
+std::optional<RunActivity> Korvane::current_activity()
+{
+    Runs& all = runs();
+    std::lock_guard<std::mutex> guard(all.lock);
+    if (all.activities.empty()) {
+        return std::nullopt;
+    }
+    RunActivity sum{0, 0};
+    for (const auto& [run, activity] : all.activities) {
+        const RunActivity one = activity();
+        sum.calls_begun += one.calls_begun;
+        sum.calls_ended += one.calls_ended;
+    }
+    return sum;
 }

@@ -1,5 +1,7 @@
 #include "TestDir.h"
+#include "KorvaneUtil/Digest.h"
 #include "KorvaneUtil/FileOutput.h"
+#include "KorvaneUtil/JobFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -243,4 +245,121 @@ TEST_F(Output, SameOutputSeesOneFileUnderTwoSpellings)
     EXPECT_TRUE(same_output(path("new.json"), path("sub/../new.json")));
     EXPECT_FALSE(same_output(path("p.json"), path("new.json")));
     EXPECT_FALSE(same_output(path("a.dot"), path("a.json")));
+}
+
+// A second run of the same job (a stale copy of a shard that came back)
+// that put its file under the name while this output was open: this one
+// neither replaces nor removes it, however it ends.
+TEST_F(Output, AnotherRunsFileIsNeitherReplacedNorRemoved)
+{
+    struct Case {
+        const char* label;
+        bool earlier_exists;
+        // What the other run does to the name while this output is open.
+        std::function<void(const std::string&)> other;
+        bool commit;  // else discard with Earlier::remove
+    };
+    auto renames_over = [this](const std::string& target) {
+        std::ofstream(path("theirs.tmp")) << "theirs\n";
+        fs::rename(path("theirs.tmp"), target);
+    };
+    auto writes_into = [](const std::string& target) { std::ofstream(target, std::ios::app) << "theirs\n"; };
+    const std::vector<Case> cases{{"renamed over, then commit", true, renames_over, true},
+                                  {"renamed over, then discard", true, renames_over, false},
+                                  {"made where there was none, then commit", false, renames_over, true},
+                                  {"made where there was none, then discard", false, renames_over, false},
+                                  {"written into, then commit", true, writes_into, true},
+                                  {"written into, then discard", true, writes_into, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove(path("out.txt"));
+        if (c.earlier_exists) {
+            std::ofstream(path("out.txt")) << "old\n";
+        }
+        FileOutput out(path("out.txt"), "T");
+        out.stream() << "mine\n";
+        c.other(path("out.txt"));
+        const std::string theirs = read("out.txt");
+        if (c.commit) {
+            EXPECT_EQ(message([&] { out.commit(); }),
+                      "T: cannot write " + path("out.txt") +
+                          ": another process replaced or changed it while this one wrote it; left as that process "
+                          "made it");
+        }
+        else {
+            out.discard(FileOutput::Earlier::remove);
+        }
+        EXPECT_EQ(read("out.txt"), theirs);
+        EXPECT_EQ(names(), std::vector<std::string>{"out.txt"});
+    }
+}
+
+// A killed process leaves its temporary file; the next output of the same
+// target removes it, and no one else's.
+TEST_F(Output, TemporariesOfAKilledWriterGoWhenItsTargetIsOpenedAgain)
+{
+    const std::vector<std::string> others{".out.txt.12.x.tmp", ".out.txt.tmp", ".other.txt.12.0.tmp",
+                                          "out.txt.12.0.tmp"};
+    for (const auto& name : others) {
+        std::ofstream(path(name)) << "x";
+    }
+    std::ofstream(path(".out.txt.999999.0.tmp")) << "left by a killed writer";
+    FileOutput first(path("out.txt"), "T");
+    // Its own temporary file stays while a second output of it opens.
+    FileOutput second(path("out.txt"), "T");
+    const auto all = names();
+    for (const auto& name : others) {
+        EXPECT_TRUE(std::count(all.begin(), all.end(), name)) << name;
+    }
+    EXPECT_FALSE(std::count(all.begin(), all.end(), ".out.txt.999999.0.tmp"));
+    EXPECT_EQ(all.size(), others.size() + 2) << "both outputs' own temporaries";
+}
+
+// What a job wrote is noted with what a later check needs to tell it from
+// a stale file: its absolute path, size and digest; a report kept off the
+// record and a device are not.
+TEST_F(Output, CommittedFilesAreNotedWithTheirSizeAndDigest)
+{
+    FileOutput out(path("out.txt"), "T \"out\"");
+    out.stream() << std::string(100000, 'x') << "end\n";
+    out.commit();
+    FileOutput report(path("report.json"), "T");
+    report.off_the_record();
+    report.stream() << "{}";
+    report.commit();
+    FileOutput device("/dev/null", "T");
+    device.stream() << "gone";
+    device.commit();
+
+    FileDigest on_disk;
+    std::string error;
+    ASSERT_TRUE(digest_file(path("out.txt"), on_disk, error)) << error;
+    EXPECT_EQ(on_disk.size, 100004u);
+    std::vector<FileWritten> noted;
+    for (const auto& f : files_written()) {
+        if (f.path.rfind(m_dir.string(), 0) == 0 || f.path == "/dev/null") {
+            noted.push_back(f);
+        }
+    }
+    ASSERT_EQ(noted.size(), 1u);
+    EXPECT_EQ(noted[0].who, "T \"out\"");
+    EXPECT_EQ(noted[0].path, path("out.txt"));
+    EXPECT_EQ(noted[0].size, on_disk.size);
+    EXPECT_EQ(noted[0].digest, on_disk.hex);
+}
+
+// The digest is XXH3's 64 bits, as other tools print them, so that a file
+// can be checked without this library.
+TEST(Digest, IsXxh3AsOtherToolsPrintIt)
+{
+    Digest empty;
+    EXPECT_EQ(empty.hex(), "2d06800538d394c2");
+    Digest split;
+    split.update("hello ", 6);
+    split.update("world", 5);
+    Digest whole;
+    whole.update("hello world", 11);
+    EXPECT_EQ(split.hex(), whole.hex());
+    EXPECT_EQ(split.bytes(), 11u);
+    EXPECT_NE(whole.hex(), empty.hex());
 }

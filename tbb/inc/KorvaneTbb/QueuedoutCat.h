@@ -22,6 +22,9 @@
 #include "KorvaneIface/IQueuedoutNode.h"
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
+#include <deque>
+#include <typeinfo>
+
 namespace KorvaneTbb {
 
 using queuedany = Korvane::IQueuedoutNodeBase::queuedany;
@@ -94,6 +97,86 @@ struct KeptQueueShape : QueuedoutShape<false> {
     queuedany kept;
 };
 
+// What a budget does to the serial form: one call can make far more
+// messages than the budget, so the node starts no call while its sources'
+// room is gone, counting its own waiting inputs as room (SourceGate.h);
+// the inputs that come meanwhile wait here, in order, and the gate's resume
+// puts a mark into the node, whose body then calls them until the room is
+// gone again. In flight there are then at most the budget and one call's
+// outputs besides the inputs. Only the node's body touches `m_waiting`.
+class QueuedoutHold : public HeldNode {
+  public:
+    explicit QueuedoutHold(const NodeInfo& info, const Ledger& ledger) : m_info(info), m_ledger(ledger) {}
+
+    void set_node(receiver_type& node) { m_node = &node; }
+
+    bool budgeted() const { return m_ledger.budgeted(); }
+    static bool is_resume(const msg_t& in) { return in.second.type() == typeid(Resume); }
+    // Whether the node must wait: held at a full gate, which resumes it.
+    bool held()
+    {
+        SourceGate* gate = m_ledger.full_gate(*this);
+        return gate && gate->hold(this);
+    }
+    bool any_waiting() const { return !m_waiting.empty(); }
+    void wait(const msg_t& in) { m_waiting.push_back(in); }
+    msg_t next()
+    {
+        msg_t in = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        return in;
+    }
+
+    long waiting() const override
+    {
+        const CallWatch* watch = m_info.watch();
+        return watch ? static_cast<long>(watch->waiting()) : 0;
+    }
+    void resume() override { m_node->try_put(msg_t{0, kvt_t(Resume{})}); }
+
+  private:
+    struct Resume {};
+
+    const NodeInfo& m_info;
+    const Ledger& m_ledger;
+    receiver_type* m_node{nullptr};
+    std::deque<msg_t> m_waiting;
+};
+
+// The serial form's body with the hold: without a budget, the serial body.
+class HeldQueuedoutBody {
+  public:
+    using serial_body = SerialBody<KeptQueueShape, 1>;
+    using mfunc_node = serial_body::mfunc_node;
+    using parks_type = serial_body::parks_type;
+
+    HeldQueuedoutBody(Call<KeptQueueShape> call, const parks_type& parks, QueuedoutHold& hold)
+      : m_serial(std::move(call), parks), m_hold(&hold)
+    {}
+
+    void operator()(const msg_t& in, serial_body::ports_type& out)
+    {
+        if (!m_hold->budgeted()) {
+            m_serial(in, out);
+        }
+        else if (QueuedoutHold::is_resume(in)) {
+            while (m_hold->any_waiting() && !m_hold->held()) {
+                m_serial(m_hold->next(), out);
+            }
+        }
+        else if (m_hold->any_waiting() || m_hold->held()) {
+            m_hold->wait(in);
+        }
+        else {
+            m_serial(in, out);
+        }
+    }
+
+  private:
+    serial_body m_serial;
+    QueuedoutHold* m_hold;
+};
+
 // Put each payload out with the next numbers of `numbers`. A refused put
 // loses only that message.
 template <class Numbers, class Port>
@@ -158,8 +241,9 @@ class QueuedoutWrapper : public StagedWrapper {
             return;
         }
         if (limit == 1) {
-            m_receiver_ports = {
-                add_serial<SerialBody<KeptQueueShape, 1>>(graph, Call<KeptQueueShape>({{node}, {}}, m_core))};
+            auto* fn = add_serial<HeldQueuedoutBody>(graph, Call<KeptQueueShape>({{node}, {}}, m_core), m_hold);
+            m_hold.set_node(*fn);
+            m_receiver_ports = {fn};
             return;
         }
         seq_node* seq = add_sequencer(graph);
@@ -176,6 +260,8 @@ class QueuedoutWrapper : public StagedWrapper {
     }
 
   private:
+    QueuedoutHold m_hold{m_info, m_core.ledger()};
+
     // calls -> sequencer of batches -> serial numbering -> `seq`.
     void build_ordered(tbb::flow::graph& graph, std::shared_ptr<Korvane::IQueuedoutNodeBase> node, std::size_t limit,
                        seq_node& seq)

@@ -51,7 +51,7 @@ graph_edges_t cycle_through(const graph_t& g, std::size_t start, const std::vect
     return {};
 }
 
-std::vector<graph_edges_t> cycles(const Topology& graph)
+std::vector<Cycle> cycles(const Topology& graph)
 {
     const std::vector<Node>& nodes = graph.nodes();
     const graph_edges_t& edges = graph.edges();
@@ -75,12 +75,22 @@ std::vector<graph_edges_t> cycles(const Topology& graph)
             looped.insert(component[graph.id_of(*edge.tail)]);
         }
     }
-    std::vector<graph_edges_t> found;
+    std::vector<Cycle> found;
     std::set<int> reported;
     for (std::size_t v = 0; v < nodes.size(); ++v) {
         const int c = component[v];
         if ((size[c] > 1 || looped.count(c)) && reported.insert(c).second) {
-            found.push_back(cycle_through(g, v, component, edges));
+            Cycle cycle{cycle_through(g, v, component, edges), {}};
+            // What reaches one node of the group reaches every edge of it.
+            std::set<Topology::node_id> sources;
+            for (const auto& edge : cycle.edges) {
+                const auto& upstream = graph.upstream(graph.id_of(*edge.head), edge.rport);
+                sources.insert(upstream.begin(), upstream.end());
+            }
+            for (Topology::node_id s : sources) {
+                cycle.fed_by.push_back(nodes[s]);
+            }
+            found.push_back(std::move(cycle));
         }
     }
     return found;
@@ -128,8 +138,19 @@ std::vector<std::string> KorvaneTbb::warnings(const GraphCheck& check)
         out.push_back(node_label(*node) + ": output port " + std::to_string(port) +
                       " has no edge, so its messages pile up in the node");
     }
-    for (const auto& cycle : check.cycles) {
-        out.push_back("cycle: " + edges_label(cycle) + "; a message that enters it may go round for ever");
+    for (const auto& [edges, fed_by] : check.cycles) {
+        if (fed_by.empty()) {
+            out.push_back("cycle: " + edges_label(edges) + "; a message that enters it may go round for ever");
+            continue;
+        }
+        std::vector<std::string> sources;
+        for (const Node& source : fed_by) {
+            sources.push_back(node_label(*source));
+        }
+        out.push_back(
+            fmt::format("cycle: {}; messages from {} enter it, and the run will not end unless a node in it "
+                        "drops every message that goes round",
+                        edges_label(edges), fmt::join(sources, ", ")));
     }
     return out;
 }

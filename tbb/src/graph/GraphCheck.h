@@ -2,7 +2,8 @@
 // as meant: an input port without an edge (a join or fan-in there never
 // fires, any other node there is never called), an output port without an
 // edge (its messages pile up in the node), and cycles (a cycle of nodes that
-// each emit per message they take runs for ever once a message enters it).
+// each emit per message they take runs for ever once a message enters it,
+// so a cycle that a source feeds keeps the run from ending).
 #ifndef KORVANETBB_GRAPHCHECK_H
 #define KORVANETBB_GRAPHCHECK_H
 
@@ -19,12 +20,19 @@ struct OpenPort {
     std::size_t port;
 };
 
+struct Cycle {
+    // In order, from the first of its nodes that the edges name.
+    graph_edges_t edges;
+    // The sources whose messages can enter it: the run then lasts while
+    // one goes round.
+    std::vector<Node> fed_by;
+};
+
 struct GraphCheck {
     std::vector<OpenPort> open_inputs;
     std::vector<OpenPort> open_outputs;
-    // One cycle, as its edges in order, for each group of nodes that reach
-    // one another.
-    std::vector<graph_edges_t> cycles;
+    // One cycle for each group of nodes that reach one another.
+    std::vector<Cycle> cycles;
 };
 
 // The ports of every wrapper of the graph that no edge uses, and the cycles

@@ -49,6 +49,7 @@ void KorvaneTbb::write_file(const std::string& key, const std::string& path,
                             const std::function<void(std::ostream&)>& write)
 {
     Korvane::FileOutput out(path, who(key));
+    out.off_the_record();
     write(out.stream());
     out.commit();
 }

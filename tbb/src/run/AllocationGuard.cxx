@@ -14,6 +14,52 @@ using namespace KorvaneTbb;
 
 thread_local bool KorvaneTbb::detail::in_host_call = false;
 std::atomic<bool> KorvaneTbb::detail::allocation_failed{false};
+thread_local KorvaneTbb::detail::ThreadCalls* KorvaneTbb::detail::thread_calls = nullptr;
+
+namespace {
+
+using KorvaneTbb::detail::ThreadCalls;
+
+// A record for each thread that made a host call, handed out in order and
+// kept, counts and all, when the thread ends: a sum reads the first
+// `records_used` of them. Static, so that a thread's first call allocates
+// nothing (memory may be exhausted then). The threads beyond them share the
+// last one.
+constexpr std::size_t record_count = 1024;
+ThreadCalls records[record_count];
+std::atomic<std::size_t> records_used{0};
+// Set before any thread can call: the shared record counts atomically.
+[[maybe_unused]] const bool last_is_shared = (records[record_count - 1].shared = true);
+
+}  // namespace
+
+ThreadCalls& KorvaneTbb::detail::new_thread_calls()
+{
+    std::size_t n = records_used.load(std::memory_order_relaxed);
+    while (n < record_count - 1 &&
+           !records_used.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) {
+    }
+    if (n >= record_count - 1) {
+        n = record_count - 1;
+        records_used.store(record_count, std::memory_order_release);
+    }
+    thread_calls = &records[n];
+    return records[n];
+}
+
+std::pair<std::uint64_t, std::uint64_t> KorvaneTbb::host_calls_so_far()
+{
+    std::uint64_t begun = 0;
+    std::uint64_t ended = 0;
+    const std::size_t n = records_used.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < n; ++i) {
+        // The end first: a call that ends between the two reads counts as
+        // still running, never as ended before it began.
+        ended += records[i].ended.load(std::memory_order_acquire);
+        begun += records[i].begun.load(std::memory_order_acquire);
+    }
+    return {begun, ended};
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "run/RunMonitor.h"
 #include "KorvaneIface/NodeName.h"
 #include "report/Trace.h"
+#include "KorvaneTbb/detail/AllocationGuard.h"
 
 using namespace KorvaneTbb;
 using Korvane::INode;
@@ -75,6 +76,12 @@ void RunMonitor::begin()
     m_cpu_began = process_cpu_seconds();
     m_began = NodeInfo::clock_t::now();
     m_scope.emplace(*this);
+    // The process's calls, not only this run's: enough to tell calls that
+    // go on from a graph that stopped.
+    Korvane::tell_activity(*this, [] {
+        const auto [begun, ended] = host_calls_so_far();
+        return Korvane::RunActivity{begun, ended};
+    });
 }
 
 RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome outcome, const std::string& failure)

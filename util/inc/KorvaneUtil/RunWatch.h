@@ -47,12 +47,30 @@ class RunScope {
 
 // Cancel every run in progress and every later one, for `signal`.
 void interrupt(int signal);
+// Where the runs of this process stood when an interrupt came: none had
+// begun yet, one was in progress, or every one that began had ended.
+enum class RunState { none_yet, in_progress, all_ended };
+// `interrupt`, telling where the runs stood when it came.
+RunState interrupt_runs(int signal);
 // The signal of the first interrupt, or 0 when there was none.
 int interrupt_signal();
 // Whether an interrupt cancelled a run: one in progress when it came, or
 // one that began after it. A run that ended before the signal was not
 // interrupted, and its reports say so.
 bool interrupted_a_run();
+
+// How many host calls of a run began and how many ended so far: with none
+// running, and none begun or ended for a while, the run is stuck, however
+// slow its calls may be.
+struct RunActivity {
+    std::uint64_t calls_begun;
+    std::uint64_t calls_ended;
+};
+// Tells, while `run` is in progress (its RunScope lives), how active it is.
+void tell_activity(const WatchedRun& run, std::function<RunActivity()> activity);
+// Summed over the runs in progress that tell it; none when none does.
+// Allocates nothing, as long as what the runs told allocates nothing.
+std::optional<RunActivity> current_activity();
 
 // Shows progress: called with the runs' progress by `show_progress`, and
 // with nothing once the last run in progress ends, so that it can clear what

@@ -19,7 +19,9 @@
 #define KORVANETBB_ALLOCATIONGUARD_H
 
 #include <atomic>
+#include <cstdint>
 #include <new>
+#include <utility>
 
 namespace KorvaneTbb {
 
@@ -28,7 +30,26 @@ namespace detail {
 // exit in a process that loaded this library as a plugin.
 extern thread_local bool in_host_call __attribute__((tls_model("initial-exec")));
 extern std::atomic<bool> allocation_failed;
+
+// The host calls one thread began and ended, on a cache line of its own: a
+// call writes only its own thread's, and a watchdog sums them all.
+struct alignas(64) ThreadCalls {
+    std::atomic<std::uint64_t> begun{0};
+    std::atomic<std::uint64_t> ended{0};
+    ThreadCalls* next{nullptr};
+    // The record that the threads beyond the first thousand share: written
+    // with atomic additions.
+    bool shared{false};
+};
+extern thread_local ThreadCalls* thread_calls __attribute__((tls_model("initial-exec")));
+// The calling thread's, taken at its first host call and kept for the
+// process's life, so that a sum never reads one that is gone.
+ThreadCalls& new_thread_calls();
 }  // namespace detail
+
+// Host calls begun and ended so far in the process, over all its threads.
+// Allocates nothing, while the calls go on.
+std::pair<std::uint64_t, std::uint64_t> host_calls_so_far();
 
 // Installs the handler and takes the reserve for as long as it lives. Guards
 // of runs that overlap in time share both.
@@ -49,18 +70,42 @@ class AllocationGuard {
     }
 };
 
-// Marks the calling thread as inside a host call while it lives. A host node
-// that waits for oneTBB work inside its call can run other wrappers' calls on
-// the same thread, so the mark is restored, not cleared.
+// Marks the calling thread as inside a host call while it lives, and counts
+// the call as begun and then as ended. A host node that waits for oneTBB
+// work inside its call can run other wrappers' calls on the same thread, so
+// the mark is restored, not cleared.
 class HostCall {
   public:
-    HostCall() : m_outer(detail::in_host_call) { detail::in_host_call = true; }
-    ~HostCall() { detail::in_host_call = m_outer; }
+    HostCall() : m_outer(detail::in_host_call), m_calls(enter()) { bump(m_calls.begun); }
+    ~HostCall()
+    {
+        bump(m_calls.ended);
+        detail::in_host_call = m_outer;
+    }
     HostCall(const HostCall&) = delete;
     HostCall& operator=(const HostCall&) = delete;
 
   private:
+    static detail::ThreadCalls& enter()
+    {
+        detail::in_host_call = true;
+        return detail::thread_calls ? *detail::thread_calls : detail::new_thread_calls();
+    }
+
+    // A thread's own record has one writer: no atomic addition. Released,
+    // so that a reader that sees an end also sees its beginning.
+    void bump(std::atomic<std::uint64_t>& count) const
+    {
+        if (m_calls.shared) {
+            count.fetch_add(1, std::memory_order_acq_rel);
+        }
+        else {
+            count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        }
+    }
+
     bool m_outer;
+    detail::ThreadCalls& m_calls;
 };
 
 }  // namespace KorvaneTbb

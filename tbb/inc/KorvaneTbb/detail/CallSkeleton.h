@@ -322,16 +322,16 @@ class CallingWrapper : public PortedWrapper {
     void end_inputs() { m_end_inputs(); }
 
   protected:
-    // The serial form (a SerialBody): its output ports are the wrapper's,
-    // each with its park.
-    template <class Body, class Shape>
-    typename Body::mfunc_node* add_serial(tbb::flow::graph& graph, Call<Shape> call)
+    // The serial form (a SerialBody, or a body built on one with `more` of
+    // its own): its output ports are the wrapper's, each with its park.
+    template <class Body, class Shape, class... More>
+    typename Body::mfunc_node* add_serial(tbb::flow::graph& graph, Call<Shape> call, More&... more)
     {
         typename Body::parks_type parks;
         for (park_node*& park : parks) {
             park = &add_park(graph);
         }
-        auto* fn = add_node<typename Body::mfunc_node>(graph, tbb::flow::serial, Body(std::move(call), parks));
+        auto* fn = add_node<typename Body::mfunc_node>(graph, tbb::flow::serial, Body(std::move(call), parks, more...));
         ends_through<typename Shape::input>(*fn);
         m_sender_ports = std::apply([](auto&... port) { return sender_port_vector{&port...}; }, fn->output_ports());
         return fn;

@@ -136,6 +136,11 @@ class CallWatch {
     }
 
     std::int64_t queue_high() const { return m_high.load(std::memory_order_relaxed); }
+    // The inputs that arrived and that no call has taken yet, as they stand.
+    std::int64_t waiting() const
+    {
+        return m_arrived.load(std::memory_order_relaxed) - m_calls_took.load(std::memory_order_relaxed);
+    }
 
   private:
     // Calls one at a time follow each other through oneTBB's queue, which

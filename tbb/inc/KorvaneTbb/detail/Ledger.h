@@ -86,6 +86,20 @@ class Ledger {
         }
     }
 
+    // Whether a budget applies to the wrapper's calls in this run.
+    bool budgeted() const { return !m_terms.empty(); }
+    // The gate of a source upstream of the wrapper's inputs whose room is
+    // gone for `node` (SourceGate::full), or null.
+    SourceGate* full_gate(const HeldNode& node) const
+    {
+        for (const Term& t : m_terms) {
+            if (t.took_total > 0 && t.gate->full(node)) {
+                return t.gate;
+            }
+        }
+        return nullptr;
+    }
+
     // Messages taken from input port `port`, and made on output port `port`.
     std::size_t taken(std::size_t port) const { return m_taken[port].load(std::memory_order_relaxed); }
     std::size_t made(std::size_t port) const { return m_made[port].load(std::memory_order_relaxed); }

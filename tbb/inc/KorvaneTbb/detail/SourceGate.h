@@ -6,6 +6,11 @@
 // body, and a source at its budget is woken once per half budget of messages
 // rather than once per message.
 //
+// A node that one call can make far more messages than the budget (a
+// queued-output node) is held at the gate the same way (HeldNode): it starts
+// no call while the load, less its own waiting inputs, is at the budget,
+// and the discharge that brings it down to half the budget resumes it.
+//
 // Parking and waking meet on two sequentially consistent atomics: the body
 // raises `parked` and then reads the load, a discharge lowers the load and
 // then reads `parked`, so at least one of them sees the other and a wake-up is
@@ -13,11 +18,32 @@
 #ifndef KORVANETBB_SOURCEGATE_H
 #define KORVANETBB_SOURCEGATE_H
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace KorvaneTbb {
+
+// A node that a gate holds back: it starts no call while the messages of
+// the gate's source, less the inputs waiting at the node itself, are at the
+// budget, and the gate resumes it once they are down to half the budget (a
+// queued-output node, whose one call can make far more messages than the
+// budget).
+class HeldNode {
+  public:
+    // The node's inputs that wait, charged to the gate; read while it runs.
+    virtual long waiting() const = 0;
+    // From the thread that brought the load down; the node must go on
+    // elsewhere, as a source's activation does.
+    virtual void resume() = 0;
+
+  protected:
+    ~HeldNode() = default;
+};
 
 class SourceGate {
   public:
@@ -32,6 +58,9 @@ class SourceGate {
         m_load = 0;
         m_parked = false;
         m_lifted = false;
+        const std::lock_guard<std::mutex> guard(m_held_lock);
+        m_held.clear();
+        m_held_count = 0;
     }
 
     // Called by the source's body before it produces: false means park, and
@@ -64,17 +93,52 @@ class SourceGate {
         if (delta < 0 && load <= m_resume) {
             wake();
         }
+        if (delta < 0 && m_held_count.load() > 0) {
+            resume_held(load);
+        }
     }
 
-    // After the graph went idle: parked with its load above half the
-    // budget, so nothing will ever bring it down.
-    bool stuck() const { return m_parked.load(); }
+    // Whether `node` must not start a call: the messages charged here, less
+    // the inputs waiting at it, are at the budget.
+    bool full(const HeldNode& node) const
+    {
+        return m_budget != 0 && !m_lifted.load(std::memory_order_relaxed) && m_load.load() - node.waiting() >= m_budget;
+    }
+
+    // Holds `node` until its room comes back. False when it came while
+    // holding: the node took itself back and goes on. Like parking, the
+    // holder lists itself and then reads the load, a discharge lowers the
+    // load and then reads the list, so a resume is never lost.
+    bool hold(HeldNode* node)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_held_lock);
+            m_held.push_back(node);
+            m_held_count.fetch_add(1);
+        }
+        if (!m_lifted.load() && m_load.load() - node->waiting() > m_resume) {
+            return true;
+        }
+        const std::lock_guard<std::mutex> guard(m_held_lock);
+        const auto at = std::find(m_held.begin(), m_held.end(), node);
+        if (at == m_held.end()) {
+            return true;  // a discharge took it and resumes it
+        }
+        m_held.erase(at);
+        m_held_count.fetch_sub(1);
+        return false;
+    }
+
+    // After the graph went idle: parked or holding a node with the load
+    // above half the budget, so nothing will ever bring it down.
+    bool stuck() const { return m_parked.load() || m_held_count.load() > 0; }
 
     // The budget stops applying to this source for the rest of the run.
     void lift()
     {
         m_lifted = true;
         wake();
+        resume_held(0);
     }
 
     long budget() const { return m_budget; }
@@ -88,12 +152,43 @@ class SourceGate {
         }
     }
 
+    // The held nodes whose room came back with the load at `load`, or all
+    // once the budget is lifted. A node resumed has left the list.
+    void resume_held(long load)
+    {
+        HeldNode* resumed[8];
+        std::size_t n = 0;
+        {
+            const std::lock_guard<std::mutex> guard(m_held_lock);
+            for (auto at = m_held.begin(); at != m_held.end() && n < std::size(resumed);) {
+                if (m_lifted.load() || load - (*at)->waiting() <= m_resume) {
+                    resumed[n++] = *at;
+                    at = m_held.erase(at);
+                }
+                else {
+                    ++at;
+                }
+            }
+            m_held_count = m_held.size();
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            resumed[i]->resume();
+        }
+        if (n == std::size(resumed)) {
+            resume_held(load);
+        }
+    }
+
     std::function<void()> m_activate;
     long m_budget{0};
     long m_resume{0};
     std::atomic<long> m_load{0};
     std::atomic<bool> m_parked{false};
     std::atomic<bool> m_lifted{false};
+    // The nodes held, which discharges resume.
+    std::mutex m_held_lock;
+    std::vector<HeldNode*> m_held;
+    std::atomic<std::size_t> m_held_count{0};
 };
 
 }  // namespace KorvaneTbb

@@ -9,6 +9,8 @@
 #include "run/RunMonitor.h"
 #include "run/RunStep.h"
 
+#include "KorvaneUtil/SummaryHandoff.h"
+
 #include <limits>
 #include <string>
 #include <memory>
@@ -84,13 +86,15 @@ class ReportsStep : public RunStep {
         }
         if (!m_summary_json.empty()) {
             count_messages(run);
-            write_file("summary_json", m_summary_json, [&](std::ostream& out) {
-                Korvane::Configuration summary = summary_json(
-                    run.by_runtime, left,
-                    [&run](const NodeWrapper& node) { return run.monitor.watch_of(node).queue_high(); }, run.node_json);
-                summary["run"] = run_json(run.figures);
-                out << readable_json(summary) << "\n";
-            });
+            Korvane::Configuration summary = summary_json(
+                run.by_runtime, left,
+                [&run](const NodeWrapper& node) { return run.monitor.watch_of(node).queue_high(); }, run.node_json);
+            summary["run"] = run_json(run.figures);
+            // A host that adds its own record writes the file, once.
+            if (!Korvane::hand_summary(m_summary_json, summary)) {
+                write_file("summary_json", m_summary_json,
+                           [&](std::ostream& out) { out << readable_json(summary) << "\n"; });
+            }
         }
         if (m_trace) {
             write_trace(run);
