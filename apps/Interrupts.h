@@ -4,7 +4,8 @@
 // calls in progress end and writes its reports, and the runner exits with
 // 128 + the signal's number, as a shell reports a process that the signal
 // ended. One that comes before any run began ends the set-up (plugins,
-// configuration) where it is, with that status and no report. One that
+// configuration) where it is, with that status: no run starts, and a JSON
+// summary keeps only the job's start record. One that
 // comes after the runs ended stops nothing: the job finishes and starts no
 // other run. A second one ends the process at once, removing the temporary
 // files of reports and outputs not yet renamed into place.

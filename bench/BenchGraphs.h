@@ -344,6 +344,9 @@ int budget_child(const std::string& args);
 // One first and one second run of a one-message chain, in a fresh process
 // (--first-run-child).
 int first_run_child();
+// The set-up and two runs of a chain on the engine or the lean graph, in a
+// fresh process (--fixed-child=engine|lean,nodes,threads).
+int fixed_child(const std::string& args);
 
 // The thread counts to scale over: 1, 2, 4, ... and the machine's core count.
 std::vector<int> thread_counts();

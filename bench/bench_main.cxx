@@ -3,6 +3,7 @@
 //   --memory-child=...   one run of the memory case (started by that case)
 //   --budget-child=...   one run of the budget's memory case (likewise)
 //   --first-run-child    the first and second runs of one process (FirstRun)
+//   --fixed-child=...    the set-up and runs of one chain (FixedCost)
 #include "BenchGraphs.h"
 #include "KorvaneTbb/detail/CallClock.h"
 
@@ -47,6 +48,9 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--first-run-child") == 0) {
             return first_run_child();
+        }
+        else if (const char* value = option(argv[i], "--fixed-child")) {
+            return fixed_child(value);
         }
         else {
             argv[kept++] = argv[i];

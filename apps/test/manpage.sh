@@ -10,7 +10,8 @@ if [[ -n $warnings ]]; then
   echo "groff: $warnings"
   failed=1
 fi
-text=$(groff -man -Tascii "$page" 2>/dev/null | sed 's/.\x08//g')
+# Plain text: no SGR escapes (groff 1.23 writes them by default) and no overstrike.
+text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
 for option in $("$run" --help | grep -E '^  -|^      --' | sed -E 's/^ +//; s/  .*//' | grep -oE -- '--?[a-zA-Z][a-z-]*'); do
   if ! grep -q -- "$option" <<<"$text"; then
     echo "the manual page lacks $option"

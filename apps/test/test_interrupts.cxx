@@ -395,7 +395,8 @@ class SetUpInterrupt : public RunnerFiles, public ::testing::WithParamInterface<
 }  // namespace
 
 // Set-up stops where it is on one signal, however it waits, and no run
-// starts after it: nothing is written, and the exit status is the signal's.
+// starts after it: nothing is written but the summary's record that the job
+// began, and the exit status is the signal's.
 TEST_P(SetUpInterrupt, StopsWhereItWaitsAndStartsNoRun)
 {
     const auto [wait, sig] = GetParam();
@@ -447,10 +448,11 @@ TEST_P(SetUpInterrupt, StopsWhereItWaitsAndStartsNoRun)
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    // The job's start record stays: a shard stopped before its run is named
-    // by --merge as unfinished, never taken for an earlier run's whole one.
     EXPECT_EQ(left, (std::vector<std::string>{"fifo", "job.json", "summary.json"})) << out.output;
-    EXPECT_EQ(parse(read("summary.json"))["job"]["exit"].asString(), "unfinished");
+    // Only the record that the job began, its first act: never taken for one that completed.
+    const Json::Value summary = parse(read("summary.json"));
+    EXPECT_EQ(summary["job"]["exit"].asString(), "unfinished");
+    EXPECT_FALSE(summary.isMember("nodes"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, SetUpInterrupt,

@@ -78,12 +78,22 @@ struct DataFlowGraph::Engine {
 
 namespace {
 
-// The connected wrappers, largest total run time first.
+// The connected wrappers, largest total run time first. Each time is
+// converted once: a conversion in the comparison made the sort of a large
+// graph the largest part of a short run.
 std::vector<Node> by_runtime(const std::unordered_set<Node>& nodes)
 {
-    std::vector<Node> sorted(nodes.begin(), nodes.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Node& a, const Node& b) { return a->info().runtime() > b->info().runtime(); });
+    std::vector<std::pair<NodeInfo::duration_t, Node>> timed;
+    timed.reserve(nodes.size());
+    for (const Node& node : nodes) {
+        timed.emplace_back(node->info().runtime(), node);
+    }
+    std::sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Node> sorted;
+    sorted.reserve(timed.size());
+    for (auto& [runtime, node] : timed) {
+        sorted.push_back(std::move(node));
+    }
     return sorted;
 }
 
@@ -191,49 +201,51 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     if (!tail || !head) {
         return refused(!tail ? "null tail node" : "null head node");
     }
-    const std::string tname = demangle(tail->type_name());
-    const std::string hname = demangle(head->type_name());
+    // The readable class names, which only a refusal prints: demangling
+    // them at every edge was a good part of connecting a large graph.
+    const auto tname = [&tail] { return demangle(tail->type_name()); };
+    const auto hname = [&head] { return demangle(head->type_name()); };
 
     const auto ttypes = tail->output_types();
     if (sport >= ttypes.size()) {
-        refused(fmt::format("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname));
-        return reversed_hint(*m_log, ttypes.empty(), tname, "output", "head");
+        refused(fmt::format("bad tail port index: {} out of {} for {}", sport, ttypes.size(), tname()));
+        return reversed_hint(*m_log, ttypes.empty(), tname(), "output", "head");
     }
     const auto htypes = head->input_types();
     if (rport >= htypes.size()) {
-        refused(fmt::format("bad head port index: {} out of {} for {}", rport, htypes.size(), hname));
-        return reversed_hint(*m_log, htypes.empty(), hname, "input", "tail");
+        refused(fmt::format("bad head port index: {} out of {} for {}", rport, htypes.size(), hname()));
+        return reversed_hint(*m_log, htypes.empty(), hname(), "input", "tail");
     }
     if (ttypes[sport] != htypes[rport]) {
-        return refused(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname, sport,
-                                   demangle(ttypes[sport]), hname, rport, demangle(htypes[rport])) +
+        return refused(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname(), sport,
+                                   demangle(ttypes[sport]), hname(), rport, demangle(htypes[rport])) +
                        short_types(ttypes[sport], htypes[rport]));
     }
 
     Node mytail = e.factory(tail);
     if (!mytail) {
-        return refused(fmt::format("no tail node wrapper for {}", tname));
+        return refused(fmt::format("no tail node wrapper for {}", tname()));
     }
     Node myhead = e.factory(head);
     if (!myhead) {
-        return refused(fmt::format("no head node wrapper for {}", hname));
+        return refused(fmt::format("no head node wrapper for {}", hname()));
     }
 
     const auto sports = mytail->sender_ports();
     if (sport >= sports.size()) {
-        return refused(fmt::format("bad sender port index: {} out of {} for {}", sport, sports.size(), tname));
+        return refused(fmt::format("bad sender port index: {} out of {} for {}", sport, sports.size(), tname()));
     }
     const auto rports = myhead->receiver_ports();
     if (rport >= rports.size()) {
-        return refused(fmt::format("bad receiver port index: {} out of {} for {}", rport, rports.size(), hname));
+        return refused(fmt::format("bad receiver port index: {} out of {} for {}", rport, rports.size(), hname()));
     }
     sender_type* s = sports[sport];
     if (!s) {
-        return refused(fmt::format("no sender port {} for {}", sport, tname));
+        return refused(fmt::format("no sender port {} for {}", sport, tname()));
     }
     receiver_type* r = rports[rport];
     if (!r) {
-        return refused(fmt::format("no receiver port {} for {}", rport, hname));
+        return refused(fmt::format("no receiver port {} for {}", rport, hname()));
     }
     const GraphEdge edge{mytail, myhead, sport, rport};
     if (!e.made.emplace(mytail.get(), sport, myhead.get(), rport).second) {
@@ -271,21 +283,24 @@ void DataFlowGraph::Engine::attach(sender_type& s, receiver_type& r)
 
 void DataFlowGraph::Engine::hand_on_parked()
 {
+    bool handed = false;
     for (const auto& [kvnode, wrapper] : factory.seen()) {
-        const auto ports = wrapper->sender_ports();
-        for (std::size_t port = 0; port < ports.size(); ++port) {
-            sender_type* parked = wrapper->parked(port);
-            const auto at = heads.find(ports[port]);
-            if (!parked || at == heads.end()) {
+        for (std::size_t port = 0; Park* parked = wrapper->parked(port); ++port) {
+            if (parked->empty()) {
                 continue;
             }
-            // Into the port's own way to its heads, so each one gets them;
-            // settled before the sources start, so they stay first.
-            receiver_type& to = at->second.spread ? *at->second.spread : *at->second.first;
-            tbb::flow::make_edge(*parked, to);
-            graph.wait_for_all();
-            tbb::flow::remove_edge(*parked, to);
+            const auto at = heads.find(wrapper->sender_ports()[port]);
+            if (at == heads.end()) {
+                continue;
+            }
+            // Into the port's own way to its heads, so each one gets them.
+            parked->hand_on(at->second.spread ? *at->second.spread : *at->second.first);
+            handed = true;
         }
+    }
+    // Settled before the sources start, so they stay first.
+    if (handed) {
+        graph.wait_for_all();
     }
 }
 
@@ -337,35 +352,33 @@ bool DataFlowGraph::run()
         }
     };
 
-    e.numbering.prepare(run.graph, e.monitor);
-    e.hand_on_parked();
-    e.monitor.begin();
-    each_step([&](RunStep& step) { step.begin(run); });
-    if (!failure) {
+    // Everything that spawns a task, the set-up included, runs inside the
+    // limit: a worker woken outside it would spin beside the run.
+    e.limit.run(e.thread_limit, [&] {
+        e.numbering.prepare(run.graph, e.monitor);
+        e.hand_on_parked();
+        e.monitor.begin();
+        each_step([&](RunStep& step) { step.begin(run); });
+        if (failure) {
+            return;
+        }
         try {
-            e.limit.run(e.thread_limit, [&] {
-                // Moving the graph into its arena and waiting for the tasks
-                // connect left reset a cancel that came before: a run
-                // interrupted by then starts no source. A cancel from here on
-                // holds.
-                if (e.monitor.cancelled()) {
-                    return;
-                }
-                for (auto& [kvnode, wrapper] : e.factory.seen()) {
-                    wrapper->initialize();
-                }
+            // A run interrupted before it started its sources starts none.
+            if (e.monitor.cancelled()) {
+                return;
+            }
+            for (auto& [kvnode, wrapper] : e.factory.seen()) {
+                wrapper->initialize();
+            }
+            e.graph.wait_for_all();
+            // Once a step has given the graph more work it is no longer idle,
+            // and the steps after it look again when it is.
+            const auto more = [&] {
+                return std::any_of(e.steps.begin(), e.steps.end(), [&](const auto& step) { return step->idle(run); });
+            };
+            while (more()) {
                 e.graph.wait_for_all();
-                for (;;) {
-                    bool more = false;
-                    for (const auto& step : e.steps) {
-                        more |= step->idle(run);
-                    }
-                    if (!more) {
-                        break;
-                    }
-                    e.graph.wait_for_all();
-                }
-            });
+            }
         }
         catch (...) {
             const auto [origin, what] = failure_of(e.factory.seen());
@@ -375,7 +388,7 @@ bool DataFlowGraph::run()
             failed_in = origin.empty() ? what : origin + ": " + what;
             failure = std::current_exception();
         }
-    }
+    });
     run.by_runtime = by_runtime(e.nodes);
     run.figures = e.monitor.end(run.by_runtime, failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed,
                                 failed_in);

@@ -8,6 +8,8 @@
 
 using namespace KorvaneTbb;
 
+thread_local CallClock::ticks KorvaneTbb::detail::handed_start = 0;
+
 std::string NodeInfo::instance_name() const
 {
     if (auto named = std::dynamic_pointer_cast<Korvane::INamed>(m_inode)) {

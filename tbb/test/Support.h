@@ -5,6 +5,7 @@
 #define KORVANETBB_TEST_SUPPORT_H
 
 #include "KorvaneAux/Logger.h"
+#include "KorvaneIface/IParallelCalls.h"
 #include "KorvaneIface/IFunctionNode.h"
 #include "KorvaneIface/ISinkNode.h"
 #include "KorvaneIface/ISourceNode.h"
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -188,6 +190,25 @@ class ApplyFunction : public Korvane::IFunctionNode<int, int> {
 
   private:
     fn_t m_fn;
+};
+
+// What `dfg.run()` threw; null when it returned.
+inline std::exception_ptr run_failure(DataFlowGraph& dfg)
+{
+    try {
+        dfg.run();
+    }
+    catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// An ApplyFunction that allows any number of calls at once.
+class ParallelApply : public ApplyFunction, public Korvane::IParallelCalls {
+  public:
+    using ApplyFunction::ApplyFunction;
+    int parallel_calls() override { return 0; }
 };
 
 // Records every payload it receives as an int, or nullopt when it is empty.

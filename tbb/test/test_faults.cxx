@@ -331,13 +331,7 @@ TEST_P(ThrownKind, PassesUnchangedAndIsNamed)
     });
     ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(10), fn, 0, 0));
     ASSERT_TRUE(dfg.connect(fn, std::make_shared<RecordingSink>(), 0, 0));
-    std::exception_ptr e;
-    try {
-        dfg.run();
-    }
-    catch (...) {
-        e = std::current_exception();
-    }
+    const std::exception_ptr e = run_failure(dfg);
     ASSERT_TRUE(e) << "run returned";
     EXPECT_TRUE(k.is_original(e));
     // A node without an instance name is named by its class.

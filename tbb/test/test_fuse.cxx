@@ -17,8 +17,10 @@
 #include <iterator>
 #include <csignal>
 #include <map>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,140 @@ TEST_P(FusedChain, CallsEveryNodeInTurnPerMessageWithEveryFigure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, FusedChain, ::testing::Values(1, 0), threads_name);
+
+// A fused call begins where the call before it in the chain ended, so the
+// figures read the clock once per call. Each node is still timed for at
+// least the time it spun, and as every call of the chain runs on one
+// thread in turn, the calls' times add up to no more than the run's wall
+// time: a start handed on and never taken, or taken by the wrong call,
+// would count time twice.
+TEST_P(FusedChain, TimesEveryCallWithinTheRun)
+{
+    constexpr int count = 400;
+    const std::vector<int> spins_us = {20, 5, 40};
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg = fused(GetParam());
+    cfg["summary_json"] = (Korvane::test::test_dir() / "timed.json").string();
+    dfg.configure(cfg);
+    INode::pointer tail = std::make_shared<CountingSource>(count);
+    for (const int us : spins_us) {
+        auto fn = std::make_shared<ApplyFunction>([us](int in, int& out) {
+            busy_wait_us(us);
+            out = in;
+            return true;
+        });
+        ASSERT_TRUE(dfg.connect(tail, fn, 0, 0));
+        tail = fn;
+    }
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(tail, sink, 0, 0));
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(dfg.run());
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
+
+    std::vector<int> all(count);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(sink->seen, all);
+    const Korvane::Configuration json = Korvane::load_json_file((Korvane::test::test_dir() / "timed.json").string());
+    std::vector<double> totals;
+    for (const auto& node : json["nodes"]) {
+        totals.push_back(node["total_s"].asDouble());
+    }
+    ASSERT_EQ(totals.size(), spins_us.size() + 2);
+    EXPECT_LE(std::accumulate(totals.begin(), totals.end(), 0.0), wall.count());
+    // The longest times belong to the nodes that spun longest.
+    std::vector<int> spins = spins_us;
+    std::sort(totals.rbegin(), totals.rend());
+    std::sort(spins.rbegin(), spins.rend());
+    for (std::size_t i = 0; i < spins.size(); ++i) {
+        EXPECT_GE(totals[i], count * spins[i] * 1e-6) << i << "th longest";
+    }
+}
+
+Korvane::Configuration unkeyed(int max_threads)
+{
+    Korvane::Configuration cfg;
+    cfg["max_threads"] = max_threads;
+    cfg["summary"] = 0;
+    return cfg;
+}
+
+class AutomaticFusing : public ::testing::TestWithParam<int> {};
+
+// Without the key a chain of cheap nodes is fused once its first messages
+// have shown the calls cheap: from then on the source produces a message
+// only after the sink has taken the one before, as a source leading a
+// fused chain does, and the sink gets every result, exact and in order.
+TEST_P(AutomaticFusing, FusesACheapChainAndKeepsItsResults)
+{
+    constexpr int count = 3000;
+    constexpr int stages = 4;
+    DataFlowGraph dfg;
+    dfg.configure(unkeyed(GetParam()));
+    auto source = std::make_shared<CountingSource>(count);
+    INode::pointer tail = source;
+    for (int n = 0; n < stages; ++n) {
+        auto fn = std::make_shared<ApplyFunction>([](int in, int& out) {
+            out = in + 1;
+            return true;
+        });
+        ASSERT_TRUE(dfg.connect(tail, fn, 0, 0));
+        tail = fn;
+    }
+    std::vector<int> produced;
+    auto sink = std::make_shared<RecordingSink>();
+    sink->ok = [&](int) {
+        produced.push_back(source->calls.load());
+        return true;
+    };
+    ASSERT_TRUE(dfg.connect(tail, sink, 0, 0));
+    ASSERT_TRUE(dfg.run());
+
+    std::vector<int> all(count);
+    std::iota(all.begin(), all.end(), stages);
+    EXPECT_EQ(sink->seen, all);
+    ASSERT_EQ(produced.size(), std::size_t{count});
+    for (int i = count / 4; i < count; ++i) {
+        ASSERT_EQ(produced[static_cast<std::size_t>(i)], i + 1) << "message " << i;
+    }
+}
+
+// Nodes whose calls take longer stay apart without the key: the second of
+// two such nodes in a row works on a message while the first works on the
+// next one, long after the first messages.
+TEST(AutomaticFusingOnEveryCore, KeepsSlowNodesApartSoTheyPipeline)
+{
+    constexpr int count = 600;
+    DataFlowGraph dfg;
+    dfg.configure(unkeyed(0));
+    Overlap inside;
+    auto slow = [&inside](bool waits) {
+        return std::make_shared<ApplyFunction>([&inside, waits](int in, int& out) {
+            inside.enter();
+            busy_wait_us(20);
+            if (waits && in == count / 2) {
+                inside.await_company(std::chrono::seconds(20));
+            }
+            inside.leave();
+            out = in;
+            return true;
+        });
+    };
+    auto first = slow(false);
+    auto second = slow(true);
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(count), first, 0, 0));
+    ASSERT_TRUE(dfg.connect(first, second, 0, 0));
+    ASSERT_TRUE(dfg.connect(second, sink, 0, 0));
+    ASSERT_TRUE(dfg.run());
+
+    EXPECT_EQ(inside.most(), 2);
+    std::vector<int> all(count);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(sink->seen, all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, AutomaticFusing, ::testing::Values(1, 0), threads_name);
 
 struct Faulty {
     const char* name;

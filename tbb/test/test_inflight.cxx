@@ -45,7 +45,8 @@ class Copies : public Korvane::IFanoutNode<int, int> {
 // For input v, `times` outputs v * times + j.
 class Times : public Korvane::IQueuedoutNode<int, int> {
   public:
-    explicit Times(int times) : m_times(times) {}
+    explicit Times(int times, int concurrency = 1) : m_times(times), m_concurrency(concurrency) {}
+    int concurrency() override { return m_concurrency; }
     bool operator()(const int& in, output_queue& outq) override
     {
         for (int j = 0; j < m_times; ++j) {
@@ -59,6 +60,7 @@ class Times : public Korvane::IQueuedoutNode<int, int> {
 
   private:
     int m_times;
+    int m_concurrency;
 };
 
 // Keeps what arrives and sends it all on, in order, with every `every`-th.
@@ -191,6 +193,15 @@ Built multiplied(DataFlowGraph& dfg, int count)
     return b;
 }
 
+// A parallel node that its source hands its messages in chunks.
+Built chunked(DataFlowGraph& dfg, int count)
+{
+    Built b{{std::make_shared<CountingSource>(count)}, std::make_shared<RecordingSink>()};
+    auto step = std::make_shared<ParallelApply>();
+    EXPECT_TRUE(join_edges(dfg, {{b.sources[0], step, 0, 0}, {step, b.sink, 0, 0}}));
+    return b;
+}
+
 struct BoundCase {
     const char* name;
     build_t build;
@@ -236,6 +247,7 @@ TEST_P(InFlightBound, NoSourceHasMoreValuesInTheGraphThanTheBudget)
 const BoundCase bound_cases[] = {
     {"Chain", chain, 600, 10},
     {"FusedChain", fused_chain<true>, 600, 10},
+    {"ChunkedParallel", chunked, 600, 10},
     {"FusedChainBeforeAQueue", fused_chain<false>, 600, 10},
     {"JoinOfTwoSources", join_of_two, 600, 10},
     {"FanOutFanIn", fan_out_in, 600, 10},
@@ -248,32 +260,36 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InFlightBound,
                                             ::testing::Values(1, 2, 0)),
                          case_name<BoundCase>);
 
-using BudgetThreads = std::tuple<int, int>;  // max_in_flight, max_threads
+using QueuedBound = std::tuple<int, int, int>;  // max_in_flight, max_threads, the node's concurrency
 
-class QueuedOutputBound : public ::testing::TestWithParam<BudgetThreads> {};
+class QueuedOutputBound : public ::testing::TestWithParam<QueuedBound> {};
 
-std::string budget_threads_name(const ::testing::TestParamInfo<BudgetThreads>& info)
+std::string queued_bound_name(const ::testing::TestParamInfo<QueuedBound>& info)
 {
     const int budget = std::get<0>(info.param);
     const int threads = std::get<1>(info.param);
+    const int calls = std::get<2>(info.param);
     return "Budget" + std::to_string(budget) +
-           (threads ? "Threads" + std::to_string(threads) : std::string("EveryCore"));
+           (threads ? "Threads" + std::to_string(threads) : std::string("EveryCore")) +
+           (calls == 1 ? std::string("Serial") : std::to_string(calls) + "CallsAtOnce");
 }
 
 // A queued-output node makes a thousand messages per call. The inputs that
 // a free source sends ahead must not each make their thousand at once: the
 // node starts no call while its source's room is gone, so what the sink
-// has yet to finish is at most the budget and one call's outputs.
+// has yet to finish is at most the budget and the outputs of the calls the
+// node allows at once.
 TEST_P(QueuedOutputBound, HoldsTheNodeWhileItsMessagesFillTheBudget)
 {
     const int budget = std::get<0>(GetParam());
     const int threads = std::get<1>(GetParam());
+    const int calls = std::get<2>(GetParam());
     constexpr int times = 1000;
     constexpr int count = 100;
     DataFlowGraph dfg;
     dfg.configure(limits(threads, budget));
     auto source = std::make_shared<CountingSource>(count);
-    auto node = std::make_shared<Times>(times);
+    auto node = std::make_shared<Times>(times, calls);
     auto sink = std::make_shared<RecordingSink>();
     ASSERT_TRUE(join_edges(dfg, {{source, node, 0, 0}, {node, sink, 0, 0}}));
     std::atomic<long> most{0};
@@ -284,14 +300,17 @@ TEST_P(QueuedOutputBound, HoldsTheNodeWhileItsMessagesFillTheBudget)
     };
     ASSERT_TRUE(dfg.run());
 
-    EXPECT_LE(most.load(), budget + times);
+    EXPECT_LE(most.load(), budget + calls * times);
     ASSERT_EQ(sink->seen.size(), static_cast<size_t>(count * times));
-    EXPECT_TRUE(std::is_sorted(sink->seen.begin(), sink->seen.end()));
+    if (calls == 1) {
+        EXPECT_TRUE(std::is_sorted(sink->seen.begin(), sink->seen.end()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, QueuedOutputBound,
-                         ::testing::Combine(::testing::Values(4, 16, 64), ::testing::Values(1, 2, 0)),
-                         budget_threads_name);
+                         ::testing::Combine(::testing::Values(4, 16, 64), ::testing::Values(1, 2, 0),
+                                            ::testing::Values(1, 4)),
+                         queued_bound_name);
 
 // The shapes where a budget could hold a source back for ever, and must not.
 struct EndCase {

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -159,6 +160,59 @@ TEST(HostArena, BoundsAnUnlimitedRun)
         EXPECT_LE(second.most_at_once(), width);
         EXPECT_TRUE(second.all_delivered());
     }
+}
+
+// Process CPU time (user and system, every thread) and wall time of `work`.
+struct Busy {
+    double cpu_s;
+    double wall_s;
+};
+
+template <class Work>
+Busy busy_during(Work&& work)
+{
+    const auto cpu = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    };
+    const double cpu_before = cpu();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {cpu() - cpu_before, wall};
+}
+
+// A limit of 1 holds a large graph to one core in every run, its set-up
+// before the sources start included: the first run, and a second one that
+// hands the results parked at the chain's end to a sink connected since.
+// Other work on the machine only lowers CPU over wall; the constant covers
+// the clock's granularity on a short run.
+TEST(LargeGraph, OneThreadKeepsOneCoreBusy)
+{
+    constexpr int kNodes = 20000;
+    constexpr int kItems = 20;
+    DataFlowGraph dfg;
+    dfg.configure(limit(1));
+    INode::pointer tail = std::make_shared<CountingSource>(kItems);
+    for (int n = 0; n < kNodes; ++n) {
+        auto fn = std::make_shared<ApplyFunction>();
+        ASSERT_TRUE(dfg.connect(tail, fn, 0, 0));
+        tail = fn;
+    }
+    const auto check = [](const char* which, const Busy& busy) {
+        EXPECT_LE(busy.cpu_s, 1.3 * busy.wall_s + 0.005)
+            << which << " run: cpu " << busy.cpu_s << " s over " << busy.wall_s << " s of wall time";
+    };
+    check("first", busy_during([&] { dfg.run(); }));
+
+    auto sink = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(tail, sink, 0, 0));
+    check("second", busy_during([&] { dfg.run(); }));
+    std::vector<int> all(kItems);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(sink->seen, all);
 }
 
 // A korvane-run configuration of `chains` chains CountingSource -> CpuBurner

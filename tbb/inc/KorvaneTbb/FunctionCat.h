@@ -13,6 +13,7 @@
 #define KORVANETBB_FUNCTIONCAT_H
 
 #include "KorvaneIface/IFunctionNode.h"
+#include "KorvaneTbb/detail/ChunkedCalls.h"
 #include "KorvaneTbb/detail/InlineStage.h"
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
@@ -38,7 +39,9 @@ class SerialFunctionBody final : public InlineStage {
   public:
     using mfunc_node = SerialBody<FunctionShape, 1>::mfunc_node;
 
-    SerialFunctionBody(Call<FunctionShape> call, park_node& parked) : m_body(std::move(call), {&parked}) {}
+    SerialFunctionBody(Call<FunctionShape> call, Park& parked, const NodeInfo& info)
+      : m_body(std::move(call), {&parked}), m_info(info)
+    {}
 
     // The port its results leave by; set once its node exists.
     void put_out_by(mfunc_node& fn) { m_port = &tbb::flow::output_port<0>(fn); }
@@ -48,6 +51,7 @@ class SerialFunctionBody final : public InlineStage {
     {
         m_body.each(in, [this](std::size_t, const msg_t& result) {
             if (m_next) {
+                m_info.hand_on();
                 m_next->take(result);
                 return true;
             }
@@ -57,6 +61,7 @@ class SerialFunctionBody final : public InlineStage {
 
   private:
     SerialBody<FunctionShape, 1> m_body;
+    const NodeInfo& m_info;
     std::tuple_element_t<0, mfunc_node::output_ports_type>* m_port{nullptr};
     InlineStage* m_next{nullptr};
 };
@@ -73,7 +78,7 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
         const std::size_t limit = call_limit(*node);
         Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
-            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(graph));
+            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(), m_info);
             auto* fn = add_node<SerialFunctionBody::mfunc_node>(
                 graph, tbb::flow::serial,
                 [body = m_serial.get()](const msg_t& in, SerialFunctionBody::mfunc_node::output_ports_type&) {
@@ -85,14 +90,18 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
             m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;
         }
+        Call<FunctionShape> chunked = call;
         auto* calls = add_calls<msg_t>(graph, limit, std::move(call));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*calls, *seq);
+        m_chunked = std::make_unique<ChunkedCalls<Call<FunctionShape>>>(graph, limit, std::move(chunked), *seq);
         m_receiver_ports = {calls};
         m_sender_ports = {seq};
     }
 
+    Fusable* fusable() override { return this; }
     InlineStage* inline_stage() override { return m_serial.get(); }
+    InlineStage* chunked_stage() override { return m_chunked.get(); }
     bool hand_on_to(InlineStage* next) override
     {
         if (m_serial) {
@@ -104,6 +113,8 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
   private:
     // Null for a node whose calls may overlap.
     std::unique_ptr<SerialFunctionBody> m_serial;
+    // Null for a node called one call at a time.
+    std::unique_ptr<ChunkedCalls<Call<FunctionShape>>> m_chunked;
 };
 
 }  // namespace KorvaneTbb

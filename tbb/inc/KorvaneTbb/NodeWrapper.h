@@ -62,13 +62,41 @@ class seq_node : public tbb::flow::sequencer_node<msg_t> {
     {}
 };
 
-// Where a port that broadcasts parks what no head takes, as a sequencer would
-// hold it; first in, first out, so that heads connected later get it in order.
-using park_node = tbb::flow::queue_node<msg_t>;
+// Where a serial port keeps what no head takes, as a sequencer would hold it;
+// first in, first out, so that heads connected later get it in order. Not a
+// flow-graph node: filled by the port's one body while the graph runs, and
+// emptied by the run while it is idle, it needs no task, no lock and no
+// memory until it holds something.
+class Park {
+  public:
+    void keep(const msg_t& msg) { m_held.push_back(msg); }
+    bool empty() const { return m_held.empty(); }
+
+    // What it holds to `to`, oldest first, for as long as `to` takes it.
+    void hand_on(receiver_type& to)
+    {
+        std::size_t taken = 0;
+        while (taken < m_held.size() && to.try_put(m_held[taken])) {
+            ++taken;
+        }
+        m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(taken));
+    }
+
+  private:
+    std::vector<msg_t> m_held;
+};
 
 // `text` with its control characters written as C escapes ("\\n", "\\x1b"):
 // a name that a log line shows cannot split it or forge another.
 std::string one_line(const std::string& text);
+
+namespace detail {
+// Where a fused stage's call ended, for the call its head makes next on the
+// same thread to begin at; 0 when nothing is handed on.
+extern thread_local CallClock::ticks handed_start __attribute__((tls_model("initial-exec")));
+}  // namespace detail
+
+class Fusable;
 
 // Call counts and times of one wrapper's host calls.
 class NodeInfo {
@@ -92,8 +120,26 @@ class NodeInfo {
 
     // Inlined into every body: out of line, through the PLT, the call costs
     // as much as the clock read.
-    [[gnu::always_inline]] void start() { m_clock = clock_t::now(); }
-    [[gnu::always_inline]] void stop() { stop(m_clock); }
+    // A call whose start was handed on (hand_on) begins there and reads
+    // the clock once, at its end.
+    [[gnu::always_inline]] void start()
+    {
+        const time_point_t handed = detail::handed_start;
+        if (handed != 0) {
+            detail::handed_start = 0;
+            m_clock = handed;
+        }
+        else {
+            m_clock = clock_t::now();
+        }
+    }
+    [[gnu::always_inline]] void stop() { m_last_end = stop(m_clock); }
+
+    // In a fused chain one call's end is the next one's start: the next
+    // call on this thread, which must follow at once, begins when the last
+    // call timed here ended. Its time then includes the hand-on between the
+    // two, a few nanoseconds of the engine's own.
+    void hand_on() const { detail::handed_start = m_last_end; }
 
     // End a call that began at `began`; returns when it ended. Wrappers whose
     // calls overlap keep each call's start themselves and serialise these calls.
@@ -208,9 +254,14 @@ class NodeWrapper {
     // Called once by the run before it waits; only sources act on it.
     virtual void initialize() {}
 
+    // Its part in fused chains (InlineStage.h), or null: asked for every edge
+    // before every run, where a cross cast would cost more than the rest.
+    virtual Fusable* fusable() { return nullptr; }
+
     // Where output port `port` parks the results no head took, or null: the
     // next run hands them to the heads connected since, before any new one.
-    virtual sender_type* parked(std::size_t /*port*/) { return nullptr; }
+    // A wrapper with parks has one for each port from 0 on.
+    virtual Park* parked(std::size_t /*port*/) { return nullptr; }
 
     const NodeInfo& info() const { return m_info; }
     void set_watch(CallWatch* watch) { m_info.set_watch(watch); }

@@ -23,6 +23,8 @@
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
 #include <deque>
+#include <mutex>
+#include <optional>
 #include <typeinfo>
 
 namespace KorvaneTbb {
@@ -58,7 +60,6 @@ struct QueuedoutShape {
             put(0, std::move(payload));
         }
     }
-    void refused(std::size_t) const { report("TbbFlow: unaccepted try_put " + node->type_name() + "\n"); }
     auto emit(seqno_t seqno, queuedany& outq) const
     {
         if constexpr (Batches) {
@@ -97,13 +98,13 @@ struct KeptQueueShape : QueuedoutShape<false> {
     queuedany kept;
 };
 
-// What a budget does to the serial form: one call can make far more
+// What a budget does to a queued-output node: one call can make far more
 // messages than the budget, so the node starts no call while its sources'
-// room is gone, counting its own waiting inputs as room (SourceGate.h);
-// the inputs that come meanwhile wait here, in order, and the gate's resume
-// puts a mark into the node, whose body then calls them until the room is
-// gone again. In flight there are then at most the budget and one call's
-// outputs besides the inputs. Only the node's body touches `m_waiting`.
+// room is gone, counting its own waiting inputs as room (SourceGate.h). The
+// inputs that come meanwhile wait here, in order, and the gate's resume puts
+// a mark into the node, whose body then calls them until the room is gone
+// again. In flight there are then at most the budget and the outputs of the
+// calls the node allows at once, besides the inputs.
 class QueuedoutHold : public HeldNode {
   public:
     explicit QueuedoutHold(const NodeInfo& info, const Ledger& ledger) : m_info(info), m_ledger(ledger) {}
@@ -112,16 +113,25 @@ class QueuedoutHold : public HeldNode {
 
     bool budgeted() const { return m_ledger.budgeted(); }
     static bool is_resume(const msg_t& in) { return in.second.type() == typeid(Resume); }
-    // Whether the node must wait: held at a full gate, which resumes it.
-    bool held()
+
+    // Keeps `in` for later, behind the inputs that wait, when any wait or
+    // the node is held now; false: call it.
+    bool defer(const msg_t& in)
     {
-        SourceGate* gate = m_ledger.full_gate(*this);
-        return gate && gate->hold(this);
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (m_waiting.empty() && !held()) {
+            return false;
+        }
+        m_waiting.push_back(in);
+        return true;
     }
-    bool any_waiting() const { return !m_waiting.empty(); }
-    void wait(const msg_t& in) { m_waiting.push_back(in); }
-    msg_t next()
+    // The next waiting input to call, unless none waits or the node is held.
+    std::optional<msg_t> next()
     {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (m_waiting.empty() || held()) {
+            return std::nullopt;
+        }
         msg_t in = std::move(m_waiting.front());
         m_waiting.pop_front();
         return in;
@@ -137,43 +147,52 @@ class QueuedoutHold : public HeldNode {
   private:
     struct Resume {};
 
+    // Held at a full gate, which resumes it.
+    bool held()
+    {
+        SourceGate* gate = m_ledger.full_gate(*this);
+        return gate && gate->hold(this);
+    }
+
     const NodeInfo& m_info;
     const Ledger& m_ledger;
     receiver_type* m_node{nullptr};
+    std::mutex m_lock;
     std::deque<msg_t> m_waiting;
 };
 
-// The serial form's body with the hold: without a budget, the serial body.
-class HeldQueuedoutBody {
+using queuedout_mfunc = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
+
+// A queued-output body with the hold: without a budget, `Body` as it is.
+template <class Body>
+class HeldBody {
   public:
-    using serial_body = SerialBody<KeptQueueShape, 1>;
-    using mfunc_node = serial_body::mfunc_node;
-    using parks_type = serial_body::parks_type;
+    using mfunc_node = queuedout_mfunc;
+    using parks_type = std::array<park_node*, 1>;
 
-    HeldQueuedoutBody(Call<KeptQueueShape> call, const parks_type& parks, QueuedoutHold& hold)
-      : m_serial(std::move(call), parks), m_hold(&hold)
+    // The serial form, as add_serial makes it.
+    HeldBody(Call<KeptQueueShape> call, const parks_type& parks, QueuedoutHold& hold)
+      : m_body(std::move(call), parks), m_hold(&hold)
     {}
+    HeldBody(Body body, QueuedoutHold& hold) : m_body(std::move(body)), m_hold(&hold) {}
 
-    void operator()(const msg_t& in, serial_body::ports_type& out)
+    void operator()(const msg_t& in, queuedout_mfunc::output_ports_type& out)
     {
         if (!m_hold->budgeted()) {
-            m_serial(in, out);
+            m_body(in, out);
         }
         else if (QueuedoutHold::is_resume(in)) {
-            while (m_hold->any_waiting() && !m_hold->held()) {
-                m_serial(m_hold->next(), out);
+            while (const auto next = m_hold->next()) {
+                m_body(*next, out);
             }
         }
-        else if (m_hold->any_waiting() || m_hold->held()) {
-            m_hold->wait(in);
-        }
-        else {
-            m_serial(in, out);
+        else if (!m_hold->defer(in)) {
+            m_body(in, out);
         }
     }
 
   private:
-    serial_body m_serial;
+    Body m_body;
     QueuedoutHold* m_hold;
 };
 
@@ -189,8 +208,6 @@ void put_numbered(Numbers& numbers, queuedany& outq, Port& port, const INode& no
         }
     }
 }
-
-using queuedout_mfunc = tbb::flow::multifunction_node<msg_t, std::tuple<msg_t>, tbb::flow::queueing>;
 
 // The unordered form's body, for calls that overlap: the call, then its
 // outputs numbered in one block.
@@ -241,7 +258,8 @@ class QueuedoutWrapper : public StagedWrapper {
             return;
         }
         if (limit == 1) {
-            auto* fn = add_serial<HeldQueuedoutBody>(graph, Call<KeptQueueShape>({{node}, {}}, m_core), m_hold);
+            auto* fn = add_serial<HeldBody<SerialBody<KeptQueueShape, 1>>>(
+                graph, Call<KeptQueueShape>({{node}, {}}, m_core), m_hold);
             m_hold.set_node(*fn);
             m_receiver_ports = {fn};
             return;
@@ -254,7 +272,9 @@ class QueuedoutWrapper : public StagedWrapper {
         }
         m_core.allow_overlap();
         const Call<QueuedoutShape<false>> call({node}, m_core);
-        auto* fn = add_node<queuedout_mfunc>(graph, limit, QueuedoutBody(call, std::move(node)));
+        auto* fn = add_node<queuedout_mfunc>(graph, limit,
+                                             HeldBody<QueuedoutBody>(QueuedoutBody(call, std::move(node)), m_hold));
+        m_hold.set_node(*fn);
         tbb::flow::make_edge(tbb::flow::output_port<0>(*fn), *seq);
         m_receiver_ports = {fn};
     }

@@ -46,6 +46,7 @@ class SinkNodeWrapper : public CallingWrapper, public Fusable {
         }
     }
 
+    Fusable* fusable() override { return this; }
     InlineStage* inline_stage() override { return m_stage.get(); }
     bool hand_on_to(InlineStage*) override { return false; }
 

@@ -41,6 +41,7 @@ class SourceBody {
             // all the way before the next is produced, here, until the
             // stream ends, the gate has no room or the run is cancelled.
             while (!tbb::is_current_task_group_canceling() && pull(msg)) {
+                m_core->info().hand_on();
                 (*m_fused)->take(msg);
             }
         }
@@ -98,6 +99,7 @@ class SourceNodeWrapper : public CallingWrapper, public Fusable {
 
     SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }
 
+    Fusable* fusable() override { return this; }
     // Whether its stream has ended; read while the graph is idle.
     bool ended() const { return m_ended; }
 

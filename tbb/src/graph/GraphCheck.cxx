@@ -6,7 +6,6 @@
 #include <boost/graph/strong_components.hpp>
 
 #include <deque>
-#include <map>
 #include <set>
 
 using namespace KorvaneTbb;
@@ -65,9 +64,10 @@ std::vector<Cycle> cycles(const Topology& graph)
 
     // A component closes a cycle when it has two nodes or an edge into itself;
     // it is reported from the first of its nodes that the edges name.
-    std::map<int, std::size_t> size;
+    // Components are numbered from 0, at most one per node.
+    std::vector<std::size_t> size(nodes.size());
     for (int c : component) {
-        ++size[c];
+        ++size[static_cast<std::size_t>(c)];
     }
     std::set<int> looped;
     for (const auto& edge : edges) {
@@ -79,7 +79,7 @@ std::vector<Cycle> cycles(const Topology& graph)
     std::set<int> reported;
     for (std::size_t v = 0; v < nodes.size(); ++v) {
         const int c = component[v];
-        if ((size[c] > 1 || looped.count(c)) && reported.insert(c).second) {
+        if ((size[static_cast<std::size_t>(c)] > 1 || looped.count(c)) && reported.insert(c).second) {
             Cycle cycle{cycle_through(g, v, component, edges), {}};
             // What reaches one node of the group reaches every edge of it.
             std::set<Topology::node_id> sources;

@@ -75,7 +75,8 @@ class RunStep {
 
     // Before the sources start.
     virtual void begin(RunContext&) {}
-    // The graph went idle: true when the step gave it more work, and the
+    // The graph went idle: true when the step gave it more work (the steps
+    // after it are then asked at the next idle), and the
     // run waits again. May throw to end the run.
     virtual bool idle(RunContext&) { return false; }
     // After the run.

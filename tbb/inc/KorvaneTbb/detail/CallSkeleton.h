@@ -15,7 +15,6 @@
 //         void settle(Ledger&, const input&, const made&);     // what the call took and made
 //         auto emit(seqno_t, made&);                           // what a stage's call returns
 //         void put(made&, Put&);                               // each output to put(port, payload)
-//         void refused(std::size_t port);                      // a put nothing took (default: no line)
 //     };
 //
 // `Call<Shape>` is then the body `call(number, input)` that a stage of
@@ -151,6 +150,7 @@ class CallCore {
 
     Ledger& ledger() { return m_ledger; }
     NodeLines& lines() { return m_lines; }
+    const NodeInfo& info() const { return m_info; }
 
     // The node as a crash line names it, set while the graph is idle: the
     // line is written where nothing can be formatted.
@@ -192,8 +192,6 @@ struct ShapeDefaults {
     template <class Made>
     void failed(Made&) const
     {}
-    // A park takes every message, so a refused put does not happen.
-    void refused(std::size_t) const {}
 };
 
 // A shape whose call makes one payload, for one output port.
@@ -265,7 +263,7 @@ class SerialBody {
         tbb::flow::multifunction_node<typename Shape::input, typename Korvane::type_repeater<N, msg_t>::type,
                                       tbb::flow::queueing>;
     using ports_type = typename mfunc_node::output_ports_type;
-    using parks_type = std::array<park_node*, N>;
+    using parks_type = std::array<Park*, N>;
 
     SerialBody(Call<Shape> call, const parks_type& parked) : m_call(std::move(call)), m_parked(parked) {}
 
@@ -284,8 +282,8 @@ class SerialBody {
         // Numbers are taken as the outputs go: a call that throws uses none.
         auto out = [&](std::size_t port, kvt_t&& payload) {
             const msg_t msg{m_numbers[port].take(), std::move(payload)};
-            if (!hand(port, msg) && !m_parked[port]->try_put(msg)) {
-                m_call.shape().refused(port);
+            if (!hand(port, msg)) {
+                m_parked[port]->keep(msg);
             }
         };
         if (Shape::seqno_of(in) != inputs_ended_mark) {
@@ -310,7 +308,7 @@ class SerialBody {
 // and the parks of its serial form's ports.
 class CallingWrapper : public PortedWrapper {
   public:
-    sender_type* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port] : nullptr; }
+    Park* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port].get() : nullptr; }
 
     // Before each run: the name a crash in its calls is reported under.
     void prepare_crash_name() { m_core.set_crash_name(node_label(*this)); }
@@ -328,8 +326,8 @@ class CallingWrapper : public PortedWrapper {
     typename Body::mfunc_node* add_serial(tbb::flow::graph& graph, Call<Shape> call, More&... more)
     {
         typename Body::parks_type parks;
-        for (park_node*& park : parks) {
-            park = &add_park(graph);
+        for (Park*& park : parks) {
+            park = &add_park();
         }
         auto* fn = add_node<typename Body::mfunc_node>(graph, tbb::flow::serial, Body(std::move(call), parks, more...));
         ends_through<typename Shape::input>(*fn);
@@ -348,12 +346,12 @@ class CallingWrapper : public PortedWrapper {
     }
 
     // The park of the next output port.
-    park_node& add_park(tbb::flow::graph& graph) { return *m_parked.emplace_back(add_node<park_node>(graph)); }
+    Park& add_park() { return *m_parked.emplace_back(std::make_unique<Park>()); }
 
     CallCore m_core{m_info, m_ledger, m_lines};
 
   private:
-    std::vector<park_node*> m_parked;
+    std::vector<std::unique_ptr<Park>> m_parked;
     std::function<void()> m_end_inputs;
 };
 

@@ -29,6 +29,9 @@ class Fusable {
     // Its results go to `next` in place of its one output port; null: to the
     // port again. False when it cannot lead a fused edge (a sink, calls at once).
     virtual bool hand_on_to(InlineStage* next) = 0;
+    // Where its one tail may hand it messages to be called in chunks
+    // (ChunkedCalls.h): only a node whose calls may overlap has one.
+    virtual InlineStage* chunked_stage() { return nullptr; }
 
   protected:
     ~Fusable() = default;

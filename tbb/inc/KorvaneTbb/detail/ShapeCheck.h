@@ -50,8 +50,6 @@ template <class S>
 using emit_t = decltype(std::declval<S&>().emit(seqno_t{}, std::declval<made_t<S>&>()));
 template <class S>
 using put_t = decltype(std::declval<S&>().put(std::declval<made_t<S>&>(), std::declval<PutArchetype&>()));
-template <class S>
-using refused_t = decltype(std::declval<S&>().refused(std::size_t{}));
 
 // What every shape provides, whichever form runs it.
 template <class Shape>
@@ -93,9 +91,6 @@ constexpr bool check_serial()
     static_assert(detected_v<put_t, Shape>,
                   "A call shape run in the serial form has `void put(made&, Put&)`, each output to "
                   "put(port, payload).");
-    static_assert(detected_v<refused_t, Shape>,
-                  "A call shape run in the serial form has `void refused(std::size_t port)`, for a put nothing "
-                  "took (ShapeDefaults writes no line).");
     return true;
 }
 

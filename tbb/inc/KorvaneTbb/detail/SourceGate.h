@@ -6,6 +6,9 @@
 // body, and a source at its budget is woken once per half budget of messages
 // rather than once per message.
 //
+// The engine may also hold a source after a number of messages, until it
+// releases it (a first look at the calls before fusing chains, FuseStep).
+//
 // A node that one call can make far more messages than the budget (a
 // queued-output node) is held at the gate the same way (HeldNode): it starts
 // no call while the load, less its own waiting inputs, is at the budget,
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -60,6 +64,8 @@ class SourceGate {
         m_lifted = false;
         const std::lock_guard<std::mutex> guard(m_held_lock);
         m_held.clear();
+        // Room for the nodes it may hold, so that holding one allocates nothing.
+        m_held.reserve(8);
         m_held_count = 0;
     }
 
@@ -67,23 +73,19 @@ class SourceGate {
     // the body stops its node until the gate activates it again.
     bool room()
     {
-        if (m_budget == 0 || m_lifted.load(std::memory_order_relaxed)) {
-            return true;
-        }
-        for (;;) {
-            if (m_load.load() < m_budget) {
-                return true;
-            }
+        if (m_holding && m_hold_after == 0) {
+            // Nothing discharges a hold: a wake-up by the budget parks again.
             m_parked.store(true);
-            if (m_load.load() > m_resume) {
-                return false;
-            }
-            // Room came while parking: take the flag back and go on, unless
-            // a discharge took it first and activates the node itself.
-            if (!m_parked.exchange(false)) {
-                return false;
-            }
+            return false;
         }
+        if (!budget_room()) {
+            return false;
+        }
+        // Counted as messages: a source woken at its budget asks again.
+        if (m_holding) {
+            --m_hold_after;
+        }
+        return true;
     }
 
     // Messages charged to this source appeared (delta > 0) or left (< 0).
@@ -141,15 +143,55 @@ class SourceGate {
         resume_held(0);
     }
 
+    // Hold the source once it has produced `messages` more, until `release`;
+    // both only while the graph is idle. Apart from the budget.
+    void hold_after(std::size_t messages)
+    {
+        m_holding = true;
+        m_hold_after = messages;
+    }
+    // The hold ends. Released, the source goes on, and true tells that it
+    // had been parked by the hold; dropped (a run cancelled or failed), it
+    // stays as it is.
+    bool release()
+    {
+        drop_hold();
+        return wake();
+    }
+    void drop_hold() { m_holding = false; }
+
     long budget() const { return m_budget; }
     long load() const { return m_load.load(); }
 
   private:
-    void wake()
+    bool budget_room()
+    {
+        if (m_budget == 0 || m_lifted.load(std::memory_order_relaxed)) {
+            return true;
+        }
+        for (;;) {
+            if (m_load.load() < m_budget) {
+                return true;
+            }
+            m_parked.store(true);
+            if (m_load.load() > m_resume) {
+                return false;
+            }
+            // Room came while parking: take the flag back and go on, unless
+            // a discharge took it first and activates the node itself.
+            if (!m_parked.exchange(false)) {
+                return false;
+            }
+        }
+    }
+
+    bool wake()
     {
         if (m_parked.load() && m_parked.exchange(false)) {
             m_activate();
+            return true;
         }
+        return false;
     }
 
     // The held nodes whose room came back with the load at `load`, or all
@@ -185,6 +227,9 @@ class SourceGate {
     std::atomic<long> m_load{0};
     std::atomic<bool> m_parked{false};
     std::atomic<bool> m_lifted{false};
+    // Read and counted down by the source's body alone.
+    bool m_holding{false};
+    std::size_t m_hold_after{0};
     // The nodes held, which discharges resume.
     std::mutex m_held_lock;
     std::vector<HeldNode*> m_held;
