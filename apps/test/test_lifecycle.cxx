@@ -131,6 +131,35 @@ INSTANTIATE_TEST_SUITE_P(
                                "TextSink \"out\": \"path\": cannot write /dev/full: No space left on device"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A join whose second input ended early leaves payloads behind: the job
+// fails, and every report of it says so: the summary's run and job, and the
+// sink, which therefore removes its file rather than keep a partial one.
+TEST_F(RunnerFiles, AJobThatFailsByItsLeftoversSaysFailedEverywhere)
+{
+    write("lines.txt", "old\n");
+    write("g.json", R"([
+      {"type": "CountingSource", "name": "a", "data": {"count": 1000}},
+      {"type": "CountingSource", "name": "b", "data": {"count": 750}},
+      {"type": "TextSink", "name": "out", "data": {"path": ")" +
+                        path("lines.txt") + R"("}},
+      {"type": "TbbFlow", "data": {"edges": [
+        {"tail": {"node": "CountingSource:a"}, "head": {"node": "Combine:pair", "port": 0}},
+        {"tail": {"node": "CountingSource:b"}, "head": {"node": "Combine:pair", "port": 1}},
+        {"tail": {"node": "Combine:pair"}, "head": {"node": "TextSink:out"}}]}}])");
+    const Outcome r = run(ex + path("g.json") + " --summary-json " + path("summary.json"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(r.has("TextSink \"out\": the job failed, so ")) << r.output;
+    EXPECT_FALSE(fs::exists(path("lines.txt"))) << r.output;
+    Json::Value summary;
+    std::ifstream in(path("summary.json"));
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &summary, nullptr));
+    EXPECT_TRUE(summary["run"]["failed"].asBool()) << summary;
+    EXPECT_EQ(summary["run"]["failure"].asString(),
+              "TbbDataFlowGraph: messages that entered the graph reached no sink (fail_on_leftovers): "
+              "KorvaneExamples::Combine:pair: 250 payloads left in input port 0");
+    EXPECT_EQ(summary["job"]["exit"].asString(), "failed");
+}
+
 // A node that no edge names does not run, and is not even configured: it
 // cannot make or truncate a file.
 TEST_F(RunnerFiles, NodeThatNoEdgeNamesTouchesNoFile)

@@ -37,6 +37,14 @@ awk -v a="$(hue Stage:16)" -v b="$(hue Stage:17)" \
   fail "neighbours Stage:16 and Stage:17 look alike: hues $(hue Stage:16) and $(hue Stage:17)"
 grep -q "3 calls on 1 thread," "$dir/near.dot" || fail "the title does not say 1 thread: $(grep -o 'label="near[^"]*"' "$dir/near.dot")"
 
+# A final call is outlined, and the legend says what that means; other calls are not.
+final='{"ph": "X", "name": "Tally:t", "tid": 1, "ts": 30, "dur": 5, "args": {"final": true}}'
+echo "{\"traceEvents\": [$(event Tally:t 1 0 10), $final]}" >"$dir/final.json"
+"$tool" "$dir/final.json" "$dir/final.dot" || fail "final.json not drawn"
+[[ $(grep -c 'color=black' "$dir/final.dot") == 2 ]] || fail "not one final box and its legend outlined: $(grep color=black "$dir/final.dot")"
+grep -q 'label="outlined: a final call' "$dir/final.dot" || fail "the legend does not tell an outlined box"
+grep -q 'outlined' "$dir/one.dot" && fail "a trace without a final call tells of one"
+
 # The axis counts from the run's start, also for a window of it.
 grep -q 'label="0 ms"' "$dir/one.dot" || fail "the axis does not start at the run's start"
 "$tool" "$dir/one.json" "$dir/window.dot" --from 2 --to 4 || fail "window not drawn"

@@ -3,14 +3,17 @@
 // the last call, unless the run was cut short; what it puts in outputs[p]
 // leaves on port p after everything the node emitted before, and the nodes
 // after it hear of the end only once that has reached them.
+#include "KorvaneAux/Logger.h"
 #include "KorvaneIface/IAggregating.h"
 #include "KorvaneIface/IQueuedoutNode.h"
 #include "KorvaneUtil/NamedFactory.h"
 
 namespace Guide {
 
-class Tally : public Korvane::IQueuedoutNode<int, int>, public Korvane::IAggregating {
+class Tally : public Korvane::IQueuedoutNode<int, int>, public Korvane::IAggregating, public Korvane::Aux::Logger {
   public:
+    Tally() : Logger("Tally", "guide") {}
+
     // One call at a time, as for every aggregating node: no lock.
     bool operator()(const int& in, output_queue&) override
     {

@@ -396,6 +396,14 @@ bool DataFlowGraph::run()
         // The cancelled graph dropped the messages it had in flight.
         e.failure = "the run was interrupted";
     }
+    run.drained = run.completed();
+    if (run.drained) {
+        each_step([&](RunStep& step) { step.verdict(run); });
+        if (failure) {
+            run.figures.outcome = RunFigures::Outcome::failed;
+            run.figures.failure = Korvane::what_of(failure);
+        }
+    }
     each_step([&](RunStep& step) { step.end(run); });
     if (failure) {
         std::rethrow_exception(failure);

@@ -7,11 +7,14 @@
 // exception ends tells nobody (test_aggregating_interrupt.cxx: nor one that
 // an interrupt ends).
 #include "AggregateNodes.h"
+#include "TestDir.h"
+#include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/Exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -143,6 +146,41 @@ TEST(Aggregating, IsToldOnceInTheEnginesLife)
     ASSERT_TRUE(dfg.run());
     EXPECT_EQ(agg->told, 1);
     EXPECT_EQ(sink->seen, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// The trace tells the final call by a flag of its own: it has no message.
+TEST(Aggregating, TheTraceShowsTheFinalCallAsFinal)
+{
+    const std::string path = (Korvane::test::test_dir() / "trace.json").string();
+    DataFlowGraph dfg;
+    in_line(dfg, std::make_shared<CountingSource>(3), std::make_shared<SumFunction>(),
+            std::make_shared<RecordingSink>());
+    Korvane::Configuration cfg;
+    cfg["trace"] = path;
+    dfg.configure(cfg);
+    ASSERT_TRUE(dfg.run());
+    std::multiset<std::uint64_t> messages;
+    std::vector<std::string> final_calls;
+    const Korvane::Configuration trace = Korvane::load_json_file(path);
+    for (const auto& e : trace["traceEvents"]) {
+        if (e["ph"].asString() != "X") {
+            continue;
+        }
+        const auto& args = e["args"];
+        if (args.isMember("final")) {
+            EXPECT_TRUE(args["final"].asBool()) << e;
+            EXPECT_FALSE(args.isMember("message")) << e;
+            final_calls.push_back(e["name"].asString());
+        }
+        else {
+            messages.insert(args["message"].asUInt64());
+        }
+    }
+    ASSERT_EQ(final_calls.size(), 1u);
+    EXPECT_NE(final_calls[0].find("SumFunction"), std::string::npos) << final_calls[0];
+    // The source's calls 0 .. 3 (the last ends its stream), the function's
+    // 0 .. 2, the sink's 0 .. 3 (the total is message 3): none is the final one.
+    EXPECT_EQ(*messages.rbegin(), 3u);
 }
 
 // The exception of a final call names the node, after its last message.

@@ -13,6 +13,7 @@
 
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -358,7 +359,31 @@ TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
         for (const auto& node : json["nodes"]) {
             EXPECT_EQ(node["false_calls"].asUInt64(), node["class"].asString() == name_of(out) ? 100u : 0u);
         }
+        EXPECT_EQ(json["run"]["failed"].asBool(), fail);
     }
+}
+
+// A run that a verdict fails still ran to its end: what it left where the
+// graph has no edge is still a warning, as after a run that passed.
+TEST(RunChecks, ARunFailedByItsFalseCallsStillWarnsOfWhatItLeft)
+{
+    LogCapture capture;
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["fail_on_false"] = true;
+    dfg.configure(cfg);
+    auto out = std::make_shared<RecordingSink>();
+    out->ok = [](int) { return false; };
+    ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(10), out, 0, 0));
+    auto fork = std::make_shared<ItemFanout>(with_id(4, 1, 2));
+    ASSERT_TRUE(dfg.connect(source(1, 700), fork, 0, 0));
+    ASSERT_TRUE(dfg.connect(fork, sink(5), 0, 0));
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(dfg.run(), Korvane::ValueError);
+    testing::internal::GetCapturedStderr();
+    const auto warned = capture.texts(spdlog::level::warn);
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), name_of(fork) + ": 700 payloads left in output port 1"), 1)
+        << ::testing::PrintToString(warned);
 }
 
 namespace {
@@ -401,27 +426,47 @@ std::string unused_output(DataFlowGraph& dfg)
 // The engine's run ends normally unless its host asks otherwise; then what
 // reached no sink fails it, naming node, port and count, while a port the
 // graph left without an edge stays a warning.
+// The reports of a run that fails so say failed, as the error does.
 TEST_P(FailOnLeftovers, FailsOnlyForMessagesThatMissedASink)
 {
     const LeftoverCase& c = GetParam();
+    const std::string path = (Korvane::test::test_dir() / "summary.json").string();
     LogCapture capture;
     DataFlowGraph dfg;
     Korvane::Configuration cfg;
     cfg["fail_on_leftovers"] = c.fail;
+    cfg["summary_json"] = path;
     dfg.configure(cfg);
     const std::string lost = c.build(dfg);
+    const std::string error =
+        "TbbDataFlowGraph: messages that entered the graph reached no sink (fail_on_leftovers): " + lost;
     if (!c.fails) {
         EXPECT_TRUE(dfg.run());
-        return;
     }
-    try {
-        dfg.run();
-        ADD_FAILURE() << "the run ended as if every message reached a sink";
+    else {
+        try {
+            dfg.run();
+            ADD_FAILURE() << "the run ended as if every message reached a sink";
+        }
+        catch (const Korvane::ValueError& e) {
+            EXPECT_EQ(Korvane::message_of(e), error);
+        }
     }
-    catch (const Korvane::ValueError& e) {
-        EXPECT_EQ(Korvane::message_of(e),
-                  "TbbDataFlowGraph: messages that entered the graph reached no sink (fail_on_leftovers): " + lost);
+    const Korvane::Configuration run = Korvane::load_json_file(path)["run"];
+    EXPECT_EQ(run["failed"].asBool(), c.fails);
+    EXPECT_EQ(run["failure"].asString(), c.fails ? error : "");
+    std::vector<std::string> run_lines;
+    for (const auto& text : texts_from(capture, "tbb/DataFlowGraph")) {
+        if (text.rfind("run: ", 0) == 0) {
+            run_lines.push_back(text);
+        }
     }
+    ASSERT_EQ(run_lines.size(), 1u);
+    const std::string failed = " (failed)";
+    EXPECT_EQ(run_lines[0].size() > failed.size() &&
+                  run_lines[0].compare(run_lines[0].size() - failed.size(), failed.size(), failed) == 0,
+              c.fails)
+        << run_lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(RunChecks, FailOnLeftovers,

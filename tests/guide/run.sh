@@ -8,7 +8,10 @@ failed=0
 check() {
   local graph=$1 out
   shift
-  out=$("$run" -p KorvaneGuideNodes "$dir/$graph" 2>&1) || { echo "$graph failed: $out"; failed=1; return; }
+  # With the node lines shown: every node of the guide holds its instance name.
+  out=$("$run" -p KorvaneGuideNodes "$dir/$graph" --set TbbDataFlowGraph.summary=2 2>&1) ||
+    { echo "$graph failed: $out"; failed=1; return; }
+  grep -F '"(unknown)"' <<<"$out" && { echo "$graph: a node without its name"; failed=1; }
   for line in "$@"; do
     grep -qF -- "$line" <<<"$out" || { echo "$graph: no \"$line\" in:"; echo "$out"; failed=1; }
   done

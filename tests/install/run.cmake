@@ -40,7 +40,7 @@ step("configure the nodes project" ${CMAKE_COMMAND} -S ${NODES_DIR} -B ${nodes_b
 step("build the nodes project" ${CMAKE_COMMAND} --build ${nodes_build} -j 4)
 step("test the nodes project" ${clean_env} ${CMAKE_CTEST_COMMAND} --test-dir ${nodes_build} --output-on-failure -V)
 foreach(expected "Countdown \"from100\" calls=101" "TallySink \"total\": 100 values, sum 5050"
-        "expected 1 (at TallySink.cxx:")
+        "expected 1 (at TallySink.cxx:" "DigitTable \"t\": 1 table, 0:10 1:10 2:10 3:10 4:10 5:10 6:10 7:10 8:10 9:10")
   string(FIND "${step_output}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the run did not print ${expected}:\n${step_output}")

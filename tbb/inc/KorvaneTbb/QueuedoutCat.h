@@ -168,7 +168,7 @@ template <class Body>
 class HeldBody {
   public:
     using mfunc_node = queuedout_mfunc;
-    using parks_type = std::array<park_node*, 1>;
+    using parks_type = std::array<Park*, 1>;
 
     // The serial form, as add_serial makes it.
     HeldBody(Call<KeptQueueShape> call, const parks_type& parks, QueuedoutHold& hold)

@@ -1,5 +1,6 @@
 #include "report/Trace.h"
 #include "KorvaneTbb/detail/CallClock.h"
+#include "KorvaneUtil/CrashLine.h"
 
 #include <json/json.h>
 
@@ -131,8 +132,14 @@ void Trace::write(std::ostream& out, std::int64_t origin, const std::vector<Trac
         micros(buf, CallClock::to_duration(e.start - origin).count());
         fmt::format_to(std::back_inserter(buf), ", \"dur\": ");
         micros(buf, CallClock::to_duration(e.duration).count());
-        fmt::format_to(std::back_inserter(buf), ", \"args\": {{\"message\": {}{}}}}}", e.seqno,
-                       e.threw ? ", \"threw\": true" : "");
+        // A final call comes after the node's last message and has none.
+        if (e.seqno == Korvane::after_last_message) {
+            fmt::format_to(std::back_inserter(buf), ", \"args\": {{\"final\": true");
+        }
+        else {
+            fmt::format_to(std::back_inserter(buf), ", \"args\": {{\"message\": {}", e.seqno);
+        }
+        fmt::format_to(std::back_inserter(buf), "{}}}}}", e.threw ? ", \"threw\": true" : "");
         if (buf.size() > (1 << 20)) {
             out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
             buf.clear();

@@ -1,7 +1,7 @@
 // A timeline of the host calls of a run, written as a Chrome trace (the
 // "traceEvents" JSON that Perfetto and chrome://tracing open): one complete
 // event per call, named by the node, on the thread that made it, with the
-// number of its message.
+// number of its message, or "final" for an aggregating node's final call.
 //
 // Bounded: it keeps the first `max_events` calls (at most max_trace_events) and counts the rest. Calls
 // on many threads add events at once without a lock: each takes the next

@@ -6,9 +6,11 @@
 //     and wait again while any step's `idle` gave it more work; end every step.
 //
 // A step reads its own configuration keys, so a new concern is a file of
-// its own and one line in that list. `end` runs after every run, completed
-// or not, in list order; it may throw, and the first exception leaves the
-// run once every step has ended (a node's exception goes first).
+// its own and one line in that list. `verdict` runs after a run that
+// completed, `end` after every run, each in list order; either may throw,
+// and the first exception leaves the run once every step has ended (a
+// node's exception goes first). A verdict's exception fails the run before
+// any step ends, so that the reports say failed as the error does.
 #ifndef KORVANETBB_RUNSTEP_H
 #define KORVANETBB_RUNSTEP_H
 
@@ -30,8 +32,8 @@ class RunMonitor;
 
 // What a step sees of the engine and of the run.
 struct RunContext {
-    RunContext(spdlog::logger& log_to, std::string engine_name, const Topology& topology, RunMonitor& run_monitor)
-      : log(log_to), engine(std::move(engine_name)), graph(topology), monitor(run_monitor)
+    RunContext(spdlog::logger& log_, std::string engine_, const Topology& graph_, RunMonitor& monitor_)
+      : log(log_), engine(std::move(engine_)), graph(graph_), monitor(monitor_)
     {}
 
     spdlog::logger& log;
@@ -43,6 +45,9 @@ struct RunContext {
     // largest total run time first, and the run's figures.
     std::vector<Node> by_runtime;
     RunFigures figures;
+    // The graph went idle, not cut short: what it still holds is what it
+    // could not pass on, whatever a verdict then made of the run.
+    bool drained{false};
     // Fields that steps add to a node's object in the JSON summary.
     std::unordered_map<const NodeWrapper*, Korvane::Configuration> node_json;
 
@@ -79,6 +84,8 @@ class RunStep {
     // after it are then asked at the next idle), and the
     // run waits again. May throw to end the run.
     virtual bool idle(RunContext&) { return false; }
+    // After a run that completed: throws to fail it all the same.
+    virtual void verdict(RunContext&) {}
     // After the run.
     virtual void end(RunContext&) {}
 };

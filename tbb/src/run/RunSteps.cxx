@@ -21,8 +21,8 @@ using namespace KorvaneTbb;
 // before any message moves; the guard is up
 // before the budget lets the sources go; aggregating nodes are told once
 // the sources have ended, which the budget may hold up; steps that add to the summary end
-// before the reports write it; what ends a completed run with an error
-// comes after the reports, which therefore tell what ran.
+// before the reports write it; what fails a completed run does so in its
+// verdict, before any step ends, so the reports tell the run as failed.
 run_steps_t KorvaneTbb::run_steps()
 {
     run_steps_t list;

@@ -30,23 +30,40 @@ class FalseCallsStep : public RunStep {
         }
     }
 
-    void end(RunContext& run) override
+    void verdict(RunContext& run) override
     {
         std::vector<std::string> failed;
-        for (const Node& node : run.graph.nodes()) {
-            const std::size_t n = node->lines().false_calls() - m_before[node.get()];
-            if (n != 0) {
-                run.log.warn("{}: {} call{} returned false", node_label(*node), n, n == 1 ? "" : "s");
-                failed.push_back(fmt::format("{} ({})", node_label(*node), n));
-            }
+        for (const auto& [node, n] : false_calls(run)) {
+            failed.push_back(fmt::format("{} ({})", node_label(*node), n));
         }
-        if (m_fail && !failed.empty() && run.completed()) {
+        if (m_fail && !failed.empty()) {
             THROW(Korvane::ValueError() << Korvane::errmsg{fmt::format(
                       "TbbDataFlowGraph: calls returned false (fail_on_false): {}", fmt::join(failed, ", "))});
         }
     }
 
+    void end(RunContext& run) override
+    {
+        for (const auto& [node, n] : false_calls(run)) {
+            run.log.warn("{}: {} call{} returned false", node_label(*node), n, n == 1 ? "" : "s");
+        }
+    }
+
   private:
+    // Each node whose calls returned false in this run, and how many did.
+    std::vector<std::pair<const NodeWrapper*, std::size_t>> false_calls(const RunContext& run) const
+    {
+        std::vector<std::pair<const NodeWrapper*, std::size_t>> out;
+        for (const Node& node : run.graph.nodes()) {
+            const auto before = m_before.find(node.get());
+            const std::size_t n = node->lines().false_calls() - (before == m_before.end() ? 0 : before->second);
+            if (n != 0) {
+                out.emplace_back(node.get(), n);
+            }
+        }
+        return out;
+    }
+
     bool m_fail{false};
     std::unordered_map<const NodeWrapper*, std::size_t> m_before;
 };

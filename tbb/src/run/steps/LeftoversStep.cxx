@@ -28,9 +28,9 @@ class LeftoversStep : public RunStep {
         m_fail = Korvane::get<bool>(cfg, "fail_on_leftovers", m_fail);
     }
 
-    void end(RunContext& run) override
+    void verdict(RunContext& run) override
     {
-        if (!m_fail || !run.completed()) {
+        if (!m_fail) {
             return;
         }
         std::vector<std::string> lost;

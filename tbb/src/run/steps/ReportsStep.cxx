@@ -75,7 +75,7 @@ class ReportsStep : public RunStep {
         const std::vector<Leftover> left =
             leftovers(run.graph, [&run](std::size_t e) { return run.monitor.arrived(e); });
         // What a stopped run left follows from the stop.
-        if (run.completed()) {
+        if (run.drained) {
             for (const auto& l : left) {
                 run.log.warn("{}", describe(l));
             }
