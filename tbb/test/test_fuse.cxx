@@ -217,7 +217,12 @@ TEST_P(AutomaticFusing, FusesACheapChainAndKeepsItsResults)
     constexpr int count = 3000;
     constexpr int stages = 4;
     DataFlowGraph dfg;
-    dfg.configure(unkeyed(GetParam()));
+    // A sanitizer, or a preempted call on a loaded machine, can lift a
+    // trivial node's mean above the default: the bar is set where such calls
+    // always pass it.
+    Korvane::Configuration cfg = unkeyed(GetParam());
+    cfg["cheap_call_us"] = 1e6;
+    dfg.configure(cfg);
     auto source = std::make_shared<CountingSource>(count);
     INode::pointer tail = source;
     for (int n = 0; n < stages; ++n) {

@@ -33,9 +33,10 @@ namespace {
 // thousands of nodes needs no deeper stack than this.
 constexpr std::size_t max_fused_in_a_row = 64;
 
-// A mean call shorter than this is cheap: a flow-graph hand-on between two
-// nodes costs about 0.1 us at one thread and several times that across cores.
-constexpr NodeInfo::duration_t cheap_call{1e-6};
+// A mean call shorter than this ("cheap_call_us") is cheap: a flow-graph
+// hand-on between two nodes costs about 0.1 us at one thread and several
+// times that across cores.
+constexpr double default_cheap_call_us = 1.0;
 // The calls of a node that tell its mean: fewer leave it apart.
 constexpr std::size_t measured_calls = 64;
 // The messages of each source that pass unfused before the choice.
@@ -45,10 +46,10 @@ Fusable* fusable(const Node& node) { return node->fusable(); }
 
 bool measured(const Node& node) { return node->info().calls() >= measured_calls; }
 
-bool cheap(const Node& node)
+bool cheap(const Node& node, double cheap_call_us)
 {
     const NodeInfo& info = node->info();
-    return measured(node) && info.runtime() < cheap_call * static_cast<double>(info.calls());
+    return measured(node) && info.runtime().count() * 1e6 < cheap_call_us * static_cast<double>(info.calls());
 }
 
 }  // namespace
@@ -61,20 +62,25 @@ class FuseStep : public RunStep {
                  "true: run each chain of serial nodes joined one to one (a function's output port with one head, "
                  "the next node's input with one tail) as one flow-graph node calling them in turn; every node is "
                  "still counted, timed and named as before (see \"Fused chains\"); false: never; absent: only "
-                 "where both nodes' calls take less than 1 us on average, measured on each source's first 256 "
-                 "messages",
-                 "automatic"}};
+                 "where both nodes' calls take less than cheap_call_us on average, measured on each source's first "
+                 "256 messages",
+                 "automatic"},
+                {"cheap_call_us", "number", ">= 0",
+                 "without fuse, an edge is fused where both nodes' mean call is shorter than this many "
+                 "microseconds; 0 = none is"}};
     }
     // Null while the engine chooses: the key is still one of the engine's.
     void defaults(Korvane::Configuration& cfg) const override
     {
         cfg["fuse"] = m_fuse ? Korvane::Configuration(*m_fuse) : Korvane::Configuration();
+        cfg["cheap_call_us"] = m_cheap_call_us;
     }
     void configure(const Korvane::Configuration& cfg) override
     {
         if (cfg.isObject() && cfg.isMember("fuse") && !cfg["fuse"].isNull()) {
             m_fuse = Korvane::get<bool>(cfg, "fuse", false);
         }
+        m_cheap_call_us = Korvane::get<double>(cfg, "cheap_call_us", m_cheap_call_us);
     }
 
     void begin(RunContext& run) override
@@ -212,10 +218,11 @@ class FuseStep : public RunStep {
     }
 
     // The edges both of whose ends make cheap calls.
-    static void fuse_cheap(RunContext& run)
+    void fuse_cheap(RunContext& run) const
     {
         const graph_edges_t& edges = run.graph.edges();
-        fuse_chains(run, [&edges](std::size_t e) { return cheap(edges[e].tail) && cheap(edges[e].head); });
+        const double us = m_cheap_call_us;
+        fuse_chains(run, [&edges, us](std::size_t e) { return cheap(edges[e].tail, us) && cheap(edges[e].head, us); });
     }
 
     // Ends the sources' holds, releasing them or not; true when that woke one.
@@ -260,6 +267,7 @@ class FuseStep : public RunStep {
 
     // Forced either way by the key; absent: chosen by the calls.
     std::optional<bool> m_fuse;
+    double m_cheap_call_us{default_cheap_call_us};
     bool m_probing{false};
     std::optional<std::size_t> m_edges_at_first_run;
 };
