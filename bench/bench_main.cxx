@@ -14,7 +14,7 @@
 #include <thread>
 
 using namespace KorvaneTbb::bench;
-using KorvaneTbb::CallClock;
+using KorvaneTbb::detail::CallClock;
 
 double& KorvaneTbb::bench::scale()
 {

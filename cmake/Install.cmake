@@ -12,7 +12,8 @@
 #   bin/        korvane-run
 #   lib/cmake/KorvaneTbb/   the package for find_package(KorvaneTbb), with the
 #               targets KorvaneTbb::KorvaneUtil, ::KorvaneIface, ::KorvaneAux,
-#               ::KorvaneTbb and ::korvane-run, and korvane_add_node_plugin()
+#               ::KorvaneTbb and ::korvane-run, korvane_add_node_plugin() and
+#               korvane_add_host_executable()
 #   lib/pkgconfig/korvanetbb.pc   the same for builds without CMake (plugins;
 #                                 korvanetbb-host.pc adds -rdynamic for hosts)
 # Installed binaries find the libraries relative to themselves, so the prefix

@@ -13,3 +13,18 @@ function(korvane_add_node_plugin name)
   target_link_options(${name} PRIVATE LINKER:--no-undefined)
   target_compile_options(${name} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 endfunction()
+
+# korvane_add_host_executable(NAME SOURCE...)
+#
+# A program that loads plugins and registers components of its own with
+# KORVANE_FACTORY (calling their make_NAME_factory before the first lookup):
+# an executable that links KorvaneTbb::KorvaneAux and exports its symbols
+# (-rdynamic), so that the plugins it loads, the engine among them, share its
+# factory registries and find its components; without it, TbbFlow says
+# "no plugin for "NAME"". Throw sites read as in a plugin.
+function(korvane_add_host_executable name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE KorvaneTbb::KorvaneAux)
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  target_compile_options(${name} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+endfunction()

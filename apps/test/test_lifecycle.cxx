@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SinkCase{"Completed", "CpuBurner:work", "", "", 0, Left::all, true, ""},
                       SinkCase{"NodeThrows", "FaultyFunction:culprit", "", "", 1, Left::nothing, true,
                                "TextSink \"out\": the job failed, so "},
-                      SinkCase{"ConfigurationError", "CpuBurner:work", "", "--set CpuBurner:work.factor=true", 1,
+                      SinkCase{"ConfigurationError", "CpuBurner:work", "", "--set CpuBurner:work.factor=2.5", 1,
                                Left::old, false, ""},
                       // A device is written in place: the run fails at the first write that does.
                       SinkCase{"DiskFull", "CpuBurner:work", "/dev/full", "", 1, Left::old, true,

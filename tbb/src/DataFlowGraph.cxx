@@ -9,12 +9,14 @@
 #include "run/ThreadLimit.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_set>
+
+using namespace KorvaneTbb::detail;
 
 KORVANE_FACTORY(TbbDataFlowGraph, KorvaneTbb::DataFlowGraph, Korvane::IDataFlowGraph, Korvane::IConfigurable)
 
@@ -58,6 +60,12 @@ struct DataFlowGraph::Engine {
     // Watches the wrappers' calls and holds the taps in front of their
     // inputs; goes first, with the broadcast nodes, while the flow graph is idle.
     RunMonitor monitor{graph};
+    // A host's cancel, from any thread: it cancels the run in progress, or
+    // waits for the next one. The lock orders it with the run's start and
+    // end only; no body takes it.
+    std::mutex cancel_lock;
+    bool running{false};
+    bool cancel_asked{false};
 
     // A flow-graph edge from `s` to `r`, through the port's broadcast node
     // once `s` has more than one head.
@@ -66,6 +74,23 @@ struct DataFlowGraph::Engine {
     // Before a run: the results parked at ports without a head go to the
     // heads connected since.
     void hand_on_parked();
+
+    // From here until `end_cancellable` a cancel cancels the run; one asked
+    // before cancels it now.
+    void start_cancellable()
+    {
+        const std::lock_guard<std::mutex> lock(cancel_lock);
+        running = true;
+        if (cancel_asked) {
+            cancel_asked = false;
+            monitor.cancel();
+        }
+    }
+    void end_cancellable()
+    {
+        const std::lock_guard<std::mutex> lock(cancel_lock);
+        running = false;
+    }
 
     const Topology& graph_now()
     {
@@ -98,12 +123,12 @@ std::vector<Node> by_runtime(const std::unordered_set<Node>& nodes)
 }
 
 // The demangled port types of a mismatch spell out every default template
-// argument; " (in short: A vs B)" follows when that makes them readable.
+// argument; "in short: A vs B" says them readably, or "" when they are.
 std::string short_types(const std::string& tail, const std::string& head)
 {
     const std::string t = Korvane::readable_type(tail);
     const std::string h = Korvane::readable_type(head);
-    return t == demangle(tail) && h == demangle(head) ? "" : " (in short: " + t + " vs " + h + ")";
+    return t == demangle(tail) && h == demangle(head) ? "" : "in short: " + t + " vs " + h;
 }
 
 }  // namespace
@@ -125,10 +150,10 @@ DataFlowGraph::~DataFlowGraph()
 std::vector<Korvane::KeyDescription> DataFlowGraph::describe_keys() const
 {
     std::vector<Korvane::KeyDescription> keys{
-        {"max_threads", "integer", "0 to 2147483647",
+        {"max_threads", "integer", "",
          "at most this many bodies run at once and at most this many cores are busy, in every run (the limit holds "
          "for all of oneTBB in the process while the run lasts); 0 = no limit of its own: the engine is as wide as "
-         "the oneTBB arena its first run is called from (all cores outside any)"}};
+         "the oneTBB arena its first run is called from (all cores outside any); below 0 = no limit, as 0"}};
     for (const auto& step : m_engine->steps) {
         for (auto& key : step->keys()) {
             keys.push_back(std::move(key));
@@ -149,8 +174,10 @@ Configuration DataFlowGraph::default_configuration() const
 
 void DataFlowGraph::configure(const Configuration& cfg)
 {
-    m_engine->thread_limit =
-        bounded_key(cfg, "max_threads", m_engine->thread_limit, 0, std::numeric_limits<int>::max());
+    // Every negative count means no limit. It is not handed on as the huge
+    // unsigned count it widens to: oneTBB aborts (std::bad_alloc) on a
+    // max_allowed_parallelism of 2^64 - 1, and no limit is what it would mean.
+    m_engine->thread_limit = std::max(Korvane::get<int>(cfg, "max_threads", m_engine->thread_limit), 0);
     for (const auto& step : m_engine->steps) {
         step->configure(cfg);
     }
@@ -158,12 +185,12 @@ void DataFlowGraph::configure(const Configuration& cfg)
 
 std::string DataFlowGraph::refusal() const { return m_engine->refusal; }
 
-GraphCheck DataFlowGraph::check() const { return check_graph(m_engine->graph_now()); }
+std::vector<std::string> DataFlowGraph::graph_warnings() const { return warnings(check_graph(m_engine->graph_now())); }
 
 std::vector<std::pair<INode::pointer, std::size_t>> DataFlowGraph::open_inputs() const
 {
     std::vector<std::pair<INode::pointer, std::size_t>> open;
-    for (const auto& [node, port] : check().open_inputs) {
+    for (const auto& [node, port] : check_graph(m_engine->graph_now()).open_inputs) {
         open.emplace_back(node->info().inode(), port);
     }
     return open;
@@ -171,11 +198,17 @@ std::vector<std::pair<INode::pointer, std::size_t>> DataFlowGraph::open_inputs()
 
 namespace {
 
-// Log `text` as the refusal of a connect and return false.
-bool refuse(spdlog::logger& log, std::string& refusal, std::string text)
+// Log `text` as the refusal of a connect and return false. A `note` goes on
+// a line of its own after it, so the refusal's line stays as it always read;
+// the refusal that TbbFlow's error carries holds both.
+bool refuse(spdlog::logger& log, std::string& refusal, std::string text, const std::string& note = "")
 {
     log.critical("{}", text);
     refusal = std::move(text);
+    if (!note.empty()) {
+        log.error("{}", note);
+        refusal += " (" + note + ")";
+    }
     return false;
 }
 
@@ -197,7 +230,9 @@ bool reversed_hint(spdlog::logger& log, bool no_ports, const std::string& node, 
 bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t sport, size_t rport)
 {
     Engine& e = *m_engine;
-    auto refused = [&](std::string text) { return refuse(*m_log, e.refusal, std::move(text)); };
+    auto refused = [&](std::string text, const std::string& note = "") {
+        return refuse(*m_log, e.refusal, std::move(text), note);
+    };
     if (!tail || !head) {
         return refused(!tail ? "null tail node" : "null head node");
     }
@@ -218,7 +253,7 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     }
     if (ttypes[sport] != htypes[rport]) {
         return refused(fmt::format("edge type mismatch: tail:{}[{}]={} head={}[{}]={}", tname(), sport,
-                                   demangle(ttypes[sport]), hname(), rport, demangle(htypes[rport])) +
+                                   demangle(ttypes[sport]), hname(), rport, demangle(htypes[rport])),
                        short_types(ttypes[sport], htypes[rport]));
     }
 
@@ -363,7 +398,10 @@ bool DataFlowGraph::run()
             return;
         }
         try {
-            // A run interrupted before it started its sources starts none.
+            // A host's cancel asked before the run comes now; from here on
+            // one holds. A run interrupted before it started its sources
+            // starts none.
+            e.start_cancellable();
             if (e.monitor.cancelled()) {
                 return;
             }
@@ -389,6 +427,7 @@ bool DataFlowGraph::run()
             failure = std::current_exception();
         }
     });
+    e.end_cancellable();
     run.by_runtime = by_runtime(e.nodes);
     run.figures = e.monitor.end(run.by_runtime, failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed,
                                 failed_in);
@@ -409,4 +448,29 @@ bool DataFlowGraph::run()
         std::rethrow_exception(failure);
     }
     return true;
+}
+
+void DataFlowGraph::cancel()
+{
+    Engine& e = *m_engine;
+    const std::lock_guard<std::mutex> lock(e.cancel_lock);
+    if (e.running) {
+        e.monitor.cancel();
+    }
+    else {
+        e.cancel_asked = true;
+    }
+}
+
+std::vector<NodeStatistics> DataFlowGraph::statistics() const
+{
+    const Engine& e = *m_engine;
+    std::vector<NodeStatistics> figures;
+    for (const Node& node : by_runtime(e.nodes)) {
+        const NodeInfo& info = node->info();
+        figures.push_back({demangle(info.inode()->type_name()), info.instance_name(), info.calls(),
+                           info.runtime().count(), info.max_runtime().count(), node->lines().false_calls(),
+                           e.monitor.watch_of(*node).queue_high()});
+    }
+    return figures;
 }

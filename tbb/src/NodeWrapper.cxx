@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 thread_local CallClock::ticks KorvaneTbb::detail::handed_start = 0;

@@ -1,11 +1,13 @@
 #include "KorvaneTbb/TbbFlow.h"
-#include "KorvaneTbb/detail/EdgeChecks.h"
+#include "KorvaneTbb/IEdgeChecks.h"
 #include "KorvaneIface/NodeName.h"
 #include "KorvaneIface/INode.h"
 #include "KorvaneUtil/NamedFactory.h"
 #include "KorvaneUtil/String.h"
 
 #include <fmt/ranges.h>
+
+#include <algorithm>
 
 KORVANE_FACTORY(TbbFlow, KorvaneTbb::TbbFlow, Korvane::IApplication, Korvane::IConfigurable)
 
@@ -14,9 +16,9 @@ using Korvane::Configuration;
 
 namespace {
 
-std::string describe(const Korvane::DfpGraph::VertexProperty& v, int port)
+std::string describe(const std::string& type, const std::string& name, int port)
 {
-    return v.type + ":" + v.name + "[" + std::to_string(port) + "]";
+    return type + ":" + name + "[" + std::to_string(port) + "]";
 }
 
 }  // namespace
@@ -47,17 +49,23 @@ void TbbFlow::configure(const Configuration& cfg)
     if (!cfg.isNull() && !cfg.isObject()) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"TbbFlow: the configuration must be an object"});
     }
-    if (!cfg["dfp"].isNull() && !cfg["dfp"].isString()) {
+    // A number or a boolean reads as its text, a class name like any other.
+    if (cfg["dfp"].isArray() || cfg["dfp"].isObject()) {
         THROW(Korvane::ValueError() << Korvane::errmsg{"TbbFlow: \"dfp\" must be a string \"Class[:instance]\""});
     }
     const auto desc = Korvane::get<std::string>(cfg, "dfp", "TbbDataFlowGraph");
-    if (!m_connected.empty() && desc != m_dfp_desc) {
-        THROW(Korvane::ValueError() << Korvane::errmsg{"TbbFlow: \"dfp\" cannot change from \"" + m_dfp_desc +
-                                                       "\" to \"" + desc + "\" once edges are connected"});
-    }
     const auto [type, name] = Korvane::String::parse_pair(desc, ":");
-    m_dfp = Korvane::Factory::lookup<Korvane::IDataFlowGraph>(type, name, true, false);
-    m_dfp_desc = desc;
+    auto dfp = Korvane::Factory::lookup<Korvane::IDataFlowGraph>(type, name, true, false);
+    // Another engine gets every edge connected so far, then this list's:
+    // the edges follow the engine that "dfp" names now. The one before
+    // keeps what it was given.
+    if (dfp != m_dfp) {
+        m_dfp = std::move(dfp);
+        m_connected.clear();
+        for (const auto& key : m_read) {
+            connect_edge(key);
+        }
+    }
 
     const Configuration& edges = cfg["edges"];
     Korvane::DfpGraph graph;
@@ -66,28 +74,33 @@ void TbbFlow::configure(const Configuration& cfg)
     m_log->debug("connecting graph with {} edges", edges.size());
 
     for (const auto& [tail_tn, head_tn, conn] : m_dfpgraph.connections()) {
-        m_log->debug("connect: {}:{} ( {} -> {} ) {}:{}", tail_tn.type, tail_tn.name, conn.tail, conn.head,
-                     head_tn.type, head_tn.name);
         const edge_key_t key{tail_tn.type, tail_tn.name, conn.tail, head_tn.type, head_tn.name, conn.head};
-        if (m_connected.count(key)) {
-            continue;
+        if (!m_connected.count(key)) {
+            connect_edge(key);
+            m_read.push_back(key);
         }
-        auto tail_node = Korvane::Factory::lookup<Korvane::INode>(tail_tn.type, tail_tn.name, true, false);
-        auto head_node = Korvane::Factory::lookup<Korvane::INode>(head_tn.type, head_tn.name, true, false);
-        m_names[tail_node.get()] = tail_tn.type + ":" + tail_tn.name;
-        m_names[head_node.get()] = head_tn.type + ":" + head_tn.name;
-        // A negative port widens to a huge index, which connect refuses.
-        const bool ok =
-            m_dfp->connect(tail_node, head_node, static_cast<size_t>(conn.tail), static_cast<size_t>(conn.head));
-        if (!ok) {
-            const auto* engine = dynamic_cast<const IEdgeChecks*>(m_dfp.get());
-            THROW(Korvane::ValueError() << Korvane::errmsg{"edge connection error"}
-                                        << Korvane::errctx{describe(tail_tn, conn.tail) + " -> " +
-                                                           describe(head_tn, conn.head) +
-                                                           (engine ? ": " + engine->refusal() : "")});
-        }
-        m_connected.insert(key);
     }
+}
+
+void TbbFlow::connect_edge(const edge_key_t& key)
+{
+    const auto& [tail_type, tail_name, tail_port, head_type, head_name, head_port] = key;
+    m_log->debug("connect: {}:{} ( {} -> {} ) {}:{}", tail_type, tail_name, tail_port, head_port, head_type, head_name);
+    auto tail_node = Korvane::Factory::lookup<Korvane::INode>(tail_type, tail_name, true, false);
+    auto head_node = Korvane::Factory::lookup<Korvane::INode>(head_type, head_name, true, false);
+    m_names[tail_node.get()] = tail_type + ":" + tail_name;
+    m_names[head_node.get()] = head_type + ":" + head_name;
+    // A negative port widens to a huge index, which connect refuses.
+    const bool ok =
+        m_dfp->connect(tail_node, head_node, static_cast<size_t>(tail_port), static_cast<size_t>(head_port));
+    if (!ok) {
+        const auto* engine = dynamic_cast<const IEdgeChecks*>(m_dfp.get());
+        THROW(Korvane::ValueError() << Korvane::errmsg{"edge connection error"}
+                                    << Korvane::errctx{describe(tail_type, tail_name, tail_port) + " -> " +
+                                                       describe(head_type, head_name, head_port) +
+                                                       (engine ? ": " + engine->refusal() : "")});
+    }
+    m_connected.insert(key);
 }
 
 void TbbFlow::refuse_open_inputs() const

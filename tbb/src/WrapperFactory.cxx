@@ -8,6 +8,8 @@
 #include "KorvaneTbb/SinkCat.h"
 #include "KorvaneTbb/SourceCat.h"
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 WrapperFactory::WrapperFactory(tbb::flow::graph& graph) : m_graph(graph)

@@ -95,8 +95,10 @@ const std::vector<BadInput> cases = {
     // (The runner refuses such "data" itself.)
     {"NotAnObject", R"([])", "TbbFlow: the configuration must be an object", "", false},
     {"DfpNotAString", R"({"dfp": ["TbbDataFlowGraph"]})", "TbbFlow: \"dfp\" must be a string"},
-    {"DfpNumber", R"({"dfp": 42})", "TbbFlow: \"dfp\" must be a string"},
-    {"DfpBoolean", R"({"dfp": true})", "TbbFlow: \"dfp\" must be a string"},
+    {"DfpAnObject", R"({"dfp": {"class": "TbbDataFlowGraph"}})", "TbbFlow: \"dfp\" must be a string"},
+    // A number or a boolean is read as the class name it spells.
+    {"DfpNumber", R"({"dfp": 42})", "No factory for class 42"},
+    {"DfpBoolean", R"({"dfp": true})", "No factory for class true"},
     {"EdgesNotAnArray", R"({"edges": 5})", "edges must be an array"},
     {"EdgesAnObject", R"({"edges": )" + edge(src, sink) + "}", "edges must be an array"},
     {"EdgeNotAnObject", R"({"edges": [5]})", "edge 0: must be an object"},

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
 #include <stdexcept>
+#include <thread>
 
 using namespace KorvaneTbb;
 using namespace KorvaneTbb::test;
@@ -55,6 +58,8 @@ struct Refusal {
     std::function<INode::pointer()> head;
     size_t sport, rport;
     std::string message;
+    // The line at error level that follows it, if any.
+    std::vector<std::string> note{};
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
@@ -70,6 +75,7 @@ TEST_P(ConnectRefusal, LogsOneCriticalLineAndReturnsFalse)
     DataFlowGraph dfg;
     EXPECT_FALSE(dfg.connect(r.tail(), r.head(), r.sport, r.rport));
     EXPECT_EQ(capture.texts(spdlog::level::critical), std::vector<std::string>{r.message});
+    EXPECT_EQ(capture.texts(spdlog::level::err), r.note);
     EXPECT_TRUE(dfg.run());
 }
 
@@ -97,17 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
                 0, 0,
                 "edge type mismatch: tail:KorvaneTbb::test::CountingSource[0]=int "
                 "head=(anonymous namespace)::Shape[0]=double"},
-        Refusal{"TypeMismatchInShort", [] { return std::make_shared<CountingSource>(); },
+        Refusal{"TypeMismatchInShort",
+                [] { return std::make_shared<CountingSource>(); },
                 [] {
                     return std::make_shared<Shape>(INode::sinkNode,
                                                    std::vector<std::string>{typeid(std::vector<std::string>).name()},
                                                    std::vector<std::string>{});
                 },
-                0, 0,
+                0,
+                0,
                 "edge type mismatch: tail:KorvaneTbb::test::CountingSource[0]=int "
                 "head=(anonymous namespace)::Shape[0]=" +
-                    Korvane::demangle(typeid(std::vector<std::string>).name()) +
-                    " (in short: int vs std::vector<std::string>)"},
+                    Korvane::demangle(typeid(std::vector<std::string>).name()),
+                {"in short: int vs std::vector<std::string>"}},
         Refusal{"NoTailWrapper",
                 [] {
                     return std::make_shared<Shape>(INode::splitNode, std::vector<std::string>{},
@@ -382,7 +390,8 @@ TEST_P(Summary, OneLinePerNodeAtTheChosenLevelLargestFirst)
 
 INSTANTIATE_TEST_SUITE_P(Levels, Summary,
                          ::testing::Values(SummaryCase{0, 0, 0}, SummaryCase{1, 3, 1}, SummaryCase{-1, 3, 1},
-                                           SummaryCase{2, 0, 4}, SummaryCase{7, 0, 4}),
+                                           SummaryCase{-3, 3, 1}, SummaryCase{-100, 3, 1}, SummaryCase{2, 0, 4},
+                                           SummaryCase{7, 0, 4}),
                          [](const auto& info) {
                              const int v = info.param.summary;
                              return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v);
@@ -404,9 +413,9 @@ TEST(DataFlowGraph, ConfigurationKeepsWhatIsAbsentAndDefaultsThreadsToZero)
     EXPECT_EQ(def["summary"].asInt(), 2);
     EXPECT_EQ(def["max_threads"].asInt(), 0);
 
-    // A value that is not an integer is refused by name, not rounded or cast.
+    // A value that is no integer is refused by name, not rounded.
     for (const auto& [key, value] :
-         {std::pair{"summary", Korvane::Configuration("loud")}, std::pair{"max_threads", Korvane::Configuration(true)},
+         {std::pair{"summary", Korvane::Configuration("loud")}, std::pair{"max_threads", Korvane::Configuration("4")},
           std::pair{"max_threads", Korvane::Configuration(2.5)}}) {
         Korvane::Configuration bad;
         bad[key] = value;
@@ -422,8 +431,7 @@ TEST(DataFlowGraph, ConfigurationKeepsWhatIsAbsentAndDefaultsThreadsToZero)
 }
 
 // Numbers a key cannot mean are refused by name with the range it takes: a
-// negative thread count once became oneTBB's "no limit", and a huge trace
-// size wrapped the trace's table to nothing.
+// huge trace size wrapped the trace's table to nothing.
 TEST(DataFlowGraph, IntegersOutsideTheirKeysRangeAreRefused)
 {
     const struct {
@@ -431,10 +439,10 @@ TEST(DataFlowGraph, IntegersOutsideTheirKeysRangeAreRefused)
         Korvane::Configuration value;
         const char* message;
     } cases[] = {
-        {"max_threads", -1, "\"max_threads\" must be an integer from 0 to 2147483647, not -1"},
-        {"max_threads", Json::Int(-2147483648LL),
-         "\"max_threads\" must be an integer from 0 to 2147483647, not -2147483648"},
-        {"summary", -5, "\"summary\" must be an integer from -1 to 2147483647, not -5"},
+        {"max_threads", Json::Int64(2147483648LL),
+         "\"max_threads\" must be an integer from -2147483648 to 2147483647, not 2147483648"},
+        {"summary", Json::Int64(-2147483649LL),
+         "\"summary\" must be an integer from -2147483648 to 2147483647, not -2147483649"},
         {"trace_max_events", Json::UInt64(18446744073709551615ULL),
          "\"trace_max_events\" must be an integer from 0 to 100000000, not 18446744073709551615"},
         {"trace_max_events", Json::UInt64(550000000000ULL),
@@ -455,8 +463,8 @@ TEST(DataFlowGraph, IntegersOutsideTheirKeysRangeAreRefused)
     // The ends of each range are taken.
     DataFlowGraph dfg;
     Korvane::Configuration ends;
-    ends["max_threads"] = 0;
-    ends["summary"] = -1;
+    ends["max_threads"] = Json::Int(-2147483648LL);
+    ends["summary"] = Json::Int(-2147483648LL);
     ends["trace_max_events"] = Json::UInt64(100000000);
     EXPECT_NO_THROW(dfg.configure(ends));
 }
@@ -481,3 +489,129 @@ TEST(DataFlowGraph, SummaryLinesShowControlCharactersOfANameEscaped)
     }
     EXPECT_TRUE(shown);
 }
+
+// A host reads each node's figures as values after the run: those of the
+// summary line, with the false calls, largest total time first.
+TEST(DataFlowGraph, StatisticsGiveEveryConnectedNodesFiguresAfterARun)
+{
+    DataFlowGraph dfg;
+    auto source = std::make_shared<CountingSource>(10);
+    source->set_name("numbers");
+    auto odd_fails = std::make_shared<ApplyFunction>([](int in, int& out) {
+        out = in;
+        return in % 2 == 0;
+    });
+    auto sink = std::make_shared<RecordingSink>();
+    sink->ok = [](int in) { return in != 4; };
+    ASSERT_TRUE(dfg.connect(source, odd_fails, 0, 0));
+    ASSERT_TRUE(dfg.connect(odd_fails, sink, 0, 0));
+    EXPECT_EQ(dfg.statistics().size(), 3u) << "every connected node, before any call";
+    ASSERT_TRUE(dfg.run());
+
+    const auto figures = dfg.statistics();
+    ASSERT_EQ(figures.size(), 3u);
+    std::map<std::string, NodeStatistics> by_class;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        by_class[figures[i].class_name] = figures[i];
+        if (i > 0) {
+            EXPECT_GE(figures[i - 1].total_s, figures[i].total_s) << "largest total first";
+        }
+        EXPECT_LE(figures[i].max_s, figures[i].total_s);
+        EXPECT_GE(figures[i].queue_high, 0);
+    }
+    const NodeStatistics& src = by_class.at("KorvaneTbb::test::CountingSource");
+    EXPECT_EQ(src.instance, "numbers");
+    EXPECT_EQ(src.calls, 11u) << "ten values and the end of the stream";
+    EXPECT_EQ(src.false_calls, 0u);
+    const NodeStatistics& fn = by_class.at("KorvaneTbb::test::ApplyFunction");
+    EXPECT_EQ(fn.instance, "(unknown)");
+    EXPECT_EQ(fn.calls, 10u);
+    EXPECT_EQ(fn.false_calls, 5u);
+    const NodeStatistics& snk = by_class.at("KorvaneTbb::test::RecordingSink");
+    EXPECT_EQ(snk.calls, 10u);
+    EXPECT_EQ(snk.false_calls, 1u);
+}
+
+namespace {
+
+struct CancelCase {
+    const char* label;
+    // Cancel once the sink has taken this many; before the run when negative.
+    int after;
+    int max_threads;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.label; }
+
+class Cancel : public ::testing::TestWithParam<CancelCase> {};
+
+}  // namespace
+
+// A host stops one engine from another thread: the run returns with every
+// output made up to the cut delivered in order, the engine runs no more,
+// and another engine runs on. A cancel that comes before the run (as one
+// racing its start may) is not lost.
+TEST_P(Cancel, EndsThatEnginesRunAsAnInterruptDoes)
+{
+    // Far more than the cut: a cancel that did nothing shows as a full stream.
+    constexpr int kCount = 2'000'000;
+    const int after = GetParam().after;
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["max_threads"] = GetParam().max_threads;
+    dfg.configure(cfg);
+    auto sink = std::make_shared<RecordingSink>();
+    std::atomic<int> arrived{0};
+    std::atomic<bool> cancelled{false};
+    // At the cut the sink waits for the cancel, so that no load on the
+    // machine lets the stream run to its end before the cancel comes.
+    sink->ok = [&](int) {
+        if (arrived.fetch_add(1) + 1 == after) {
+            while (!cancelled.load()) {
+                std::this_thread::yield();
+            }
+        }
+        return true;
+    };
+    auto source = std::make_shared<CountingSource>(kCount);
+    auto fn = std::make_shared<ApplyFunction>();
+    ASSERT_TRUE(dfg.connect(source, fn, 0, 0));
+    ASSERT_TRUE(dfg.connect(fn, sink, 0, 0));
+
+    std::atomic<bool> returned{false};
+    std::thread host;
+    if (after < 0) {
+        dfg.cancel();
+    }
+    else {
+        host = std::thread([&] {
+            while (arrived.load() < after && !returned.load()) {
+                std::this_thread::yield();
+            }
+            dfg.cancel();
+            cancelled = true;
+        });
+    }
+    EXPECT_TRUE(dfg.run());
+    returned = true;
+    if (host.joinable()) {
+        host.join();
+    }
+    EXPECT_GE(sink->seen.size(), static_cast<std::size_t>(std::max(after, 0)));
+    EXPECT_LT(sink->seen.size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(sink->seen, iota(static_cast<int>(sink->seen.size()))) << "a gapless prefix, in order";
+    EXPECT_THROW(dfg.run(), Korvane::ValueError) << "an interrupted engine runs no more";
+
+    DataFlowGraph other;
+    auto all = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(other.connect(std::make_shared<CountingSource>(100), all, 0, 0));
+    EXPECT_TRUE(other.run());
+    EXPECT_EQ(all->seen, iota(100));
+}
+
+INSTANTIATE_TEST_SUITE_P(When, Cancel,
+                         ::testing::Values(CancelCase{"WhileRunning", 1000, 0},
+                                           CancelCase{"WhileRunningOnOneThread", 1000, 1},
+                                           CancelCase{"BeforeTheRun", -1, 0},
+                                           CancelCase{"BeforeARunOnOneThread", -1, 1}),
+                         [](const auto& info) { return std::string(info.param.label); });

@@ -2,6 +2,8 @@
 // the order of the inputs at any thread count, every head of the port gets
 // every result, and a port without a head keeps its results.
 #include "Support.h"
+#include "KorvaneIface/IParallelCalls.h"
+#include "KorvaneTbb/WrapperFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -110,3 +112,78 @@ INSTANTIATE_TEST_SUITE_P(Limits, FunctionPort, ::testing::Values(1, 2, 0), [](co
 });
 
 }  // namespace
+
+namespace {
+
+// Ten times its input; `calls` of them at once.
+class Tenfold : public Korvane::IFunctionNode<int, int>, public Korvane::IParallelCalls {
+  public:
+    explicit Tenfold(int calls) : m_calls(calls) {}
+    bool operator()(const int& in, int& out) override
+    {
+        out = 10 * in;
+        return true;
+    }
+    int parallel_calls() override { return m_calls; }
+
+  private:
+    int m_calls;
+};
+
+struct RawCase {
+    const char* label;
+    int parallel_calls;
+    // Whether a successor joined to the port after the results were made
+    // gets them from the port itself; otherwise they wait in its park.
+    bool from_the_port;
+};
+
+void PrintTo(const RawCase& c, std::ostream* os) { *os << c.label; }
+
+class RawSuccessor : public ::testing::TestWithParam<RawCase> {};
+
+}  // namespace
+
+// What a host that builds wrappers with WrapperFactory and joins them with
+// oneTBB's make_edge gets: a sequencer behind parallel calls hands a
+// successor joined after a wait what it holds, in order; the serial form
+// parks them, and hands them on, in order, when told to.
+TEST_P(RawSuccessor, GetsWhatThePortMadeBeforeAsTheHeaderSays)
+{
+    constexpr int n = 200;
+    tbb::flow::graph graph;
+    std::vector<int> got;
+    tbb::flow::function_node<msg_t> sink(graph, tbb::flow::serial,
+                                         [&got](const msg_t& msg) { got.push_back(boost::any_cast<int>(msg.second)); });
+    {
+        WrapperFactory factory(graph);
+        Node source = factory(std::make_shared<CountingSource>(n));
+        Node tenfold = factory(std::make_shared<Tenfold>(GetParam().parallel_calls));
+        tbb::flow::make_edge(*source->sender_ports().at(0), *tenfold->receiver_ports().at(0));
+        source->initialize();
+        graph.wait_for_all();
+
+        tbb::flow::make_edge(*tenfold->sender_ports().at(0), sink);
+        graph.wait_for_all();
+        std::vector<int> all(n);
+        for (int i = 0; i < n; ++i) {
+            all[i] = 10 * i;
+        }
+        if (GetParam().from_the_port) {
+            EXPECT_EQ(got, all);
+            EXPECT_EQ(tenfold->parked(0), nullptr);
+        }
+        else {
+            EXPECT_TRUE(got.empty());
+            ASSERT_NE(tenfold->parked(0), nullptr);
+            tenfold->parked(0)->hand_on(sink);
+            graph.wait_for_all();
+            EXPECT_EQ(got, all);
+        }
+    }
+    graph.wait_for_all();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RawSuccessor,
+                         ::testing::Values(RawCase{"Serial", 1, false}, RawCase{"Parallel", 2, true}),
+                         [](const auto& info) { return std::string(info.param.label); });

@@ -267,7 +267,7 @@ TEST_P(FedCycles, WarnThatTheRunWillNotEnd)
                     " enter it, and the run will not end unless a node in it drops every message that goes round";
     }
     std::vector<std::string> cycles;
-    for (const auto& w : warnings(dfg.check())) {
+    for (const auto& w : dfg.graph_warnings()) {
         if (w.rfind("cycle: ", 0) == 0) {
             cycles.push_back(w);
         }

@@ -261,20 +261,23 @@ TEST_F(Flow, ARetryAfterARefusedListMakesOnlyWhatIsMissing)
     EXPECT_NO_THROW(finalize_sink("retry2"));
 }
 
-TEST_F(Flow, TheEngineCannotChangeOnceEdgesWentToIt)
+// "dfp" is looked up at every configure: the edges connected so far, and
+// then the new ones, go to the engine it names now, which runs them all;
+// the engine before keeps its own.
+TEST_F(Flow, AnotherEngineGetsEveryEdgeConnectedSoFar)
 {
     source_and_sink("moved", 5);
-    const std::string edges = R"("edges": [)" + edge("CountingSource:moved", 0, "OrderedSink:moved", 0) + "]}";
-    configured("TbbFlow", "moved", R"({"dfp": "TbbDataFlowGraph:moved", )" + edges);
-    try {
-        configured("TbbFlow", "moved", R"({"dfp": "TbbDataFlowGraph:elsewhere", )" + edges);
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const ValueError& e) {
-        EXPECT_EQ(message_of(e),
-                  "TbbFlow: \"dfp\" cannot change from \"TbbDataFlowGraph:moved\" to "
-                  "\"TbbDataFlowGraph:elsewhere\" once edges are connected");
-    }
+    configured("CountingSource", "moved2", R"({"count": 7})");
+    configured("OrderedSink", "moved2", R"({"expect": 7})");
+    const std::string first = edge("CountingSource:moved", 0, "OrderedSink:moved", 0);
+    configured("TbbFlow", "moved", R"({"dfp": "TbbDataFlowGraph:moved", "edges": [)" + first + "]}");
+    configured("TbbFlow", "moved",
+               R"({"dfp": "TbbDataFlowGraph:elsewhere", "edges": [)" + first + "," +
+                   edge("CountingSource:moved2", 0, "OrderedSink:moved2", 0) + "]}");
+    // Only the engine named last runs: the first edge reached it too.
+    execute("moved");
+    EXPECT_NO_THROW(finalize_sink("moved"));
+    EXPECT_NO_THROW(finalize_sink("moved2"));
 }
 
 // An input port without an edge once every list is in: refused at execute for

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include <fcntl.h>
@@ -161,6 +162,35 @@ TEST(HostArena, BoundsAnUnlimitedRun)
         EXPECT_TRUE(second.all_delivered());
     }
 }
+
+class NegativeLimit : public ::testing::TestWithParam<int> {};
+
+// A stored configuration may hold -1 for "no limit": every negative count
+// runs as 0 does, also after a positive one, and installs no oneTBB limit
+// (which a count widened to 2^64 - 1 would make oneTBB abort on).
+TEST_P(NegativeLimit, RunsWithoutALimit)
+{
+    using gc = tbb::global_control;
+    const std::size_t outside = gc::active_value(gc::max_allowed_parallelism);
+    std::vector<std::size_t> inside;
+    auto fn = std::make_shared<ApplyFunction>([&inside](int in, int& out) {
+        inside.push_back(gc::active_value(gc::max_allowed_parallelism));
+        out = in;
+        return true;
+    });
+    DataFlowGraph dfg;
+    dfg.configure(limit(1));
+    dfg.configure(limit(GetParam()));
+    dfg.connect(std::make_shared<CountingSource>(3), fn, 0, 0);
+    dfg.connect(fn, std::make_shared<RecordingSink>(), 0, 0);
+    dfg.run();
+    EXPECT_EQ(inside, std::vector<std::size_t>(3, outside));
+    EXPECT_EQ(dfg.default_configuration()["max_threads"].asInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, NegativeLimit, ::testing::Values(-1, -2, -2147483647 - 1), [](const auto& info) {
+    return "Minus" + std::to_string(-static_cast<long long>(info.param));
+});
 
 // Process CPU time (user and system, every thread) and wall time of `work`.
 struct Busy {

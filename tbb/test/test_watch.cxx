@@ -212,6 +212,20 @@ TEST_F(Watch, QueueHighWaterMarkCountsWhatWaitedAtOnce)
     EXPECT_EQ(high.at(name_of(join)), std::int64_t(n));
     EXPECT_EQ(high.at(name_of(source)), 0);
     EXPECT_EQ(high.at(name_of(sink)), 0);
+
+    // A host reads the same figures as values, in the same order.
+    const auto figures = dfg.statistics();
+    ASSERT_EQ(figures.size(), summary["nodes"].size());
+    for (Json::ArrayIndex i = 0; i < summary["nodes"].size(); ++i) {
+        const auto& node = summary["nodes"][i];
+        EXPECT_EQ(figures[i].class_name + ":" + figures[i].instance,
+                  node["class"].asString() + ":" + node["name"].asString());
+        EXPECT_EQ(figures[i].calls, node["calls"].asUInt64());
+        EXPECT_EQ(figures[i].false_calls, node["false_calls"].asUInt64());
+        EXPECT_EQ(figures[i].queue_high, node["queue_high"].asInt64());
+        EXPECT_NEAR(figures[i].total_s, node["total_s"].asDouble(), 1e-9);
+        EXPECT_NEAR(figures[i].max_s, node["max_s"].asDouble(), 1e-9);
+    }
 }
 
 TEST_F(Watch, FailedRunWritesItsReportsThenLeavesAsBefore)

@@ -2,7 +2,7 @@
 // must not compile, and must say what is missing in a sentence; "none" is the
 // same shape kept whole, which compiles, so that a failure of the others is
 // theirs.
-#include "KorvaneTbb/detail/CallSkeleton.h"
+#include "KorvaneTbb/FunctionCat.h"
 
 #include <utility>
 
@@ -11,6 +11,7 @@
 namespace {
 
 using namespace KorvaneTbb;
+using namespace KorvaneTbb::detail;
 
 #if KORVANE_WRONG(emit)
 // Only the serial form's half of OneOutput, run side by side below.

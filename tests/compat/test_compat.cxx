@@ -55,6 +55,10 @@ const Refusal refusals[] = {
      "cannot load plugin KorvaneCompatFuture: built against Korvane interface version 1.0, which this one, 0.2, "
      "cannot run",
      false},
+    {"InterimInterface", "-p KorvaneCompatInterim",
+     "cannot load plugin KorvaneCompatInterim: built against the interim 0.1.0's headers, whose INode has "
+     "parallel_calls() in a slot of its own, which this one cannot run: rebuild it against these headers",
+     false},
     {"NoKorvanePlugin", "-p KorvaneCompatPlain",
      "libKorvaneCompatPlain.so is no Korvane plugin: it has neither the interface stamp nor a make_NAME_factory "
      "entry point",
@@ -83,6 +87,17 @@ TEST_P(Refuses, InOneLineNamingThePlugin)
 
 INSTANTIATE_TEST_SUITE_P(Load, Refuses, ::testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Listing made the interim plugin's nodes and crashed on their slots: the
+// loader refuses it before anything of it is called.
+TEST(Compat, InterimPluginIsRefusedBeforeItsNodesAreListed)
+{
+    const Outcome o = run("-p KorvaneCompatInterim --list");
+    EXPECT_EQ(o.status, 1) << o.output;
+    ASSERT_EQ(o.lines().size(), 1u) << o.output;
+    EXPECT_TRUE(o.has("cannot load plugin KorvaneCompatInterim: built against the interim 0.1.0's headers"))
+        << o.output;
+}
 
 // The same file under its name and its path is one plugin, not a clash.
 TEST(Compat, OnePluginByNameAndByPathIsLoadedOnce)

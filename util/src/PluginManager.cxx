@@ -57,6 +57,11 @@ const char* const stamp_symbol = "korvane_interface_version";
 // What a plugin without the stamp was built against: the release before it.
 constexpr unsigned unstamped_version = interface_version(0, 1);
 constexpr unsigned our_version = interface_version(KORVANE_INTERFACE_MAJOR, KORVANE_INTERFACE_MINOR);
+// Korvane::INode::parallel_calls(): a virtual slot that only the interim
+// 0.1.0's INode had, before input_types. A plugin built on those headers
+// carries no stamp either, but its vtables do not fit 0.1's, so it defines
+// (weakly, as an inline virtual) this function where a 0.1 plugin cannot.
+const char* const interim_symbol = "_ZN7Korvane5INode14parallel_callsEv";
 
 std::string version_text(unsigned version)
 {
@@ -211,6 +216,11 @@ Plugin* PluginManager::admit(void* handle, const std::string& name)
                            << errhint{"each component class of a plugin is registered by one line in its source, "
                                       "KORVANE_FACTORY(NAME, Class, Korvane::INode, ...) from "
                                       "KorvaneUtil/NamedFactory.h, listing every interface it implements"});
+    }
+    if (!stamped && std::find(functions.begin(), functions.end(), interim_symbol) != functions.end()) {
+        cannot_load(name,
+                    "built against the interim 0.1.0's headers, whose INode has parallel_calls() in a slot of "
+                    "its own, which this one cannot run: rebuild it against these headers");
     }
     unsigned version = unstamped_version;
     if (stamped) {

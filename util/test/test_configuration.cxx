@@ -1,6 +1,8 @@
 // Reading keys with Korvane::get: every type a node may ask for reads the
-// values that fit it, and refuses the ones that do not with an error naming
-// the key, the value and what was expected.
+// values that jsoncpp's conversion turns into it without loss (a number or a
+// boolean as a string, a boolean or a whole real as an integer), and refuses
+// the ones that would lose something with an error naming the key, the value
+// and what was expected.
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneUtil/Exceptions.h"
 
@@ -64,7 +66,17 @@ const Read reads[] = {
     {"Float", R"({"k": 0.5})", as<float>(), "0.5"},
     {"LongDouble", R"({"k": -2.25})", as<long double>(), "-2.25"},
     {"Bool", R"({"k": true})", as<bool>(), "1"},
+    {"IntFromTrue", R"({"k": true})", as<int>(), "1"},
+    {"UnsignedCharFromFalse", R"({"k": false})", as<unsigned char>(), "0"},
+    {"Int64FromWholeReal", R"({"k": -3.0})", as<std::int64_t>(), "-3"},
     {"String", R"({"k": "text"})", as<std::string>(), "text"},
+    {"StringFromInteger", R"({"k": 5})", as<std::string>(), "5"},
+    {"StringFromNegative", R"({"k": -42})", as<std::string>(), "-42"},
+    {"StringFromUint64", R"({"k": 18446744073709551615})", as<std::string>(), "18446744073709551615"},
+    {"StringFromReal", R"({"k": 2.5})", as<std::string>(), "2.5"},
+    {"StringFromWholeReal", R"({"k": 3.0})", as<std::string>(), "3.0"},
+    {"StringFromTrue", R"({"k": true})", as<std::string>(), "true"},
+    {"StringFromFalse", R"({"k": false})", as<std::string>(), "false"},
     {"AnyValue", R"({"k": [1]})", as<Configuration>(), "[1]"},
     {"DotPath", R"({"a": {"k": 7}})", as<int>(), "7", "a.k"},
 };
@@ -72,7 +84,6 @@ const Read reads[] = {
 const std::string int_range = "an integer from -2147483648 to 2147483647";
 
 const Read refusals[] = {
-    {"BoolForInt", R"({"k": true})", as<int>(), "\"k\" must be " + int_range + ", not true"},
     {"FractionForInt", R"({"k": 2.5})", as<int>(), "\"k\" must be " + int_range + ", not 2.5"},
     {"StringForInt", R"({"k": "4"})", as<int>(), "\"k\" must be " + int_range + ", not \"4\""},
     {"HugeRealForInt", R"({"k": 1e10})", as<int>(), "\"k\" must be " + int_range + ", not 10000000000.0"},
@@ -86,7 +97,8 @@ const Read refusals[] = {
     {"RealAtUint64Limit", R"({"k": 18446744073709551616.0})", as<std::uint64_t>(),
      "\"k\" must be an integer from 0 to 18446744073709551615, not 1.84467440737096e+19"},
     {"IntForBool", R"({"k": 1})", as<bool>(), "\"k\" must be true or false, not 1"},
-    {"NumberForString", R"({"k": 42})", as<std::string>(), "\"k\" must be a string, not 42"},
+    {"ArrayForString", R"({"k": [42]})", as<std::string>(), "\"k\" must be a string, not [42]"},
+    {"ObjectForString", R"({"k": {"a": 1}})", as<std::string>(), "\"k\" must be a string, not {\"a\":1}"},
     {"StringForDouble", R"({"k": "x"})", as<double>(), "\"k\" must be a number, not \"x\""},
     {"BoolForDouble", R"({"k": false})", as<double>(), "\"k\" must be a number, not false"},
     {"FloatOverflow", R"({"k": 1e39})", as<float>(),

@@ -10,6 +10,9 @@
 // joined to it directly; from the second on, a broadcast_node behind the
 // port feeds them all, so a port with one head costs nothing more.
 //
+// A host that embeds the engine reads each node's figures after a run with
+// `statistics`, and stops a run from another thread with `cancel`.
+//
 // This header holds only the component: the flow graph and everything the
 // engine keeps are in its source, so that a host that creates the engine by
 // name does not parse the flow graph's headers.
@@ -20,14 +23,14 @@
 #include "KorvaneIface/IConfigurable.h"
 #include "KorvaneIface/IDataFlowGraph.h"
 #include "KorvaneIface/IDescribed.h"
-#include "KorvaneTbb/detail/EdgeChecks.h"
+#include "KorvaneTbb/NodeStatistics.h"
+#include "KorvaneTbb/IEdgeChecks.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace KorvaneTbb {
-
-struct GraphCheck;
 
 class DataFlowGraph : public Korvane::Aux::Logger,
                       public Korvane::IDataFlowGraph,
@@ -48,8 +51,20 @@ class DataFlowGraph : public Korvane::Aux::Logger,
     std::string refusal() const override;
     std::vector<std::pair<Korvane::INode::pointer, std::size_t>> open_inputs() const override;
 
-    // What the connected graph shows before it runs (graph/GraphCheck.h).
-    GraphCheck check() const;
+    // What the check of the connected graph finds (a cycle, a port without
+    // an edge, ...), one warning each, as the run logs them when it begins.
+    std::vector<std::string> graph_warnings() const;
+
+    // Every connected node's figures, largest total time first, as the
+    // summary lists them. Read between runs, not while one goes on.
+    std::vector<NodeStatistics> statistics() const;
+
+    // Ends this engine's run as an interrupt does: no call starts any more,
+    // those in progress end, and every output made up to then has left in
+    // order; the run returns, and the engine runs no more. Safe to call from
+    // any thread while `run` waits. Called when no run is in progress, it
+    // ends the next one as soon as it starts. Other engines run on.
+    void cancel();
 
   private:
     struct Engine;

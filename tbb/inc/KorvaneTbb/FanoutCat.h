@@ -15,6 +15,8 @@
 #define KORVANETBB_FANOUTCAT_H
 
 #include "KorvaneIface/IFanoutNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/ParallelCalls.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
@@ -23,7 +25,7 @@
 namespace KorvaneTbb {
 
 template <std::size_t N>
-struct FanoutShape : ShapeDefaults {
+struct FanoutShape : detail::ShapeDefaults {
     using input = msg_t;
     using made = Korvane::IFanoutNodeBase::any_vector;
     using TupleType = typename Korvane::type_repeater<N, msg_t>::type;
@@ -31,7 +33,10 @@ struct FanoutShape : ShapeDefaults {
     static seqno_t seqno_of(const msg_t& in) { return in.first; }
 
     bool call(const msg_t& in, made& out) const { return node->process(in.second, out); }
-    void settle(Ledger& ledger, const msg_t&, const made&) const { ledger.settle(0, Ledger::one_each, N); }
+    void settle(detail::Ledger& ledger, const msg_t&, const made&) const
+    {
+        ledger.settle(0, detail::Ledger::one_each, N);
+    }
 
     TupleType emit(seqno_t seqno, made& payloads) const
     {
@@ -67,11 +72,11 @@ struct FanoutShape : ShapeDefaults {
     }
 
     std::shared_ptr<Korvane::IFanoutNodeBase> node;
-    NodeLines* lines;
+    detail::NodeLines* lines;
     std::string lines_name;
 };
 
-class FanoutWrapper : public StagedWrapper {
+class FanoutWrapper : public detail::StagedWrapper {
   public:
     // Built in FanoutCat.cxx, once for each supported output count.
     FanoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode);
@@ -87,11 +92,11 @@ class FanoutWrapper : public StagedWrapper {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(*node);
+        const std::size_t limit = detail::call_limit(*node);
         std::string name = node_label(*this);
-        Call<FanoutShape<N>> call({{}, std::move(node), &m_lines, std::move(name)}, m_core);
+        detail::Call<FanoutShape<N>> call({{}, std::move(node), &m_lines, std::move(name)}, m_core);
         if (limit == 1) {
-            m_receiver_ports = {add_serial<SerialBody<FanoutShape<N>, N>>(graph, std::move(call))};
+            m_receiver_ports = {add_serial<detail::SerialBody<FanoutShape<N>, N>>(graph, std::move(call))};
             return;
         }
         auto* calls = add_calls<msg_t>(graph, limit, std::move(call));

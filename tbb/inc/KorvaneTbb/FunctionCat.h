@@ -13,6 +13,8 @@
 #define KORVANETBB_FUNCTIONCAT_H
 
 #include "KorvaneIface/IFunctionNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/ChunkedCalls.h"
 #include "KorvaneTbb/detail/InlineStage.h"
 #include "KorvaneTbb/detail/ParallelCalls.h"
@@ -20,13 +22,16 @@
 namespace KorvaneTbb {
 
 // Every input makes one output, with the call's number, even when the call fails.
-struct FunctionShape : OneOutput {
+struct FunctionShape : detail::OneOutput {
     using input = msg_t;
     static constexpr const char* false_line = "TbbFlow: function node return false ignored\n";
     static seqno_t seqno_of(const msg_t& in) { return in.first; }
 
     bool call(const msg_t& in, kvt_t& out) const { return node->process(in.second, out); }
-    void settle(Ledger& ledger, const msg_t&, const kvt_t&) const { ledger.settle(0, Ledger::one_each, 1); }
+    void settle(detail::Ledger& ledger, const msg_t&, const kvt_t&) const
+    {
+        ledger.settle(0, detail::Ledger::one_each, 1);
+    }
 
     std::shared_ptr<Korvane::IFunctionNodeBase> node;
 };
@@ -35,17 +40,17 @@ struct FunctionShape : OneOutput {
 // parked. The wrapper owns it and its node calls it, so that in a fused
 // chain the tail before it can call it too (InlineStage.h); its node then
 // gets nothing.
-class SerialFunctionBody final : public InlineStage {
+class SerialFunctionBody final : public detail::InlineStage {
   public:
-    using mfunc_node = SerialBody<FunctionShape, 1>::mfunc_node;
+    using mfunc_node = detail::SerialBody<FunctionShape, 1>::mfunc_node;
 
-    SerialFunctionBody(Call<FunctionShape> call, Park& parked, const NodeInfo& info)
+    SerialFunctionBody(detail::Call<FunctionShape> call, Park& parked, const NodeInfo& info)
       : m_body(std::move(call), {&parked}), m_info(info)
     {}
 
     // The port its results leave by; set once its node exists.
     void put_out_by(mfunc_node& fn) { m_port = &tbb::flow::output_port<0>(fn); }
-    void hand_on_to(InlineStage* next) { m_next = next; }
+    void hand_on_to(detail::InlineStage* next) { m_next = next; }
 
     void take(const msg_t& in) override
     {
@@ -60,13 +65,13 @@ class SerialFunctionBody final : public InlineStage {
     }
 
   private:
-    SerialBody<FunctionShape, 1> m_body;
+    detail::SerialBody<FunctionShape, 1> m_body;
     const NodeInfo& m_info;
     std::tuple_element_t<0, mfunc_node::output_ports_type>* m_port{nullptr};
-    InlineStage* m_next{nullptr};
+    detail::InlineStage* m_next{nullptr};
 };
 
-class FunctionWrapper : public StagedWrapper, public Fusable {
+class FunctionWrapper : public detail::StagedWrapper, public detail::Fusable {
   public:
     FunctionWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
@@ -75,8 +80,8 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(*node);
-        Call<FunctionShape> call({{}, std::move(node)}, m_core);
+        const std::size_t limit = detail::call_limit(*node);
+        detail::Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
             m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(), m_info);
             auto* fn = add_node<SerialFunctionBody::mfunc_node>(
@@ -90,19 +95,20 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
             m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
             return;
         }
-        Call<FunctionShape> chunked = call;
+        detail::Call<FunctionShape> chunked = call;
         auto* calls = add_calls<msg_t>(graph, limit, std::move(call));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*calls, *seq);
-        m_chunked = std::make_unique<ChunkedCalls<Call<FunctionShape>>>(graph, limit, std::move(chunked), *seq);
+        m_chunked =
+            std::make_unique<detail::ChunkedCalls<detail::Call<FunctionShape>>>(graph, limit, std::move(chunked), *seq);
         m_receiver_ports = {calls};
         m_sender_ports = {seq};
     }
 
-    Fusable* fusable() override { return this; }
-    InlineStage* inline_stage() override { return m_serial.get(); }
-    InlineStage* chunked_stage() override { return m_chunked.get(); }
-    bool hand_on_to(InlineStage* next) override
+    detail::Fusable* fusable() override { return this; }
+    detail::InlineStage* inline_stage() override { return m_serial.get(); }
+    detail::InlineStage* chunked_stage() override { return m_chunked.get(); }
+    bool hand_on_to(detail::InlineStage* next) override
     {
         if (m_serial) {
             m_serial->hand_on_to(next);
@@ -114,7 +120,7 @@ class FunctionWrapper : public StagedWrapper, public Fusable {
     // Null for a node whose calls may overlap.
     std::unique_ptr<SerialFunctionBody> m_serial;
     // Null for a node called one call at a time.
-    std::unique_ptr<ChunkedCalls<Call<FunctionShape>>> m_chunked;
+    std::unique_ptr<detail::ChunkedCalls<detail::Call<FunctionShape>>> m_chunked;
 };
 
 }  // namespace KorvaneTbb

@@ -10,6 +10,8 @@
 #define KORVANETBB_HYDRACAT_H
 
 #include "KorvaneIface/IHydraNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/CallSkeleton.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
@@ -43,7 +45,7 @@ receiver_port_vector indexer_ports(hydra_indexer_node<N>& indexer)
 // allocating new ones per message; what the node made is `made`, pointing
 // at its output queues. The indexer's message carries its port as its tag.
 template <std::size_t Nin, std::size_t N>
-struct HydraShape : ShapeDefaults {
+struct HydraShape : detail::ShapeDefaults {
     using input = indexer_msg_t<Nin>;
     using made = any_queue_vector*;
     static constexpr const char* false_line = "TbbFlow: hydra body return false ignored\n";
@@ -53,14 +55,14 @@ struct HydraShape : ShapeDefaults {
     {
         fresh(iqv, Nin);
         fresh(oqv, N);
-        iqv[in.tag()].push_back(taken(tbb::flow::cast_to<msg_t>(in).second));
+        iqv[in.tag()].push_back(detail::taken(tbb::flow::cast_to<msg_t>(in).second));
         out = &oqv;
         return node->process(iqv, oqv);
     }
     // What is about to go out on each port, charged before it goes, as a
     // successor may consume it at once. Queues beyond the node's ports are
     // not sent.
-    void settle(Ledger& ledger, const input& in, const made& out) const
+    void settle(detail::Ledger& ledger, const input& in, const made& out) const
     {
         std::size_t made[N] = {};
         for (std::size_t j = 0; j < N && j < out->size(); ++j) {
@@ -102,7 +104,7 @@ struct HydraShape : ShapeDefaults {
     any_queue_vector oqv;
 };
 
-class HydraWrapper : public CallingWrapper {
+class HydraWrapper : public detail::CallingWrapper {
   public:
     // Built in HydraCat.cxx, once for each supported input and output count.
     // Throws ValueError for a count outside 1 .. 3.
@@ -116,8 +118,8 @@ class HydraWrapper : public CallingWrapper {
         auto* indexer = add_node<hydra_indexer_node<Nin>>(graph);
         m_receiver_ports = indexer_ports<Nin>(*indexer);
         using Shape = HydraShape<Nin, N>;
-        tbb::flow::make_edge(
-            *indexer, *add_serial<SerialBody<Shape, N>>(graph, Call<Shape>({{}, std::move(node), {}, {}}, m_core)));
+        tbb::flow::make_edge(*indexer, *add_serial<detail::SerialBody<Shape, N>>(
+                                           graph, detail::Call<Shape>({{}, std::move(node), {}, {}}, m_core)));
     }
 };
 

@@ -13,6 +13,8 @@
 #define KORVANETBB_JOINCAT_H
 
 #include "KorvaneIface/IJoinNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/ParallelCalls.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
@@ -23,7 +25,7 @@ namespace KorvaneTbb {
 // The serial form (`Kept`) keeps the vector it hands the node between calls,
 // emptied, instead of allocating one per call.
 template <class IBase, class TupleType, class Line, bool Kept>
-struct GatherShape : OneOutput {
+struct GatherShape : detail::OneOutput {
     using input = TupleType;
     using any_vector = typename IBase::any_vector;
     static constexpr const char* false_line = Line::text;
@@ -37,21 +39,21 @@ struct GatherShape : OneOutput {
         any_vector& in = Kept ? kept : fresh;
         in.reserve(std::tuple_size_v<TupleType>);
         // The payloads move out of the tuple, which only this call reads.
-        std::apply([&in](const auto&... msg) { (in.push_back(taken(msg.second)), ...); }, tup);
+        std::apply([&in](const auto&... msg) { (in.push_back(detail::taken(msg.second)), ...); }, tup);
         const bool ok = node->process(in, out);
         in.clear();
         return ok;
     }
-    void settle(Ledger& ledger, const TupleType&, const kvt_t&) const
+    void settle(detail::Ledger& ledger, const TupleType&, const kvt_t&) const
     {
-        ledger.settle(Ledger::every_input, Ledger::one_each, 1);
+        ledger.settle(detail::Ledger::every_input, detail::Ledger::one_each, 1);
     }
 
     std::shared_ptr<IBase> node;
     any_vector kept;
 };
 
-class GatherWrapper : public StagedWrapper {
+class GatherWrapper : public detail::StagedWrapper {
   protected:
     // join_node -> serial body for N input ports; join_node -> calls ->
     // sequencer where calls may overlap.
@@ -66,16 +68,16 @@ class GatherWrapper : public StagedWrapper {
         if (!node) {
             return;
         }
-        const std::size_t limit = call_limit(*node);
+        const std::size_t limit = detail::call_limit(*node);
         m_ledger.set_inputs(N);
         auto* join = add_node<tbb::flow::join_node<TupleType, tbb::flow::queueing>>(graph);
         m_receiver_ports = KorvaneTbb::receiver_ports(*join);
         if (limit == 1) {
-            Call<Serial> call({{}, std::move(node), {}}, m_core);
-            tbb::flow::make_edge(*join, *add_serial<SerialBody<Serial, 1>>(graph, std::move(call)));
+            detail::Call<Serial> call({{}, std::move(node), {}}, m_core);
+            tbb::flow::make_edge(*join, *add_serial<detail::SerialBody<Serial, 1>>(graph, std::move(call)));
             return;
         }
-        auto* calls = add_calls<TupleType>(graph, limit, Call<Overlapping>({{}, std::move(node), {}}, m_core));
+        auto* calls = add_calls<TupleType>(graph, limit, detail::Call<Overlapping>({{}, std::move(node), {}}, m_core));
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*join, *calls);
         tbb::flow::make_edge(*calls, *seq);

@@ -15,6 +15,8 @@
 #define KORVANETBB_NODEWRAPPER_H
 
 #include "KorvaneIface/INode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/AllocationGuard.h"
 #include "KorvaneTbb/detail/CallClock.h"
 #include "KorvaneTbb/detail/CallWatch.h"
@@ -91,12 +93,11 @@ class Park {
 std::string one_line(const std::string& text);
 
 namespace detail {
+class Fusable;
 // Where a fused stage's call ended, for the call its head makes next on the
 // same thread to begin at; 0 when nothing is handed on.
-extern thread_local CallClock::ticks handed_start __attribute__((tls_model("initial-exec")));
+extern thread_local detail::CallClock::ticks handed_start __attribute__((tls_model("initial-exec")));
 }  // namespace detail
-
-class Fusable;
 
 // Call counts and times of one wrapper's host calls.
 class NodeInfo {
@@ -105,7 +106,7 @@ class NodeInfo {
     // A cheap monotonic clock (CallClock.h): a wall-clock step during a run
     // must not make a call look negative or huge, and two reads per host call
     // must cost little beside a trivial call.
-    using clock_t = CallClock;
+    using clock_t = detail::CallClock;
     using time_point_t = clock_t::ticks;
 
     void set(INode::pointer node) { m_inode = std::move(node); }
@@ -171,8 +172,8 @@ class NodeInfo {
     std::size_t calls() const { return m_calls; }
 
     // What the run watches of the calls (CallWatch.h); null: nothing.
-    void set_watch(CallWatch* watch) { m_watch = watch; }
-    CallWatch* watch() const { return m_watch; }
+    void set_watch(detail::CallWatch* watch) { m_watch = watch; }
+    detail::CallWatch* watch() const { return m_watch; }
 
   private:
     INode::pointer m_inode;
@@ -182,7 +183,7 @@ class NodeInfo {
     clock_t::ticks m_maxrt{0};
     time_point_t m_clock{0};
     std::size_t m_calls{0};
-    CallWatch* m_watch{nullptr};
+    detail::CallWatch* m_watch{nullptr};
     time_point_t m_last_end{0};
     bool m_overlapped{false};
 };
@@ -205,13 +206,13 @@ std::ostream& operator<<(std::ostream& os, const NodeInfo& info);
 template <bool Overlapping = false, class Call>
 bool host_call(const NodeInfo& info, seqno_t seqno, Call&& call)
 {
-    const HostCall host;
+    const detail::HostCall host;
     try {
-        CallWatch* watch = info.watch();
+        detail::CallWatch* watch = info.watch();
         return watch ? watch->watched<NodeInfo::clock_t, Overlapping>(seqno, call) : call();
     }
     catch (...) {
-        mark_failure(*info.inode(), seqno);
+        detail::mark_failure(*info.inode(), seqno);
         throw;
     }
 }
@@ -256,17 +257,18 @@ class NodeWrapper {
 
     // Its part in fused chains (InlineStage.h), or null: asked for every edge
     // before every run, where a cross cast would cost more than the rest.
-    virtual Fusable* fusable() { return nullptr; }
+    virtual detail::Fusable* fusable() { return nullptr; }
 
     // Where output port `port` parks the results no head took, or null: the
-    // next run hands them to the heads connected since, before any new one.
-    // A wrapper with parks has one for each port from 0 on.
+    // engine's next run hands them to the heads connected since, before any
+    // new one. A wrapper with parks has one for each port from 0 on. A host
+    // that joins wrappers with make_edge hands them on itself (WrapperFactory.h).
     virtual Park* parked(std::size_t /*port*/) { return nullptr; }
 
     const NodeInfo& info() const { return m_info; }
-    void set_watch(CallWatch* watch) { m_info.set_watch(watch); }
+    void set_watch(detail::CallWatch* watch) { m_info.set_watch(watch); }
     // The lines its calls wrote, and how many returned false.
-    const NodeLines& lines() const { return m_lines; }
+    const detail::NodeLines& lines() const { return m_lines; }
 
     // Whether its calls number their outputs with the numbers their input
     // port 0 carries (parallel calls): that port must then see one gapless
@@ -275,8 +277,8 @@ class NodeWrapper {
 
     // The ledger its bodies settle each call in (what it took and made), and
     // for a source the gate that admits its messages under a budget.
-    Ledger& ledger() { return m_ledger; }
-    virtual SourceGate* gate() { return nullptr; }
+    detail::Ledger& ledger() { return m_ledger; }
+    virtual detail::SourceGate* gate() { return nullptr; }
 
   protected:
     // The host node this wraps; every wrapper sets it first.
@@ -296,8 +298,8 @@ class NodeWrapper {
     void set_numbered_input() { m_numbered_input = true; }
 
     NodeInfo m_info;
-    Ledger m_ledger;
-    NodeLines m_lines;
+    detail::Ledger m_ledger;
+    detail::NodeLines m_lines;
 
   private:
     std::vector<std::unique_ptr<tbb::flow::graph_node>> m_owned;

@@ -20,6 +20,8 @@
 #define KORVANETBB_QUEUEDOUTCAT_H
 
 #include "KorvaneIface/IQueuedoutNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
 #include <deque>
@@ -48,7 +50,7 @@ struct QueuedoutShape {
 
     bool call(const msg_t& in, queuedany& outq) const { return node->process(in.second, outq); }
     void failed(queuedany& outq) const { outq.clear(); }
-    void settle(Ledger& ledger, const msg_t&, const queuedany& outq) const
+    void settle(detail::Ledger& ledger, const msg_t&, const queuedany& outq) const
     {
         const std::size_t made = outq.size();
         ledger.settle(0, &made, 1);
@@ -87,7 +89,10 @@ struct KeptQueueShape : QueuedoutShape<false> {
         return QueuedoutShape::call(in, kept);
     }
     void failed(made& outq) const { outq->clear(); }
-    void settle(Ledger& ledger, const msg_t& in, const made& outq) const { QueuedoutShape::settle(ledger, in, *outq); }
+    void settle(detail::Ledger& ledger, const msg_t& in, const made& outq) const
+    {
+        QueuedoutShape::settle(ledger, in, *outq);
+    }
     template <class Put>
     void put(made& outq, Put& put) const
     {
@@ -105,9 +110,9 @@ struct KeptQueueShape : QueuedoutShape<false> {
 // a mark into the node, whose body then calls them until the room is gone
 // again. In flight there are then at most the budget and the outputs of the
 // calls the node allows at once, besides the inputs.
-class QueuedoutHold : public HeldNode {
+class QueuedoutHold : public detail::HeldNode {
   public:
-    explicit QueuedoutHold(const NodeInfo& info, const Ledger& ledger) : m_info(info), m_ledger(ledger) {}
+    explicit QueuedoutHold(const NodeInfo& info, const detail::Ledger& ledger) : m_info(info), m_ledger(ledger) {}
 
     void set_node(receiver_type& node) { m_node = &node; }
 
@@ -139,7 +144,7 @@ class QueuedoutHold : public HeldNode {
 
     long waiting() const override
     {
-        const CallWatch* watch = m_info.watch();
+        const detail::CallWatch* watch = m_info.watch();
         return watch ? static_cast<long>(watch->waiting()) : 0;
     }
     void resume() override { m_node->try_put(msg_t{0, kvt_t(Resume{})}); }
@@ -150,12 +155,12 @@ class QueuedoutHold : public HeldNode {
     // Held at a full gate, which resumes it.
     bool held()
     {
-        SourceGate* gate = m_ledger.full_gate(*this);
+        detail::SourceGate* gate = m_ledger.full_gate(*this);
         return gate && gate->hold(this);
     }
 
     const NodeInfo& m_info;
-    const Ledger& m_ledger;
+    const detail::Ledger& m_ledger;
     receiver_type* m_node{nullptr};
     std::mutex m_lock;
     std::deque<msg_t> m_waiting;
@@ -171,7 +176,7 @@ class HeldBody {
     using parks_type = std::array<Park*, 1>;
 
     // The serial form, as add_serial makes it.
-    HeldBody(Call<KeptQueueShape> call, const parks_type& parks, QueuedoutHold& hold)
+    HeldBody(detail::Call<KeptQueueShape> call, const parks_type& parks, QueuedoutHold& hold)
       : m_body(std::move(call), parks), m_hold(&hold)
     {}
     HeldBody(Body body, QueuedoutHold& hold) : m_body(std::move(body)), m_hold(&hold) {}
@@ -213,8 +218,8 @@ void put_numbered(Numbers& numbers, queuedany& outq, Port& port, const INode& no
 // outputs numbered in one block.
 class QueuedoutBody {
   public:
-    explicit QueuedoutBody(Call<QueuedoutShape<false>> call, std::shared_ptr<Korvane::IQueuedoutNodeBase> node)
-      : m_call(std::move(call)), m_kvnode(std::move(node)), m_numbers(std::make_shared<SharedNumbers>())
+    explicit QueuedoutBody(detail::Call<QueuedoutShape<false>> call, std::shared_ptr<Korvane::IQueuedoutNodeBase> node)
+      : m_call(std::move(call)), m_kvnode(std::move(node)), m_numbers(std::make_shared<detail::SharedNumbers>())
     {}
 
     void operator()(const msg_t& in, queuedout_mfunc::output_ports_type& out)
@@ -224,10 +229,10 @@ class QueuedoutBody {
     }
 
   private:
-    Call<QueuedoutShape<false>> m_call;
+    detail::Call<QueuedoutShape<false>> m_call;
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
     // Shared by the copies oneTBB makes of the body.
-    std::shared_ptr<SharedNumbers> m_numbers;
+    std::shared_ptr<detail::SharedNumbers> m_numbers;
 };
 
 // The serial step behind the batches' sequencer: it numbers their payloads.
@@ -244,34 +249,34 @@ class BatchNumbering {
 
   private:
     std::shared_ptr<Korvane::IQueuedoutNodeBase> m_kvnode;
-    StreamNumbers m_numbers;
+    detail::StreamNumbers m_numbers;
 };
 
-class QueuedoutWrapper : public StagedWrapper {
+class QueuedoutWrapper : public detail::StagedWrapper {
   public:
     QueuedoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
         set_node(kvnode);
-        const std::size_t limit = call_limit(*kvnode, kvnode->concurrency());
+        const std::size_t limit = detail::call_limit(*kvnode, kvnode->concurrency());
         auto node = category_cast<Korvane::IQueuedoutNodeBase>(kvnode);
         if (!node) {
             return;
         }
         if (limit == 1) {
-            auto* fn = add_serial<HeldBody<SerialBody<KeptQueueShape, 1>>>(
-                graph, Call<KeptQueueShape>({{node}, {}}, m_core), m_hold);
+            auto* fn = add_serial<HeldBody<detail::SerialBody<KeptQueueShape, 1>>>(
+                graph, detail::Call<KeptQueueShape>({{node}, {}}, m_core), m_hold);
             m_hold.set_node(*fn);
             m_receiver_ports = {fn};
             return;
         }
         seq_node* seq = add_sequencer(graph);
         m_sender_ports = {seq};
-        if (keeps_order(*node)) {
+        if (detail::keeps_order(*node)) {
             build_ordered(graph, std::move(node), limit, *seq);
             return;
         }
         m_core.allow_overlap();
-        const Call<QueuedoutShape<false>> call({node}, m_core);
+        const detail::Call<QueuedoutShape<false>> call({node}, m_core);
         auto* fn = add_node<queuedout_mfunc>(graph, limit,
                                              HeldBody<QueuedoutBody>(QueuedoutBody(call, std::move(node)), m_hold));
         m_hold.set_node(*fn);
@@ -286,7 +291,7 @@ class QueuedoutWrapper : public StagedWrapper {
     void build_ordered(tbb::flow::graph& graph, std::shared_ptr<Korvane::IQueuedoutNodeBase> node, std::size_t limit,
                        seq_node& seq)
     {
-        auto* calls = add_calls<msg_t>(graph, limit, Call<QueuedoutShape<true>>({node}, m_core));
+        auto* calls = add_calls<msg_t>(graph, limit, detail::Call<QueuedoutShape<true>>({node}, m_core));
         auto* batches = add_node<tbb::flow::sequencer_node<batch_t>>(graph, [](const batch_t& b) { return b.first; });
         auto* numbering =
             add_node<BatchNumbering::mfunc_node>(graph, tbb::flow::serial, BatchNumbering(std::move(node)));

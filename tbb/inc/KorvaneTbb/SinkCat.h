@@ -5,40 +5,42 @@
 #define KORVANETBB_SINKCAT_H
 
 #include "KorvaneIface/ISinkNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/CallSkeleton.h"
 #include "KorvaneTbb/detail/InlineStage.h"
 
 namespace KorvaneTbb {
 
-struct SinkShape : ShapeDefaults {
+struct SinkShape : detail::ShapeDefaults {
     using input = msg_t;
     struct made {};
     static constexpr const char* false_line = "TbbFlow: sink node return false ignored\n";
     static seqno_t seqno_of(const msg_t& in) { return in.first; }
 
     bool call(const msg_t& in, made&) const { return node->consume(in.second); }
-    void settle(Ledger& ledger, const msg_t&, const made&) const { ledger.settle(0, nullptr, 0); }
+    void settle(detail::Ledger& ledger, const msg_t&, const made&) const { ledger.settle(0, nullptr, 0); }
     tbb::flow::continue_msg emit(seqno_t, made&) const { return {}; }
 
     std::shared_ptr<Korvane::ISinkNodeBase> node;
 };
 
-class SinkStage final : public InlineStage {
+class SinkStage final : public detail::InlineStage {
   public:
-    explicit SinkStage(Call<SinkShape> call) : m_call(std::move(call)) {}
+    explicit SinkStage(detail::Call<SinkShape> call) : m_call(std::move(call)) {}
     void take(const msg_t& in) override { m_call(0, in); }
 
   private:
-    Call<SinkShape> m_call;
+    detail::Call<SinkShape> m_call;
 };
 
-class SinkNodeWrapper : public CallingWrapper, public Fusable {
+class SinkNodeWrapper : public detail::CallingWrapper, public detail::Fusable {
   public:
     SinkNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode)
     {
         set_node(kvnode);
         if (auto node = category_cast<Korvane::ISinkNodeBase>(kvnode)) {
-            m_stage = std::make_unique<SinkStage>(Call<SinkShape>({{}, std::move(node)}, m_core));
+            m_stage = std::make_unique<SinkStage>(detail::Call<SinkShape>({{}, std::move(node)}, m_core));
             m_receiver_ports = {add_node<sink_node>(graph, 1, [stage = m_stage.get()](const msg_t& in) {
                 stage->take(in);
                 return tbb::flow::continue_msg{};
@@ -46,9 +48,9 @@ class SinkNodeWrapper : public CallingWrapper, public Fusable {
         }
     }
 
-    Fusable* fusable() override { return this; }
-    InlineStage* inline_stage() override { return m_stage.get(); }
-    bool hand_on_to(InlineStage*) override { return false; }
+    detail::Fusable* fusable() override { return this; }
+    detail::InlineStage* inline_stage() override { return m_stage.get(); }
+    bool hand_on_to(detail::InlineStage*) override { return false; }
 
   private:
     std::unique_ptr<SinkStage> m_stage;

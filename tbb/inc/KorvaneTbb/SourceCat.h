@@ -14,6 +14,8 @@
 #define KORVANETBB_SOURCECAT_H
 
 #include "KorvaneIface/ISourceNode.h"
+// The internal headers check that they come through a public one.
+#define KORVANETBB_PUBLIC_HEADERS
 #include "KorvaneTbb/detail/CallSkeleton.h"
 #include "KorvaneTbb/detail/InlineStage.h"
 
@@ -23,8 +25,8 @@ namespace KorvaneTbb {
 
 class SourceBody {
   public:
-    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, CallCore& core, SourceGate& gate,
-               InlineStage* const& fused, bool& done)
+    SourceBody(std::shared_ptr<Korvane::ISourceNodeBase> node, detail::CallCore& core, detail::SourceGate& gate,
+               detail::InlineStage* const& fused, bool& done)
       : m_kvnode(std::move(node)), m_core(&core), m_gate(&gate), m_fused(&fused), m_done(&done)
     {}
 
@@ -53,7 +55,7 @@ class SourceBody {
     // The next message, or false to stop.
     bool pull(msg_t& msg)
     {
-        AllocationGuard::check();
+        detail::AllocationGuard::check();
         if (!*m_done && !m_gate->room()) {
             return false;
         }
@@ -64,22 +66,22 @@ class SourceBody {
             *m_done = true;
             return false;
         }
-        m_core->ledger().settle(Ledger::no_input, Ledger::one_each, 1);
+        m_core->ledger().settle(detail::Ledger::no_input, detail::Ledger::one_each, 1);
         msg = {m_numbers.take(), std::move(out)};
         return true;
     }
 
     std::shared_ptr<Korvane::ISourceNodeBase> m_kvnode;
-    CallCore* m_core;
-    SourceGate* m_gate;
+    detail::CallCore* m_core;
+    detail::SourceGate* m_gate;
     // Where the wrapper keeps the fused chain's first stage, or null.
-    InlineStage* const* m_fused;
-    StreamNumbers m_numbers;
+    detail::InlineStage* const* m_fused;
+    detail::StreamNumbers m_numbers;
     // The wrapper's: whether the stream ended.
     bool* m_done;
 };
 
-class SourceNodeWrapper : public CallingWrapper, public Fusable {
+class SourceNodeWrapper : public detail::CallingWrapper, public detail::Fusable {
   public:
     SourceNodeWrapper(tbb::flow::graph& graph, INode::pointer kvnode) : m_gate([this] { m_tbbnode->activate(); })
     {
@@ -97,15 +99,15 @@ class SourceNodeWrapper : public CallingWrapper, public Fusable {
         }
     }
 
-    SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }
+    detail::SourceGate* gate() override { return m_tbbnode ? &m_gate : nullptr; }
 
-    Fusable* fusable() override { return this; }
+    detail::Fusable* fusable() override { return this; }
     // Whether its stream has ended; read while the graph is idle.
     bool ended() const { return m_ended; }
 
     // It leads a chain, but is no stage of one.
-    InlineStage* inline_stage() override { return nullptr; }
-    bool hand_on_to(InlineStage* next) override
+    detail::InlineStage* inline_stage() override { return nullptr; }
+    bool hand_on_to(detail::InlineStage* next) override
     {
         m_fused = next;
         return m_tbbnode != nullptr;
@@ -113,8 +115,8 @@ class SourceNodeWrapper : public CallingWrapper, public Fusable {
 
   private:
     src_node* m_tbbnode{nullptr};
-    SourceGate m_gate;
-    InlineStage* m_fused{nullptr};
+    detail::SourceGate m_gate;
+    detail::InlineStage* m_fused{nullptr};
     bool m_ended{false};
 };
 

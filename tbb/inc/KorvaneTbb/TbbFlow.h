@@ -4,8 +4,9 @@
 // An edge list is read whole before any edge is made, so a malformed one
 // connects nothing. A later `configure` connects only the edges that no
 // earlier one connected: the same list twice makes each edge once, and a
-// list retried after a refused edge makes only what is still missing. The
-// engine cannot change once edges went to it. With an engine that offers its
+// list retried after a refused edge makes only what is still missing. A
+// `configure` that names another engine connects every edge read so far to
+// it, and then the new ones; the engine before keeps its own. With an engine that offers its
 // edge checks (IEdgeChecks, as the library's own does), a refused edge's
 // error carries the engine's reason, and `execute` refuses a join or fan-in
 // input port left without an edge by every configure: the node could never
@@ -25,6 +26,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace KorvaneTbb {
 
@@ -47,13 +49,15 @@ class TbbFlow : public Korvane::Aux::Logger,
     // Throws naming every join or fan-in input port of the engine's graph
     // that has no edge.
     void refuse_open_inputs() const;
+    // Connects one edge to m_dfp; throws naming it when the engine refuses.
+    void connect_edge(const edge_key_t& key);
 
     Korvane::IDataFlowGraph::pointer m_dfp;
-    // The "dfp" that m_dfp came from.
-    std::string m_dfp_desc;
     // The last edge list read.
     Korvane::DfpGraph m_dfpgraph;
-    // Every edge connected so far, and the "Type:name" of every node looked up.
+    // Every edge connected so far, in order; those connected to m_dfp; and
+    // the "Type:name" of every node looked up.
+    std::vector<edge_key_t> m_read;
     std::set<edge_key_t> m_connected;
     std::map<const Korvane::INode*, std::string> m_names;
 };

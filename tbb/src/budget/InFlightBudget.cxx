@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 InFlightBudget::InFlightBudget(long budget, const Topology& graph, arrivals_t arrived)

@@ -28,6 +28,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 class InFlightBudget {
   public:
     // Sets the gates and ledgers of the graph's wrappers for `budget`

@@ -8,6 +8,8 @@
 #include <deque>
 #include <set>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 namespace {

@@ -15,6 +15,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 struct OpenPort {
     Node node;
     std::size_t port;

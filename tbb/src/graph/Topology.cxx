@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 namespace {

@@ -16,6 +16,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 // An edge that connect made: output port `sport` of `tail` to input port
 // `rport` of `head`.
 struct GraphEdge {

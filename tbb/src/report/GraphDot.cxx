@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 namespace {

@@ -13,6 +13,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 // `text` as the inside of a DOT double-quoted string: quotes and backslashes
 // escaped, each line end as DOT's "\n" line break.
 std::string dot_escape(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 std::vector<Leftover> KorvaneTbb::leftovers(const Topology& graph, const arrivals_t& arrived)

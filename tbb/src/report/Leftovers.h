@@ -19,6 +19,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 struct Leftover {
     Node node;
     bool input;  // an input port, else an output port

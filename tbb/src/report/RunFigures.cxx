@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 double KorvaneTbb::process_cpu_seconds()

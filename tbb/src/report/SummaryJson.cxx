@@ -3,6 +3,8 @@
 
 #include <map>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 Korvane::Configuration KorvaneTbb::summary_json(const std::vector<Node>& nodes, const std::vector<Leftover>& leftovers,

@@ -30,6 +30,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 using queue_high_t = std::function<std::int64_t(const NodeWrapper&)>;
 using node_fields_t = std::unordered_map<const NodeWrapper*, Korvane::Configuration>;
 

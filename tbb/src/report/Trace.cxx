@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <iterator>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 Trace::Trace(std::size_t max_events)

@@ -25,6 +25,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 // Times in ticks of the call clock (CallClock.h), converted when written.
 struct TraceEvent {
     std::int64_t start;

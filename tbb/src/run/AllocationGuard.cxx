@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 thread_local bool KorvaneTbb::detail::in_host_call = false;
@@ -47,7 +49,7 @@ ThreadCalls& KorvaneTbb::detail::new_thread_calls()
     return records[n];
 }
 
-std::pair<std::uint64_t, std::uint64_t> KorvaneTbb::host_calls_so_far()
+std::pair<std::uint64_t, std::uint64_t> KorvaneTbb::detail::host_calls_so_far()
 {
     std::uint64_t begun = 0;
     std::uint64_t ended = 0;

@@ -1,6 +1,8 @@
 #include "run/InputNumbering.h"
 #include "KorvaneTbb/detail/CallSkeleton.h"
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 namespace {

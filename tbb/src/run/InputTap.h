@@ -17,6 +17,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 // The task type that a put returns, read off the receiver's own put: oneTBB
 // keeps it in a detail namespace, d1 before 2022.0 and d2 since.
 template <class Task, class Receiver>

@@ -3,6 +3,8 @@
 #include "report/Trace.h"
 #include "KorvaneTbb/detail/AllocationGuard.h"
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 using Korvane::INode;
 

@@ -18,6 +18,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 class RunMonitor : public Korvane::WatchedRun {
   public:
     explicit RunMonitor(tbb::flow::graph& graph) : m_graph(graph) {}

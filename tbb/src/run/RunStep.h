@@ -28,6 +28,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 class RunMonitor;
 
 // What a step sees of the engine and of the run.

@@ -1,5 +1,7 @@
 #include "run/RunSteps.h"
 
+using namespace KorvaneTbb::detail;
+
 // Each made in its own file.
 namespace KorvaneTbb::steps {
 std::unique_ptr<RunStep> graph_check();

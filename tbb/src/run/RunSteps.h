@@ -9,6 +9,9 @@
 
 namespace KorvaneTbb {
 
+// The engine's own code uses its internals unqualified.
+using namespace detail;
+
 using run_steps_t = std::vector<std::unique_ptr<RunStep>>;
 
 run_steps_t run_steps();

@@ -5,6 +5,8 @@
 
 #ifdef KORVANETBB_CALLCLOCK_TSC
 #include <cpuid.h>
+
+using namespace KorvaneTbb::detail;
 #endif
 
 using namespace KorvaneTbb;

@@ -1,6 +1,8 @@
 #include "KorvaneTbb/FaninCat.h"
 #include "KorvaneTbb/detail/PortCount.h"
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 FaninWrapper::FaninWrapper(tbb::flow::graph& graph, INode::pointer kvnode)

@@ -1,6 +1,8 @@
 #include "KorvaneTbb/FanoutCat.h"
 #include "KorvaneTbb/detail/PortCount.h"
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 FanoutWrapper::FanoutWrapper(tbb::flow::graph& graph, INode::pointer kvnode)

@@ -3,6 +3,8 @@
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Type.h"
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 using Korvane::errctx;
 using Korvane::errmsg;

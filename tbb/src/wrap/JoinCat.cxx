@@ -1,6 +1,8 @@
 #include "KorvaneTbb/JoinCat.h"
 #include "KorvaneTbb/detail/PortCount.h"
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 JoinWrapper::JoinWrapper(tbb::flow::graph& graph, INode::pointer kvnode)

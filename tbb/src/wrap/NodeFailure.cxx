@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+using namespace KorvaneTbb::detail;
+
 using namespace KorvaneTbb;
 
 namespace {
@@ -23,7 +25,7 @@ std::vector<InFlight> in_flight;
 
 }  // namespace
 
-void KorvaneTbb::mark_failure(const Korvane::INode& node, std::size_t seqno) noexcept
+void KorvaneTbb::detail::mark_failure(const Korvane::INode& node, std::size_t seqno) noexcept
 {
     try {
         const std::string cls = Korvane::demangle(node.type_name());
@@ -49,8 +51,8 @@ void KorvaneTbb::mark_failure(const Korvane::INode& node, std::size_t seqno) noe
     }
 }
 
-std::string KorvaneTbb::claim_failure(const std::exception_ptr& e,
-                                      const std::function<bool(const Korvane::INode*)>& ours)
+std::string KorvaneTbb::detail::claim_failure(const std::exception_ptr& e,
+                                              const std::function<bool(const Korvane::INode*)>& ours)
 {
     std::vector<InFlight> claimed;
     {

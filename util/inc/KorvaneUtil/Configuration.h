@@ -1,8 +1,11 @@
 // Configuration values are JSON values. These helpers read one key with a
 // default, so that a missing or null key never changes a component, and
-// check the value as what it is read as: a value that does not fit the type
-// (true, 2.5, "4" or 3000000000 for an int; 42 for a string) is a ValueError
-// naming the key, the value and what was expected, never a silent conversion.
+// convert the value as jsoncpp's asString and asInt do wherever that keeps
+// it whole: a number or a boolean reads as a string (5 as "5", true as
+// "true"), a boolean as the integer 0 or 1, a whole real (3.0) as an
+// integer. A conversion that would lose something (2.5, "4" or 3000000000
+// for an int; an array for a string) is a ValueError naming the key, the
+// value and what was expected, never a silent cut.
 #ifndef KORVANEUTIL_CONFIGURATION_H
 #define KORVANEUTIL_CONFIGURATION_H
 
@@ -73,6 +76,7 @@ T to_integer(const Configuration& value, const std::string& key)
         }
         break;
     }
+    case Json::booleanValue: return static_cast<T>(value.asBool() ? 1 : 0);
     case Json::realValue: {
         // T's limits as doubles: min is 0 or -2^digits, exact; max + 1 is 2^digits, exact.
         const double v = value.asDouble();
@@ -115,7 +119,8 @@ T checked(const Configuration& value, const T& def, const std::string& key)
         return value;
     }
     else if constexpr (std::is_same_v<T, std::string>) {
-        if (!value.isString()) {
+        // asString's own text: a real keeps its 17 significant digits.
+        if (!value.isString() && !value.isNumeric() && !value.isBool()) {
             bad_value(value, key, "a string");
         }
         return value.asString();

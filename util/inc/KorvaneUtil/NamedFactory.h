@@ -4,6 +4,10 @@
 // entry point make_NAME_factory (see KORVANE_FACTORY). One registry per
 // interface maps class names to those factories; a class it does not know yet
 // is found by searching the loaded plugins for its entry point.
+//
+// The one header of util/ that builds on iface/ (the factory interfaces it
+// implements): it keeps the path that every plugin includes, and, being
+// header-only, adds nothing of iface/ to libKorvaneUtil.
 #ifndef KORVANEUTIL_NAMEDFACTORY_H
 #define KORVANEUTIL_NAMEDFACTORY_H
 

@@ -17,15 +17,18 @@
 // flow graph still copies before the run stops.
 #ifndef KORVANETBB_ALLOCATIONGUARD_H
 #define KORVANETBB_ALLOCATIONGUARD_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include <atomic>
 #include <cstdint>
 #include <new>
 #include <utility>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
-namespace detail {
 // In the static TLS block: LeakSanitizer's scan of the dynamic one crashes at
 // exit in a process that loaded this library as a plugin.
 extern thread_local bool in_host_call __attribute__((tls_model("initial-exec")));
@@ -45,8 +48,6 @@ extern thread_local ThreadCalls* thread_calls __attribute__((tls_model("initial-
 // The calling thread's, taken at its first host call and kept for the
 // process's life, so that a sum never reads one that is gone.
 ThreadCalls& new_thread_calls();
-}  // namespace detail
-
 // Host calls begun and ended so far in the process, over all its threads.
 // Allocates nothing, while the calls go on.
 std::pair<std::uint64_t, std::uint64_t> host_calls_so_far();
@@ -108,6 +109,6 @@ class HostCall {
     detail::ThreadCalls& m_calls;
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

@@ -17,6 +17,10 @@
 // some milliseconds.
 #ifndef KORVANETBB_CALLCLOCK_H
 #define KORVANETBB_CALLCLOCK_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -28,7 +32,7 @@
 #define KORVANETBB_CALLCLOCK_TSC 1
 #endif
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 class CallClock {
   public:
@@ -77,6 +81,6 @@ class CallClock {
     static std::atomic<Source> s_source;
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

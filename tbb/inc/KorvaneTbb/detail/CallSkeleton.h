@@ -34,6 +34,10 @@
 // ways (a port, its park, a fused edge) after everything before them.
 #ifndef KORVANETBB_CALLSKELETON_H
 #define KORVANETBB_CALLSKELETON_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneIface/IAggregating.h"
 #include "KorvaneTbb/detail/PortedWrapper.h"
@@ -49,7 +53,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 // A part of a body's input to move from, though oneTBB hands the input over
 // as const: a queueing node runs each call on its own copy of what the node
@@ -355,6 +359,6 @@ class CallingWrapper : public PortedWrapper {
     std::function<void()> m_end_inputs;
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

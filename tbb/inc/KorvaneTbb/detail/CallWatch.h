@@ -17,6 +17,10 @@
 // calls that begin at that moment, never fall short of it.
 #ifndef KORVANETBB_CALLWATCH_H
 #define KORVANETBB_CALLWATCH_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include <algorithm>
 #include <vector>
@@ -25,14 +29,11 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
-namespace detail {
 // The run in which the calling thread was last counted. In the static TLS
 // block: a read is one load at a fixed offset, with no call to find it.
 extern thread_local std::uint64_t counted_in_run __attribute__((tls_model("initial-exec")));
-}  // namespace detail
-
 // The distinct threads that made calls in a run.
 class ThreadCount {
   public:
@@ -174,6 +175,6 @@ class CallWatch {
     std::atomic<std::int64_t> m_high{0};
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

@@ -16,6 +16,10 @@
 // than the workers, a run of one thread) the tail runs a chunk itself.
 #ifndef KORVANETBB_CHUNKEDCALLS_H
 #define KORVANETBB_CHUNKEDCALLS_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneTbb/detail/CallSkeleton.h"
 #include "KorvaneTbb/detail/InlineStage.h"
@@ -28,7 +32,7 @@
 #include <mutex>
 #include <vector>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 template <class Body>
 class ChunkedCalls final : public InlineStage {
@@ -133,6 +137,6 @@ class ChunkedCalls final : public InlineStage {
     worker_node m_workers;
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

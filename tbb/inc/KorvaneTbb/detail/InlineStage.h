@@ -6,10 +6,14 @@
 // decides which edges to fuse before each run and undoes it after.
 #ifndef KORVANETBB_INLINESTAGE_H
 #define KORVANETBB_INLINESTAGE_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneTbb/NodeWrapper.h"
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 // What a fused edge calls in place of a put: the head's body, in the
 // tail's thread. Only a body that runs one call at a time may be one.
@@ -37,6 +41,6 @@ class Fusable {
     ~Fusable() = default;
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

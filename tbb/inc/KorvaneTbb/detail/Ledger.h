@@ -19,6 +19,10 @@
 // load. Without a budget the ledger has no terms.
 #ifndef KORVANETBB_LEDGER_H
 #define KORVANETBB_LEDGER_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneTbb/detail/SourceGate.h"
 
@@ -28,7 +32,7 @@
 #include <limits>
 #include <vector>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 class Ledger {
   public:
@@ -140,6 +144,6 @@ class Ledger {
     std::array<std::atomic<std::size_t>, max_ports> m_made{};
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

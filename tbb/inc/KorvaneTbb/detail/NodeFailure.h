@@ -8,6 +8,10 @@
 // one up to name its node, and drops the entries of the others.
 #ifndef KORVANETBB_NODEFAILURE_H
 #define KORVANETBB_NODEFAILURE_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneIface/INode.h"
 
@@ -16,7 +20,7 @@
 #include <functional>
 #include <string>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 // Inside a catch block only: marks the exception being handled as thrown by
 // `node` while it worked on message `seqno`. Throws nothing, so that the
@@ -27,6 +31,6 @@ void mark_failure(const Korvane::INode& node, std::size_t seqno) noexcept;
 // threw `e`, else "". Forgets every failure marked for those nodes.
 std::string claim_failure(const std::exception_ptr& e, const std::function<bool(const Korvane::INode*)>& ours);
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

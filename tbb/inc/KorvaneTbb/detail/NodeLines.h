@@ -6,12 +6,16 @@
 // the false returns go on being counted for the run's summary.
 #ifndef KORVANETBB_NODELINES_H
 #define KORVANETBB_NODELINES_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include <atomic>
 #include <cstddef>
 #include <string>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 class NodeLines {
   public:
@@ -38,6 +42,6 @@ class NodeLines {
     std::atomic<std::size_t> m_written{0};
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

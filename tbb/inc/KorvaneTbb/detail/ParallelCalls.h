@@ -15,6 +15,10 @@
 // where they arrive, with a serial stamp in front of it (InputNumbering.h).
 #ifndef KORVANETBB_PARALLELCALLS_H
 #define KORVANETBB_PARALLELCALLS_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneIface/IAggregating.h"
 #include "KorvaneIface/IOrderedOutput.h"
@@ -23,7 +27,7 @@
 
 #include <type_traits>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 // Calls at once (a queued-output node's concurrency, an IParallelCalls'
 // parallel_calls()) as a oneTBB concurrency: N at most N calls at once, 0 or
@@ -56,8 +60,6 @@ inline bool keeps_order(Korvane::INode& node)
     return ordered && ordered->ordered();
 }
 
-namespace detail {
-
 // A call is `call(number, input)`: it calls the host node and gives what it
 // makes the number.
 template <class In, class Body>
@@ -83,8 +85,6 @@ class NumberedCalls {
     Body m_call;
 };
 
-}  // namespace detail
-
 // Base of the wrappers that call their host node through such a stage.
 class StagedWrapper : public CallingWrapper {
   protected:
@@ -102,6 +102,6 @@ class StagedWrapper : public CallingWrapper {
     }
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

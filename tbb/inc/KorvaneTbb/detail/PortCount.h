@@ -5,17 +5,19 @@
 // index sequence, holds one instance of the same builder per count.
 #ifndef KORVANETBB_PORTCOUNT_H
 #define KORVANETBB_PORTCOUNT_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include <cstddef>
 #include <type_traits>
 #include <utility>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 template <std::size_t N>
 using port_count = std::integral_constant<std::size_t, N>;
-
-namespace detail {
 
 template <class Build, std::size_t N>
 decltype(auto) build_for(Build& build)
@@ -34,8 +36,6 @@ decltype(auto) with_port_count(std::size_t n, Build& build, std::index_sequence<
     return table[n - 1](build);
 }
 
-}  // namespace detail
-
 // build(port_count<n>{}) for n in 1 .. Max; for any other n, a default result
 // and no call. Every instance must return the same type.
 template <std::size_t Max, class Build>
@@ -44,6 +44,6 @@ decltype(auto) with_port_count(std::size_t n, Build build)
     return detail::with_port_count(n, build, std::make_index_sequence<Max>{});
 }
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

@@ -5,10 +5,14 @@
 // its numbers.
 #ifndef KORVANETBB_PORTEDWRAPPER_H
 #define KORVANETBB_PORTEDWRAPPER_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneTbb/NodeWrapper.h"
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 class PortedWrapper : public NodeWrapper {
   public:
@@ -34,6 +38,6 @@ class PortedWrapper : public NodeWrapper {
     sender_port_vector m_sender_ports;
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

@@ -6,6 +6,10 @@
 // them by value or by const reference, as a template or not.
 #ifndef KORVANETBB_SHAPECHECK_H
 #define KORVANETBB_SHAPECHECK_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include "KorvaneTbb/NodeWrapper.h"
 #include "KorvaneTbb/detail/Ledger.h"
@@ -14,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace KorvaneTbb::shape_check {
+namespace KorvaneTbb::detail::shape_check {
 
 // Whether Op<Args...> names a type.
 template <class, template <class...> class Op, class... Args>
@@ -94,6 +98,6 @@ constexpr bool check_serial()
     return true;
 }
 
-}  // namespace KorvaneTbb::shape_check
+}  // namespace KorvaneTbb::detail::shape_check
 
 #endif

@@ -20,6 +20,10 @@
 // never lost. Only the one that takes the flag back activates the node.
 #ifndef KORVANETBB_SOURCEGATE_H
 #define KORVANETBB_SOURCEGATE_H
+#if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
+#error \
+    "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -30,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-namespace KorvaneTbb {
+namespace KorvaneTbb::detail {
 
 // A node that a gate holds back: it starts no call while the messages of
 // the gate's source, less the inputs waiting at the node itself, are at the
@@ -236,6 +240,6 @@ class SourceGate {
     std::atomic<std::size_t> m_held_count{0};
 };
 
-}  // namespace KorvaneTbb
+}  // namespace KorvaneTbb::detail
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 class AllocationStep : public RunStep {

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 class BudgetStep : public RunStep {

@@ -6,6 +6,8 @@
 
 #include <fmt/ranges.h>
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 class FalseCallsStep : public RunStep {

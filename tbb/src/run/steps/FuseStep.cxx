@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <optional>
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 namespace {

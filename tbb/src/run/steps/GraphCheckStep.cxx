@@ -2,6 +2,8 @@
 #include "graph/GraphCheck.h"
 #include "run/RunStep.h"
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 class GraphCheckStep : public RunStep {

@@ -16,6 +16,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 class ReportsStep : public RunStep {
@@ -23,9 +25,9 @@ class ReportsStep : public RunStep {
     std::vector<Korvane::KeyDescription> keys() const override
     {
         return {
-            {"summary", "integer", ">= -1",
-             "one summary line per node after the run, and the run line: 0 none, 1 (or -1) the node lines at debug "
-             "level and the run line at info (but after a failed run), 2 (or more) all at info level"},
+            {"summary", "integer", "",
+             "one summary line per node after the run, and the run line: 0 none, 1 (or below 0) the node lines at "
+             "debug level and the run line at info (but after a failed run), 2 (or more) all at info level"},
             {"dot", "string", "a file path or \"\"",
              "write the graph with its timings in Graphviz DOT to this file after the run; \"\" = none"},
             {"summary_json", "string", "a file path or \"\"",
@@ -47,8 +49,8 @@ class ReportsStep : public RunStep {
 
     void configure(const Korvane::Configuration& cfg) override
     {
-        // Below 0 only -1 has a meaning: the default level, as 1.
-        m_summary = bounded_key(cfg, "summary", m_summary, -1, std::numeric_limits<int>::max());
+        // Every value below 0 is the default level, as 1.
+        m_summary = Korvane::get<int>(cfg, "summary", m_summary);
         m_dot = file_key(cfg, "dot", m_dot);
         m_summary_json = file_key(cfg, "summary_json", m_summary_json);
         m_trace_path = file_key(cfg, "trace", m_trace_path);

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 
+using namespace KorvaneTbb::detail;
+
 namespace KorvaneTbb::steps {
 
 class SlowCallsStep : public RunStep, public CallListener {

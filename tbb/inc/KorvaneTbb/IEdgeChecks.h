@@ -2,9 +2,9 @@
 // the engine offers it (found with dynamic_cast, as IConfigurable is): why
 // the last edge was refused, and which input ports of the connected graph
 // no edge reaches. Another engine need not offer it; the application then
-// says less.
-#ifndef KORVANETBB_EDGECHECKS_H
-#define KORVANETBB_EDGECHECKS_H
+// says less. An engine of another plugin offers it by deriving from it.
+#ifndef KORVANETBB_IEDGECHECKS_H
+#define KORVANETBB_IEDGECHECKS_H
 
 #include "KorvaneIface/INode.h"
 
