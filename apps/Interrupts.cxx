@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 using namespace Korvane::Run;
@@ -52,6 +54,17 @@ void say(const char (&text)[N])
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text, N - 1);
 }
 
+// When the runner began: the set-up's line says how long it took.
+std::chrono::steady_clock::time_point began;
+
+// Whether the job's first act, the record that replaces an earlier run's
+// summary, is done: 0 not yet, -1 done, else the signal of a set-up interrupt
+// that waits for it, since an exit before it would leave an earlier run's
+// "completed" summary to pass for this one's.
+std::atomic<int> first_act{0};
+
+double seconds_since_began() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
+
 // Nothing ran yet, so nothing is to be finalized or reported, and a set-up
 // may wait for ever where nothing else can stop it (a configuration that is
 // a FIFO without a writer, a node's configure that does not return): it
@@ -68,8 +81,9 @@ void say(const char (&text)[N])
 
 }  // namespace
 
-Interrupts::Interrupts(bool progress) : m_progress(progress), m_began(std::chrono::steady_clock::now())
+Interrupts::Interrupts(bool progress) : m_progress(progress)
 {
+    began = std::chrono::steady_clock::now();
     const sigset_t set = watched_signals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     m_thread = std::thread([this] { wait(); });
@@ -82,9 +96,14 @@ Interrupts::~Interrupts()
     m_thread.join();
 }
 
-double Interrupts::elapsed_s() const
+double Interrupts::elapsed_s() const { return seconds_since_began(); }
+
+void Korvane::Run::first_act_done()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_began).count();
+    const int waiting = first_act.exchange(-1);
+    if (waiting > 0) {
+        stop_the_set_up(waiting, seconds_since_began());
+    }
 }
 
 void Interrupts::wait()
@@ -97,6 +116,9 @@ void Interrupts::wait()
         const timespec timeout = as_timespec(next - steady_clock::now());
         const int sig = sigtimedwait(&set, nullptr, &timeout);
         if (sig > 0 && sig != wake_signal()) {
+            if (first_act.load() > 0) {
+                continue;  // the set-up ends once its first act is done, in moments
+            }
             if (Korvane::interrupt_signal() != 0) {
                 // The reports being written are left absent, not half there.
                 Korvane::exit_discarding_outputs(exit_signal_base + sig);
@@ -104,7 +126,13 @@ void Interrupts::wait()
             // Recorded before it is said: whoever reads the line may let the
             // job end at once, and the job's end must find the signal.
             switch (Korvane::interrupt_runs(sig)) {
-            case Korvane::RunState::none_yet: stop_the_set_up(sig, elapsed_s()); break;
+            case Korvane::RunState::none_yet: {
+                int before_it = 0;
+                if (!first_act.compare_exchange_strong(before_it, sig)) {
+                    stop_the_set_up(sig, elapsed_s());
+                }
+                break;
+            }
             case Korvane::RunState::in_progress:
                 say("korvane-run: interrupted: stopping the run (a second signal ends it at once)\n");
                 break;

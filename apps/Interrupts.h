@@ -20,7 +20,6 @@
 #include "Watchdog.h"
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 namespace Korvane::Run {
@@ -41,10 +40,14 @@ class Interrupts {
 
     bool m_progress;
     Watchdog m_watchdog;
-    std::chrono::steady_clock::time_point m_began;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
+
+// The job's first act, the start record in its summary, is done (or there
+// is none to do): a set-up interrupt that came before it, and waited for it,
+// ends the set-up now. Until then a signal in set-up only records itself.
+void first_act_done();
 
 }  // namespace Korvane::Run
 

@@ -1,4 +1,5 @@
 #include "Job.h"
+#include "Interrupts.h"
 #include "JobRecord.h"
 #include "KeyCheck.h"
 #include "Nearest.h"
@@ -119,6 +120,7 @@ void Job::run()
         (m_opts.trace.empty() || !same_output(summary, m_opts.trace))) {
         record.started(summary);
     }
+    first_act_done();
     try {
         steps();
     }

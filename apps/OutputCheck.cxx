@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <tuple>
@@ -45,14 +46,21 @@ struct Pattern {
     }
 };
 
+// The shard's number as {shard} gives it: "05" of 16.
+std::string shard_number(std::uint64_t index, std::uint64_t count)
+{
+    std::string number = std::to_string(index);
+    number.insert(0, std::to_string(count - 1).size() - number.size(), '0');
+    return number;
+}
+
 // The shard's number in the name, with the digits {shard} gives it, and no
 // digit beside it; the last such place when there are several.
 bool pattern_of(const std::string& path, std::uint64_t index, std::uint64_t count, Pattern& p)
 {
     const fs::path fp(path);
     const std::string name = fp.filename().string();
-    std::string number = std::to_string(index);
-    number.insert(0, std::to_string(count - 1).size() - number.size(), '0');
+    const std::string number = shard_number(index, count);
     for (auto at = name.rfind(number); at != std::string::npos;
          at = at ? name.rfind(number, at - 1) : std::string::npos) {
         const std::size_t end = at + number.size();
@@ -140,6 +148,91 @@ void scan(const std::string& dir, const std::set<Pattern>& patterns, const std::
     }
 }
 
+using Places = std::set<std::string>;
+
+// Where the shard's outputs with its number in their names lie, the number
+// as "{shard}": "/work/lines.{shard}.txt". Others, such as "out/3/lines.txt",
+// say nothing of where the other shards' are.
+Places places_of(const ShardOutputs& s)
+{
+    Places places;
+    for (const auto& o : (*s.job)["outputs"]) {
+        Pattern p;
+        if (pattern_of(o["path"].asString(), s.index, s.count, p)) {
+            places.insert((fs::path(p.dir) / (p.head + "{shard}" + p.tail)).string());
+        }
+    }
+    return places;
+}
+
+std::string shown(const Places& places)
+{
+    std::string list;
+    for (const auto& place : places) {
+        list += (list.empty() ? "" : " ") + printable_path(place);
+    }
+    return list;
+}
+
+// Whether the shard wrote each of `places` with its own number: so it did
+// where its number also stands elsewhere in a name ("lines.2.v2.txt").
+bool writes_at(const ShardOutputs& s, const Places& places)
+{
+    std::set<std::string> paths;
+    for (const auto& o : (*s.job)["outputs"]) {
+        paths.insert(o["path"].asString());
+    }
+    const std::string number = shard_number(s.index, s.count);
+    return std::all_of(places.begin(), places.end(), [&](std::string place) {
+        return paths.count(place.replace(place.rfind("{shard}"), 7, number)) > 0;
+    });
+}
+
+// The shards whose outputs lie elsewhere than most shards' (a summary
+// copied from another directory's job lists that job's files, which exist
+// and match), each with why. Where no place is the most shards', every
+// shard not at each of the likeliest is named: which of them are this
+// directory's job cannot be told.
+std::map<std::uint64_t, std::string> misplaced(const std::vector<ShardOutputs>& shards)
+{
+    std::vector<const ShardOutputs*> numbered;
+    std::set<Places> candidates;
+    for (const ShardOutputs& s : shards) {
+        Places places = places_of(s);
+        if (!places.empty()) {
+            numbered.push_back(&s);
+            candidates.insert(std::move(places));
+        }
+    }
+    std::vector<const Places*> likeliest;
+    std::size_t most = 0;
+    for (const Places& places : candidates) {
+        const auto there = static_cast<std::size_t>(std::count_if(
+            numbered.begin(), numbered.end(), [&](const ShardOutputs* s) { return writes_at(*s, places); }));
+        if (there > most) {
+            most = there;
+            likeliest.clear();
+        }
+        if (there == most) {
+            likeliest.push_back(&places);
+        }
+    }
+    std::map<std::uint64_t, std::string> found;
+    for (const ShardOutputs* s : numbered) {
+        const bool at_each = std::all_of(likeliest.begin(), likeliest.end(),
+                                         [&](const Places* places) { return writes_at(*s, *places); });
+        if (!at_each) {
+            found[s->index] = likeliest.size() == 1
+                                  ? "its outputs (" + shown(places_of(*s)) + ") are not where the other shards' are (" +
+                                        shown(*likeliest.front()) + "): is its summary another directory's?"
+                                  : "its outputs (" + shown(places_of(*s)) +
+                                        ") are not where as many other shards' are: is its "
+                                        "summary another directory's?";
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 OutputFindings Korvane::Run::check_outputs(const std::vector<ShardOutputs>& shards, bool quick,
@@ -149,7 +242,11 @@ OutputFindings Korvane::Run::check_outputs(const std::vector<ShardOutputs>& shar
     std::set<Pattern> patterns;
     std::set<std::string> listed;
     std::set<std::uint64_t> completed;
+    found.shards = misplaced(shards);
     for (const ShardOutputs& s : shards) {
+        if (found.shards.count(s.index)) {
+            continue;  // the files of another job are none of this one's
+        }
         completed.insert(s.index);
         for (const auto& o : (*s.job)["outputs"]) {
             listed.insert(o["path"].asString());

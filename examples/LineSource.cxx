@@ -90,6 +90,14 @@ class LineSource : public Korvane::ISourceNode<std::string>,
         }
         std::string line;
         for (int n = 0; n < m_batch && m_pos < m_end && std::getline(m_in, line); ++n) {
+            // The file ends where it ended when the shard began: a last line
+            // without its newline is not finished by bytes appended since.
+            const std::uint64_t left = m_size - m_pos;
+            if (line.size() >= left) {
+                out.append(line, 0, left);
+                m_pos = m_size;
+                break;
+            }
             out += line;
             m_pos += line.size();
             if (!m_in.eof()) {
@@ -160,6 +168,7 @@ class LineSource : public Korvane::ISourceNode<std::string>,
         if (!m_in) {
             fail("cannot seek in");
         }
+        m_size = static_cast<std::uint64_t>(size);
         const auto begin = static_cast<std::uint64_t>(size * m_shard / m_shards);
         m_begin = begin;
         m_end = static_cast<std::uint64_t>(size * (m_shard + 1) / m_shards);
@@ -187,7 +196,9 @@ class LineSource : public Korvane::ISourceNode<std::string>,
     std::size_t m_shards{1};
     std::ifstream m_in;
     bool m_started{false};
-    // The shard's range, and the offset of the next line.
+    // The file's size when the shard began, its range, and the offset of
+    // the next line.
+    std::uint64_t m_size{0};
     std::uint64_t m_begin{0};
     std::uint64_t m_pos{0};
     std::uint64_t m_end{0};

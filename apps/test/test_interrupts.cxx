@@ -22,6 +22,19 @@ using namespace RunnerTest;
 
 namespace {
 
+// korvane-run with `args`, as exec takes them; `all` holds the strings.
+std::vector<char*> runner_argv(const std::vector<std::string>& args, std::vector<std::string>& all)
+{
+    all = {KORVANE_RUN};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : all) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // korvane-run in a child process, its standard output and error on a pipe.
 class Child {
   public:
@@ -44,13 +57,8 @@ class Child {
         posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-        std::vector<std::string> all{KORVANE_RUN};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& arg : all) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<std::string> all;
+        std::vector<char*> argv = runner_argv(args, all);
         if (posix_spawn(&m_pid, KORVANE_RUN, &actions, nullptr, argv.data(), environ) != 0) {
             ADD_FAILURE() << "cannot start " << KORVANE_RUN;
             m_pid = -1;
@@ -467,3 +475,61 @@ INSTANTIATE_TEST_SUITE_P(Runner, SetUpInterrupt,
                                                                                    : "ReadingAFifoConfiguration") +
                                     (c.sig == SIGINT ? "SIGINT" : "SIGTERM");
                          });
+
+namespace {
+
+// korvane-run in `dir` with `sig` pending and blocked as a parent can leave
+// it: its signal thread takes the signal the moment it starts, before the
+// job's first act. The exit status, or -1; the output in `log`.
+int run_with_signal_pending(int sig, const std::vector<std::string>& args, const std::string& log)
+{
+    std::vector<std::string> all;
+    std::vector<char*> argv = runner_argv(args, all);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, sig);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+        ::kill(::getpid(), sig);
+        ::execv(KORVANE_RUN, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SignalBeforeFirstAct : public RunnerFiles, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+// A signal that comes before the job replaced an earlier run's summary with
+// its start record still leaves that record: the earlier run's "completed"
+// summary must not pass for this run's.
+TEST_P(SignalBeforeFirstAct, LeavesNoEarlierCompletedSummary)
+{
+    const int sig = GetParam();
+    write("job.json", R"([{"type": "CountingSource", "name": "src", "data": {"count": 1000}},
+        {"type": "TextSink", "name": "out", "data": {"path": ")" +
+                          path("out.txt") + R"("}},
+        {"type": "TbbFlow", "data": {"edges": [
+          {"tail": {"node": "CountingSource:src"}, "head": {"node": "TextSink:out"}}]}}])");
+    const std::vector<std::string> args{"-p", "KorvaneExamples", "--summary-json", path("summary.json"),
+                                        path("job.json")};
+    Child earlier(args);
+    ASSERT_EQ(earlier.wait(), 0) << earlier.output();
+    ASSERT_EQ(parse(read("summary.json"))["job"]["exit"].asString(), "completed");
+
+    EXPECT_EQ(run_with_signal_pending(sig, args, path("log")), 128 + sig) << read("log");
+    EXPECT_NE(read("log").find("korvane-run: interrupted during set-up after "), std::string::npos) << read("log");
+    EXPECT_EQ(parse(read("summary.json"))["job"]["exit"].asString(), "unfinished") << read("log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, SignalBeforeFirstAct,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGXCPU, SIGQUIT, SIGALRM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });

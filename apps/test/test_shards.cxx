@@ -354,9 +354,41 @@ INSTANTIATE_TEST_SUITE_P(
                "DIR/.lines.1.txt.4242.0.tmp is a temporary file of a shard that was killed while it wrote, or is "
                "writing still (its next run removes it)",
                true},
+        Spoilt{"SummaryOfAnotherDirectorysJob",
+               [](const fs::path& d) {
+                   // As a copy of that job's summary lists that job's file, which matches it.
+                   fs::create_directory(d / "other");
+                   fs::rename(d / "lines.1.txt", d / "other" / "lines.1.txt");
+                   Json::Value summary;
+                   std::ifstream in(d / "s.1.json");
+                   ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &summary, nullptr));
+                   summary["job"]["outputs"][0]["path"] = (d / "other" / "lines.1.txt").lexically_normal().string();
+                   std::ofstream(d / "s.1.json") << summary;
+               },
+               "shard 1/2 completed (s.1.json), but its outputs (DIR/other/lines.{shard}.txt) are not where as many "
+               "other shards' are: is its summary another directory's?",
+               true},
         Spoilt{"TemporaryOfASummary", [](const fs::path& d) { std::ofstream(d / ".s.1.json.4242.3.tmp") << "{"; },
                "./.s.1.json.4242.3.tmp is a temporary file", true}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Where each shard's output lies is judged by its own number in its name,
+// wherever else that number stands, and not at all where the name holds none.
+TEST_F(Shards, OutputsOfOnePlaceMergeWhateverTheirNamesHold)
+{
+    write("input.txt", some_lines(300));
+    for (const std::string path : {"lines.{shard}.v1.txt", "part{shard}/lines.txt"}) {
+        for (int i : {0, 1}) {
+            fs::create_directories(m_dir / ("part" + std::to_string(i)));
+            const Outcome r = here("-L warn " + ex + "--shard " + std::to_string(i) +
+                                   "/2 --summary-json 's.{shard}.json' --set 'LineSink:out.path=\"" + path + "\"' " +
+                                   examples + "/lines.json");
+            ASSERT_EQ(r.status, 0) << r.output;
+        }
+        const Outcome merged = here("--merge .");
+        EXPECT_EQ(merged.status, 0) << path << ": " << merged.output;
+    }
+}
 
 // The next run of a shard removes what a killed one left, and the job is
 // whole again.

@@ -177,10 +177,41 @@ struct Shrink {
 
 void PrintTo(const Shrink& c, std::ostream* os) { *os << c.label; }
 
-class LineShrink : public ::testing::TestWithParam<Shrink> {
+// "line 0\n", "line 1\n", ...: far more bytes than a stream buffers, so a
+// change to the file is met while reading it.
+std::string numbered_lines()
+{
+    std::string text;
+    for (int i = 0; text.size() < 1000000; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+// LineSource "in" reading `text` as shard `Case::shard` of `Case::shards`,
+// once its first payload is made, before the file changes.
+template <class Case>
+class LineFileChange : public ::testing::TestWithParam<Case> {
   protected:
     static void SetUpTestSuite() { PluginManager::instance().add("KorvaneExamples"); }
+
+    std::shared_ptr<ISourceNodeBase> after_first_payload(const std::string& text, boost::any& payload)
+    {
+        const Case& c = this->GetParam();
+        m_cfg["path"] = m_dir.file("input.txt", text);
+        m_cfg["batch"] = 1;
+        auto source = configured<ISourceNodeBase>("LineSource", "in", m_cfg);
+        std::dynamic_pointer_cast<IShardable>(source)->set_shard(c.shard, c.shards);
+        EXPECT_TRUE(source->produce(payload));
+        return source;
+    }
+    std::string path() const { return m_cfg["path"].asString(); }
+
+    ScratchDir m_dir;
+    Configuration m_cfg;
 };
+
+using LineShrink = LineFileChange<Shrink>;
 
 }  // namespace
 
@@ -190,19 +221,10 @@ class LineShrink : public ::testing::TestWithParam<Shrink> {
 TEST_P(LineShrink, FailsNamingTheFileTheOffsetsAndTheSizeNow)
 {
     const Shrink& c = GetParam();
-    std::string text;
-    for (int i = 0; text.size() < 1000000; ++i) {
-        text += "line " + std::to_string(i) + "\n";
-    }
-    ScratchDir dir;
-    Configuration cfg;
-    cfg["path"] = dir.file("input.txt", text);
-    cfg["batch"] = 1;
-    auto source = configured<ISourceNodeBase>("LineSource", "in", cfg);
-    std::dynamic_pointer_cast<IShardable>(source)->set_shard(c.shard, c.shards);
+    const std::string text = numbered_lines();
     boost::any payload;
-    ASSERT_TRUE(source->produce(payload));
-    std::filesystem::resize_file(cfg["path"].asString(), c.keep);
+    const auto source = after_first_payload(text, payload);
+    std::filesystem::resize_file(path(), c.keep);
     const std::size_t begin = c.shard * text.size() / c.shards;
     const std::size_t end = (c.shard + 1) * text.size() / c.shards;
     try {
@@ -212,7 +234,7 @@ TEST_P(LineShrink, FailsNamingTheFileTheOffsetsAndTheSizeNow)
     }
     catch (const ValueError& e) {
         const std::string message = message_of(e);
-        const std::string head = "LineSource \"in\": " + cfg["path"].asString() + " ended at byte ";
+        const std::string head = "LineSource \"in\": " + path() + " ended at byte ";
         const std::string tail = " of the part [" + std::to_string(begin) + ", " + std::to_string(end) +
                                  ") it reads: the file shrank while it was read (it has " + std::to_string(c.keep) +
                                  " bytes now)";
@@ -231,6 +253,47 @@ INSTANTIATE_TEST_SUITE_P(Files, LineShrink,
                                            Shrink{"SecondHalfToThreeQuarters", 1, 2, 750000},
                                            Shrink{"SecondHalfToItsStart", 1, 2, 500000},
                                            Shrink{"FirstOfThreeToAFifth", 0, 3, 200000}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+namespace {
+
+// Bytes appended after a shard's first payload, to a file whose last line
+// has its newline or not.
+struct Grow {
+    const char* label;
+    std::size_t shard;
+    std::size_t shards;
+    bool newline_at_end;
+};
+
+void PrintTo(const Grow& c, std::ostream* os) { *os << c.label; }
+
+using LineGrow = LineFileChange<Grow>;
+
+}  // namespace
+
+// A file that grows while it is read is read as it was when the shard began:
+// the last line ends where the file ended then, not at a newline appended
+// since, so the shards' outputs are the file as their summaries record it.
+TEST_P(LineGrow, ReadsTheFileAsItWasWhenTheShardBegan)
+{
+    const Grow& c = GetParam();
+    const std::string text = numbered_lines() + (c.newline_at_end ? "the last line\n" : "the last line");
+    boost::any payload;
+    const auto source = after_first_payload(text, payload);
+    std::string read = boost::any_cast<std::string>(payload);
+    std::ofstream(path(), std::ios::app) << " grown\nanother line\n";
+    while (source->produce(payload = boost::any())) {
+        read += boost::any_cast<std::string>(payload);
+    }
+    EXPECT_EQ(read, lines_starting_in(text, c.shard * text.size() / c.shards, text.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineGrow,
+                         ::testing::Values(Grow{"WholeFileWithoutNewlineAtItsEnd", 0, 1, false},
+                                           Grow{"WholeFileWithNewlineAtItsEnd", 0, 1, true},
+                                           Grow{"LastOfTwoWithoutNewlineAtItsEnd", 1, 2, false},
+                                           Grow{"LastOfThreeWithNewlineAtItsEnd", 2, 3, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(LineFiles, AnInputOrOutputThatFailsIsAnErrorNamingTheFile)

@@ -157,6 +157,20 @@ case_stale_copy_ends_after_the_rerun() {
   fi
 }
 
+case_summary_from_another_directory() {
+  run_shards 0-7
+  # The same job over the same input elsewhere, whose shard 3 summary is
+  # copied here over this one's, with this shard's output gone.
+  local elsewhere=$scratch/elsewhere
+  cp -a . "$elsewhere"
+  (cd "$elsewhere" && rm lines.*.txt && run_shards 3)
+  rm lines.3.txt
+  cp "$elsewhere/summaries/shard.3.json" summaries/
+  expect_check_says "^korvane-run: shard 3/8 completed \(shard\.3\.json\), but its outputs \($elsewhere/lines\.\{shard\}\.txt\) are not where the other shards' are"
+  rerun_listed
+  rm -rf "$elsewhere"
+}
+
 case_warning_signal() {
   run_shards 0-1,3-7
   start_held 2
@@ -176,7 +190,7 @@ expect_whole_job
 base=$PWD
 
 cases=(killed refused_at_configure cancelled_pending input_replaced more_shards_before output_removed
-  stale_copy_ends_after_the_rerun "warning_signal USR1" "warning_signal USR2" "warning_signal XCPU"
+  stale_copy_ends_after_the_rerun summary_from_another_directory "warning_signal USR1" "warning_signal USR2" "warning_signal XCPU"
   "warning_signal QUIT" "warning_signal ALRM")
 for case in "${cases[@]}"; do
   echo "case: $case"
