@@ -78,7 +78,7 @@ bool pattern_of(const std::string& path, std::uint64_t index, std::uint64_t coun
 std::string output_fault(const Configuration& o, bool quick)
 {
     const std::string path = o["path"].asString();
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(path.c_str(), &st) != 0) {
         return printable_path(path) + " is missing";
     }

@@ -261,8 +261,8 @@ void lean_hydra1(Lean& g, size_t messages, Arrivals& arrivals)
 // Calls side by side that keep their input's number, and a sequencer.
 void lean_parallel(Lean& g, size_t messages, Arrivals& arrivals)
 {
-    auto& step = g.add<function_node<msg_t, msg_t, queueing>>(
-        unlimited, [](const msg_t& in) { return msg_t{in.first, boost::any(next(packet_of(in)))}; });
+    const auto advance = [](const msg_t& in) { return msg_t{in.first, boost::any(next(packet_of(in)))}; };
+    auto& step = g.add<function_node<msg_t, msg_t, queueing>>(unlimited, advance);
     auto& seq = g.add<sequencer_node<msg_t>>([](const msg_t& msg) { return msg.first; });
     make_edge(g.source(messages), step);
     make_edge(step, seq);

@@ -21,13 +21,13 @@
 namespace KorvaneTbb::bench {
 
 enum class Shape {
-    chain1,   // source -> function -> sink
-    chain4,   // source -> 4 x function -> sink
-    join2,    // 2 sources -> join -> sink
-    fan3,     // source -> fan-out 3 -> 3 x function -> fan-in 3 -> sink
-    queued4,  // source -> queued-output making 4 per call -> sink
-    hydra1,   // source -> hydra of one input and one output port -> sink
-    parallel, // source -> function of unlimited calls at once -> sink
+    chain1,    // source -> function -> sink
+    chain4,    // source -> 4 x function -> sink
+    join2,     // 2 sources -> join -> sink
+    fan3,      // source -> fan-out 3 -> 3 x function -> fan-in 3 -> sink
+    queued4,   // source -> queued-output making 4 per call -> sink
+    hydra1,    // source -> hydra of one input and one output port -> sink
+    parallel,  // source -> function of unlimited calls at once -> sink
 };
 
 const char* shape_name(Shape shape);
@@ -37,8 +37,8 @@ const char* shape_name(Shape shape);
 template <class Benchmark>
 void add_shapes(Benchmark* b, bool parallel)
 {
-    for (Shape shape : {Shape::chain1, Shape::chain4, Shape::join2, Shape::fan3, Shape::queued4, Shape::hydra1,
-                        Shape::parallel}) {
+    for (Shape shape :
+         {Shape::chain1, Shape::chain4, Shape::join2, Shape::fan3, Shape::queued4, Shape::hydra1, Shape::parallel}) {
         for (int threads : {1, cores()}) {
             if (parallel || shape != Shape::parallel) {
                 b->Args({static_cast<long>(shape), threads});

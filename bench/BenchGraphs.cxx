@@ -217,8 +217,8 @@ double run_raw_chain(const ChainShape& shape, int threads, size_t& consumed)
     }
     auto sink = raw_sink(g, shape.sink_busy, shape.inflight, consumed);
     make_edge(*tail, sink);
-    return run_raw(
-        g, [&] { source.activate(); }, threads);
+    const auto activate = [&] { source.activate(); };
+    return run_raw(g, activate, threads);
 }
 
 double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& consumed)
@@ -236,8 +236,8 @@ double run_raw_queued(size_t messages, nanoseconds busy, int threads, size_t& co
     make_edge(source, burn);
     make_edge(output_port<0>(burn), seq);
     make_edge(seq, sink);
-    return run_raw(
-        g, [&] { source.activate(); }, threads);
+    const auto activate = [&] { source.activate(); };
+    return run_raw(g, activate, threads);
 }
 
 long peak_kib()

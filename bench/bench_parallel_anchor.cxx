@@ -46,8 +46,8 @@ AnchorRun run_lean_parallel(size_t messages, nanoseconds busy, int threads)
     make_edge(source, step);
     make_edge(step, seq);
     make_edge(seq, sink);
-    run.seconds = run_raw(
-        g, [&] { source.activate(); }, threads);
+    const auto activate = [&] { source.activate(); };
+    run.seconds = run_raw(g, activate, threads);
     return run;
 }
 

@@ -8,5 +8,7 @@ function(korvane_compile_failure_test test source library says)
   add_library(${target} OBJECT EXCLUDE_FROM_ALL ${source})
   target_link_libraries(${target} PRIVATE ${library})
   add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target ${target})
-  set_tests_properties(${test} PROPERTIES PASS_REGULAR_EXPRESSION "${says}")
+  # One build of the tree at a time: two makes in one build directory may both
+  # rewrite its dependency files.
+  set_tests_properties(${test} PROPERTIES PASS_REGULAR_EXPRESSION "${says}" RESOURCE_LOCK korvane_build_tree)
 endfunction()

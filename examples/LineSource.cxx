@@ -207,7 +207,7 @@ class LineSource : public Korvane::ISourceNode<std::string>,
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<std::uint64_t> m_done{0};
     // What was read: the file as opened, the first line's offset, the bytes.
-    struct stat m_opened {};
+    struct stat m_opened = {};
     std::uint64_t m_from{0};
     std::unique_ptr<Korvane::Digest> m_digest;
 };

@@ -126,10 +126,11 @@ std::vector<std::string> split(const std::string& text, const std::regex& at)
     return {std::sregex_token_iterator(text.begin(), text.end(), at, -1), std::sregex_token_iterator()};
 }
 
-// The README's table of keys, per component: key, type, default, range, meaning.
+// The documented table of keys (docs/running.md), per component: key, type,
+// default, range, meaning.
 std::map<std::string, Rows> readme_keys()
 {
-    std::ifstream in(KORVANE_README);
+    std::ifstream in(KORVANE_KEY_TABLE);
     std::map<std::string, Rows> table;
     std::string component;
     bool inside = false;
@@ -159,12 +160,12 @@ std::map<std::string, Rows> readme_keys()
 
 }  // namespace
 
-// The README's table and --describe come from the components' descriptions,
+// The documented table and --describe come from the components' descriptions,
 // and every key of every type the two plugins register is described.
-TEST(Runner, DescribeAndTheReadmeTableOfKeysAgree)
+TEST(Runner, DescribeAndTheDocumentedTableOfKeysAgree)
 {
     const auto readme = readme_keys();
-    ASSERT_FALSE(readme.empty()) << "no table of keys in " << KORVANE_README;
+    ASSERT_FALSE(readme.empty()) << "no table of keys in " << KORVANE_KEY_TABLE;
     std::set<std::string> configurable;
     const Outcome list = run(ex + "--list");
     for (const auto& line : list.lines()) {

@@ -31,8 +31,8 @@ class Numbers : public Korvane::ISourceNode<int>,
         m_count = Korvane::get<int>(cfg, "count", m_count);
         if (m_count < 0) {
             // One line that names the node and the key; the runner adds the entry.
-            THROW(Korvane::ValueError() << Korvane::errmsg{"Numbers \"" + get_name() +
-                                                           "\": \"count\" must be >= 0, got " + std::to_string(m_count)});
+            THROW(Korvane::ValueError() << Korvane::errmsg{
+                      "Numbers \"" + get_name() + "\": \"count\" must be >= 0, got " + std::to_string(m_count)});
         }
         m_next = 0;
     }

@@ -1,5 +1,6 @@
 // The typed node bases read their payloads for the node: a payload that is
 // empty or of another type is an error that names the node and the port.
+#include "KorvaneUtil/Exceptions.h"
 #include "KorvaneIface/IFaninNode.h"
 #include "KorvaneIface/IFanoutNode.h"
 #include "KorvaneIface/IFunctionNode.h"

@@ -145,6 +145,23 @@ DataFlowGraph::~DataFlowGraph()
     m_engine->graph.wait_for_all();
 }
 
+// The engine's own key, then each run step's, in the steps' order: the one
+// place --describe and the documented table of keys take them from.
+std::vector<Korvane::KeyDescription> DataFlowGraph::describe_keys() const
+{
+    std::vector<Korvane::KeyDescription> keys{
+        {"max_threads", "integer", "",
+         "at most this many bodies run at once and at most this many cores are busy, in every run (the limit holds "
+         "for all of oneTBB in the process while the run lasts); 0 = no limit of its own: the engine is as wide as "
+         "the oneTBB arena its first run is called from (all cores outside any); below 0 = no limit, as 0"}};
+    for (const auto& step : m_engine->steps) {
+        for (auto& key : step->keys()) {
+            keys.push_back(std::move(key));
+        }
+    }
+    return keys;
+}
+
 Configuration DataFlowGraph::default_configuration() const
 {
     Configuration cfg;

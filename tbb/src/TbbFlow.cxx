@@ -27,6 +27,14 @@ TbbFlow::TbbFlow() : Logger("TbbFlow", "tbb") {}
 
 TbbFlow::~TbbFlow() = default;
 
+std::vector<Korvane::KeyDescription> TbbFlow::describe_keys() const
+{
+    return {
+        {"dfp", "string", "\"Class\" or \"Class:name\"", "the engine that runs the edges", "\"TbbDataFlowGraph\""},
+        {"edges", "array", "", "the edges, each {\"tail\": {\"node\": \"Type:name\", \"port\": 0}, \"head\": {...}}"},
+    };
+}
+
 Configuration TbbFlow::default_configuration() const
 {
     Configuration cfg;

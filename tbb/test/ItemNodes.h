@@ -318,27 +318,6 @@ class ItemSink : public ItemNode<Korvane::ISinkNodeBase> {
     std::vector<Item> seen;
 };
 
-// A node of `category` with `opt`, its ports set to a shape of that category:
-// a join of 2 inputs, a fan-in of 3, a fan-out of 3 outputs, a hydra of 2 by
-// 2; a source emits `items`. Empty for a category without a test node.
-inline INode::pointer make_item_node(INode::NodeCategory category, NodeOptions opt, std::uint64_t items)
-{
-    switch (category) {
-    case INode::sourceNode: return std::make_shared<ItemSource>(opt, items);
-    case INode::sinkNode: return std::make_shared<ItemSink>(opt);
-    case INode::functionNode: return std::make_shared<ItemFunction>(opt);
-    case INode::queuedoutNode: return std::make_shared<ItemQueuedout>(opt);
-    case INode::joinNode: opt.inputs = 2; return std::make_shared<ItemJoin>(opt);
-    case INode::faninNode: opt.inputs = 3; return std::make_shared<ItemFanin>(opt);
-    case INode::fanoutNode: opt.outputs = 3; return std::make_shared<ItemFanout>(opt);
-    case INode::hydraNode:
-        opt.inputs = 2;
-        opt.outputs = 2;
-        return std::make_shared<ItemHydra>(opt);
-    default: return nullptr;
-    }
-}
-
 }  // namespace KorvaneTbb::test
 
 #endif

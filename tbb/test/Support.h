@@ -14,6 +14,7 @@
 #include "graph/GraphCheck.h"
 #include "KorvaneUtil/Logging.h"
 
+#include <oneapi/tbb/task_arena.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <atomic>
@@ -83,12 +84,15 @@ class LogCapture {
 };
 
 // The texts that `capture` holds from the logger `name` ("assert" for the
-// assertion hook, "tbb/DataFlowGraph" for refused edges), in order.
-inline std::vector<std::string> texts_from(const LogCapture& capture, const std::string& name)
+// assertion hook, "tbb/DataFlowGraph" for refused edges), in order, of
+// `at_least` or a higher level: a test that counts the lines it is about
+// names their level, so that a step's own lower lines do not count.
+inline std::vector<std::string> texts_from(const LogCapture& capture, const std::string& name,
+                                           spdlog::level::level_enum at_least = spdlog::level::trace)
 {
     std::vector<std::string> out;
     for (const auto& r : capture.records()) {
-        if (r.logger == name) {
+        if (r.logger == name && r.level >= at_least) {
             out.push_back(r.text);
         }
     }
@@ -121,6 +125,11 @@ class Overlap {
     std::atomic<int> m_inside{0};
     std::atomic<int> m_most{0};
 };
+
+// Whether a graph in the default arena can have two calls inside a node at
+// once: not where oneTBB runs one thread (one CPU). A test that needs calls to
+// overlap skips there rather than wait out await_company for nothing.
+inline bool calls_can_overlap() { return tbb::this_task_arena::max_concurrency() > 1; }
 
 // Emits 0 .. count-1, then ends its stream.
 class CountingSource : public Korvane::ISourceNode<int>, public Korvane::Aux::Logger {

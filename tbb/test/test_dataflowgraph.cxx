@@ -123,6 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 [] { return std::make_shared<RecordingSink>(); }, 0, 0,
                 "no tail node wrapper for (anonymous namespace)::Shape"},
+        // A value outside the host's categories, which no wrapper can ever claim.
+        Refusal{"NoTailWrapperOutsideTheCategories",
+                [] {
+                    return std::make_shared<Shape>(static_cast<INode::NodeCategory>(42), std::vector<std::string>{},
+                                                   std::vector<std::string>{kInt});
+                },
+                [] { return std::make_shared<RecordingSink>(); }, 0, 0,
+                "no tail node wrapper for (anonymous namespace)::Shape"},
         Refusal{"NoHeadWrapper", [] { return std::make_shared<CountingSource>(); },
                 [] {
                     return std::make_shared<Shape>(INode::multioutNode, std::vector<std::string>{kInt},
@@ -219,12 +227,16 @@ TEST(DataFlowGraph, SecondRunNeverCallsAFinishedSourceAgain)
     EXPECT_EQ(sink->seen, iota(100));
 }
 
-TEST(DataFlowGraph, RunWithNothingConnectedLogsNothing)
+// Nothing a user sees at the default level: no summary, no run line, no
+// warning. (A run step may say what it did at debug level.)
+TEST(DataFlowGraph, RunWithNothingConnectedSaysNothing)
 {
     LogCapture capture;
     DataFlowGraph dfg;
     EXPECT_TRUE(dfg.run());
-    EXPECT_TRUE(capture.records().empty());
+    for (const auto& r : capture.records()) {
+        EXPECT_LT(r.level, spdlog::level::info) << r.logger << ": " << r.text;
+    }
 }
 
 TEST(DataFlowGraph, WrappedButUnconnectedSourceIsInitializedYetNeverCalled)
@@ -345,8 +357,18 @@ TEST_P(Summary, OneLinePerNodeAtTheChosenLevelLargestFirst)
     chain.connect(dfg);
     dfg.run();
 
-    auto debug = capture.texts(spdlog::level::debug);
-    auto info = capture.texts(spdlog::level::info);
+    // The summary's own lines: a node's, with its calls, and the run's.
+    const auto summary_lines = [&capture](spdlog::level::level_enum level) {
+        std::vector<std::string> lines;
+        for (const std::string& text : capture.texts(level)) {
+            if (text.find("\" calls=") != std::string::npos || text.rfind("run: wall=", 0) == 0) {
+                lines.push_back(text);
+            }
+        }
+        return lines;
+    };
+    auto debug = summary_lines(spdlog::level::debug);
+    auto info = summary_lines(spdlog::level::info);
     ASSERT_EQ(debug.size(), GetParam().debug_lines);
     ASSERT_EQ(info.size(), GetParam().info_lines);
     // The node lines come before the run line, whatever their level.

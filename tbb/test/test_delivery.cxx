@@ -1,7 +1,7 @@
 // Every head of an output port gets every message of that port, in order, in
 // every category: a node's ports each feed several sinks, and every sink sees
 // what the only sink of that port sees when it has one.
-#include "ItemNodes.h"
+#include "Categories.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,6 @@ using namespace KorvaneTbb::test;
 namespace {
 
 constexpr std::uint64_t items = 2000;
-
-struct Category {
-    const char* name;
-    INode::NodeCategory category;
-    bool one_order;  // false for a hydra of two inputs, which mix differently each run
-};
-
-void PrintTo(const Category& c, std::ostream* os) { *os << c.name; }
 
 // What each head of each output port saw: seen[port][head].
 using seen_t = std::vector<std::vector<std::vector<Item>>>;
@@ -66,7 +58,7 @@ seen_t run_with_heads(INode::NodeCategory category, size_t heads, int max_thread
     return seen;
 }
 
-using HeadsParam = std::tuple<Category, int>;
+using HeadsParam = std::tuple<CategoryRow, int>;
 
 class EveryHead : public ::testing::TestWithParam<HeadsParam> {};
 
@@ -114,18 +106,11 @@ TEST_P(EveryHead, ConnectedAfterARunGetsWhatThePortMadeWithoutHeads)
         for (size_t h = 0; h < late[port].size(); ++h) {
             EXPECT_TRUE(category.one_order ? late[port][h] == alone[port][0]
                                            : sorted(late[port][h]) == sorted(alone[port][0]))
-                << "port " << port << ", head " << h << ": " << late[port][h].size() << " of "
-                << alone[port][0].size() << " messages, or in another order";
+                << "port " << port << ", head " << h << ": " << late[port][h].size() << " of " << alone[port][0].size()
+                << " messages, or in another order";
         }
     }
 }
-
-const Category categories[] = {
-    {"Source", INode::sourceNode, true},       {"Function", INode::functionNode, true},
-    {"Queuedout", INode::queuedoutNode, true}, {"Join", INode::joinNode, true},
-    {"Fanin", INode::faninNode, true},         {"Fanout", INode::fanoutNode, true},
-    {"Hydra", INode::hydraNode, false},
-};
 
 std::string heads_name(const ::testing::TestParamInfo<HeadsParam>& info)
 {
@@ -135,6 +120,8 @@ std::string heads_name(const ::testing::TestParamInfo<HeadsParam>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, EveryHead,
-                         ::testing::Combine(::testing::ValuesIn(categories), ::testing::Values(1, 0)), heads_name);
+                         ::testing::Combine(::testing::ValuesIn(categories_where(has_outputs)),
+                                            ::testing::Values(1, 0)),
+                         heads_name);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Support.h"
 #include "KorvaneIface/IFanoutNode.h"
 #include "KorvaneTbb/DataFlowGraph.h"
+#include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Type.h"
 
 #include <gtest/gtest.h>
@@ -129,8 +130,8 @@ TEST(FanoutPorts, CountOutOfRangeIsReportedAndRefused)
         LogCapture capture;
         DataFlowGraph dfg;
         const std::size_t before = Korvane::Assertion::failures();
-        auto spread = std::make_shared<Spread>(
-            ports, [](int) { return 0; }, all_ok);
+        const auto to_first = [](int) { return 0; };
+        auto spread = std::make_shared<Spread>(ports, to_first, all_ok);
         EXPECT_FALSE(dfg.connect(std::make_shared<CountingSource>(1), spread, 0, 0));
         EXPECT_EQ(Korvane::Assertion::failures(), before + 1);
         const auto asserted = texts_from(capture, "assert");
@@ -148,8 +149,8 @@ TEST(FanoutPorts, CountOutOfRangeIsReportedAndRefused)
 TEST(FanoutShortfall, TypedNodeBehindNamesItselfAndThePort)
 {
     DataFlowGraph dfg;
-    auto spread = std::make_shared<Spread>(
-        3, [](int) { return 2; }, all_ok);
+    const auto to_last = [](int) { return 2; };
+    auto spread = std::make_shared<Spread>(3, to_last, all_ok);
     auto behind = std::make_shared<ApplyFunction>();
     ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(5), spread, 0, 0));
     ASSERT_TRUE(dfg.connect(spread, behind, 2, 0));

@@ -3,7 +3,7 @@
 // on, refuses to run again, and afterwards the data-flow graph, its wrappers
 // and every host node are freed. The nodes' own handles show the
 // host nodes go; the AddressSanitizer build shows that nothing else leaks.
-#include "ItemNodes.h"
+#include "Categories.h"
 
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Type.h"
@@ -28,7 +28,7 @@ constexpr std::uint64_t items = 40;
 constexpr std::uint64_t faulty_id = 100;
 
 struct Fault {
-    const char* name;
+    std::string name;
     INode::NodeCategory category;
     int concurrency;
     int parallel_calls = 1;
@@ -123,21 +123,24 @@ const std::string refusal =
     "TbbDataFlowGraph: cannot run again after a failed run, which lost the messages it had "
     "in flight: the run failed in ";
 
-const Fault faults[] = {
-    {"Source", INode::sourceNode, 1},
-    {"Sink", INode::sinkNode, 1},
-    {"Function", INode::functionNode, 1},
-    {"Queuedout", INode::queuedoutNode, 1},
-    {"QueuedoutUnlimited", INode::queuedoutNode, 0},
-    {"QueuedoutOrdered", INode::queuedoutNode, 0, 1, true},
-    {"Join", INode::joinNode, 1},
-    {"Fanin", INode::faninNode, 1},
-    {"Fanout", INode::fanoutNode, 1},
-    {"Hydra", INode::hydraNode, 1},
-    {"FunctionParallel", INode::functionNode, 1, 0},
-    {"JoinParallel", INode::joinNode, 1, 0},
-    {"FanoutParallel", INode::fanoutNode, 1, 0},
-};
+// Every category at one call at a time; a queued-output node also of
+// unlimited concurrency and ordered, and each category whose node may allow
+// parallel calls with no limit on them.
+std::vector<Fault> fault_table()
+{
+    std::vector<Fault> faults;
+    for (const CategoryRow& row : categories()) {
+        faults.push_back({row.name, row.category, 1});
+    }
+    faults.push_back({"QueuedoutUnlimited", INode::queuedoutNode, 0});
+    faults.push_back({"QueuedoutOrdered", INode::queuedoutNode, 0, 1, true});
+    for (const CategoryRow& row : categories_where([](const CategoryRow& r) { return r.parallel_calls; })) {
+        faults.push_back({std::string(row.name) + "Parallel", row.category, 1, 0});
+    }
+    return faults;
+}
+
+const std::vector<Fault> faults = fault_table();
 
 // The fault, the call it strikes on, and max_threads.
 using FaultParam = std::tuple<Fault, size_t, int>;
@@ -170,7 +173,7 @@ TEST_P(FaultyNode, RunRethrowsItsExceptionNamingTheNodeAndEverythingIsFreed)
         const std::string origin =
             cls + ":item" + std::to_string(faulty_id) + " (message " + std::to_string(f.item) + ")";
         EXPECT_EQ(f.origin, origin);
-        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"),
+        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph", spdlog::level::critical),
                   std::vector<std::string>{"run failed in " + origin + ": " + what});
         EXPECT_EQ(refusal_of_rerun(dfg), refusal + origin + ": " + what);
     }
@@ -182,7 +185,7 @@ TEST_P(FaultyNode, RunRethrowsItsExceptionNamingTheNodeAndEverythingIsFreed)
 std::string fault_name(const ::testing::TestParamInfo<FaultParam>& info)
 {
     const auto& [fault, throw_on, max_threads] = info.param;
-    return std::string(fault.name) + "Call" + std::to_string(throw_on) +
+    return fault.name + "Call" + std::to_string(throw_on) +
            (max_threads ? "Threads" + std::to_string(max_threads) : std::string("EveryCore"));
 }
 
@@ -230,7 +233,7 @@ TEST_P(Teardown, DestroyingTheGraphFreesEveryNode)
 std::string teardown_name(const ::testing::TestParamInfo<TeardownParam>& info)
 {
     static const char* const after[] = {"AfterConnect", "AfterRun", "AfterFailedRun"};
-    return std::string(std::get<0>(info.param).name) + after[static_cast<int>(std::get<1>(info.param))];
+    return std::get<0>(info.param).name + after[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, Teardown,
@@ -261,7 +264,7 @@ TEST(Faults, TwoAtOnceLeaveRunAsOne)
         EXPECT_EQ(f.what, "node " + id + " fault at call 5");
         const std::string origin = "KorvaneTbb::test::ItemFunction:item" + id + " (message 4)";
         EXPECT_EQ(f.origin, origin);
-        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"),
+        EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph", spdlog::level::critical),
                   std::vector<std::string>{"run failed in " + origin + ": " + f.what});
     }
     // Only the one that left is still held, noted for whoever caught it.
@@ -334,7 +337,7 @@ TEST_P(ThrownKind, PassesUnchangedAndIsNamed)
     // A node without an instance name is named by its class.
     const std::string origin = "KorvaneTbb::test::ApplyFunction (message 3)";
     EXPECT_EQ(Korvane::origin_of(e), origin);
-    EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph"),
+    EXPECT_EQ(texts_from(log, "tbb/DataFlowGraph", spdlog::level::critical),
               std::vector<std::string>{"run failed in " + origin + ": " + k.said});
     try {
         std::rethrow_exception(e);

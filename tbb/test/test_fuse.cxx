@@ -7,10 +7,14 @@
 #include "KorvaneUtil/RunWatch.h"
 #include "KorvaneUtil/Configuration.h"
 
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/task_arena.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <csignal>
 #include <map>
 #include <chrono>
@@ -502,6 +506,46 @@ TEST(FusedBetweenRuns, EdgesMadeAfterARunAreHonoured)
     ASSERT_TRUE(later.connect(f3, f4, 0, 0) && later.connect(f4, c, 0, 0));
     ASSERT_TRUE(later.run());
     EXPECT_TRUE(c->seen == model(1, {3, 4}, items)) << c->seen.size();
+}
+
+// The items of `seen` on `lane`, in the order seen.
+std::vector<Item> on_lane(const std::vector<Item>& seen, std::uint64_t lane)
+{
+    std::vector<Item> out;
+    std::copy_if(seen.begin(), seen.end(), std::back_inserter(out), [lane](const Item& i) { return i.lane == lane; });
+    return out;
+}
+
+// Two serial chains into one serial function G: G's input has two tails, so
+// neither edge into it may be fused. Fused, each source's task would call G
+// in its own thread and two calls of a serial node would overlap. The graph
+// runs on four threads however many cores there are.
+TEST(FusedTwoTails, SerialHeadOfTwoChainsIsCalledOneCallAtATime)
+{
+    constexpr int threads = 4;
+    const tbb::global_control allow(tbb::global_control::max_allowed_parallelism, threads);
+    tbb::task_arena arena(threads);
+    NodeOptions gopt = options(5);
+    gopt.max_spin_us = 3;
+    auto g = std::make_shared<ItemFunction>(gopt);
+    auto k = sink(9);
+    arena.execute([&] {
+        DataFlowGraph dfg;
+        dfg.configure(fused(0));
+        for (std::uint64_t chain : {1, 2}) {
+            auto src = std::make_shared<ItemSource>(options(chain), items);
+            auto fn = std::make_shared<ItemFunction>(options(chain + 2));
+            ASSERT_TRUE(dfg.connect(src, fn, 0, 0) && dfg.connect(fn, g, 0, 0));
+        }
+        ASSERT_TRUE(dfg.connect(g, k, 0, 0));
+        ASSERT_TRUE(dfg.run());
+    });
+    EXPECT_EQ(g->overlap.most(), 1) << "two calls of the serial node overlapped";
+    EXPECT_EQ(k->seen.size(), 2 * items);
+    for (std::uint64_t chain : {1, 2}) {
+        const std::vector<Item> owed = model(chain, {chain + 2, 5}, items);
+        EXPECT_TRUE(on_lane(k->seen, owed.front().lane) == owed) << "the chain of source " << chain;
+    }
 }
 
 }  // namespace

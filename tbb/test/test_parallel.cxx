@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -42,12 +41,10 @@ class Wired {
     Wired()
     {
         m_arena.execute([this] {
-            m_graph.emplace();
-            m_factory.emplace(*m_graph);
+            m_graph = std::make_unique<tbb::flow::graph>();
+            m_factory = std::make_unique<WrapperFactory>(*m_graph);
         });
     }
-    // The wrappers go before the graph.
-    ~Wired() { m_factory.reset(); }
 
     Node wrap(const INode::pointer& node) { return (*m_factory)(node); }
     void connect(const INode::pointer& tail, size_t sport, const INode::pointer& head, size_t rport)
@@ -67,8 +64,9 @@ class Wired {
   private:
     tbb::global_control m_allow{tbb::global_control::max_allowed_parallelism, threads};
     tbb::task_arena m_arena{threads};
-    std::optional<tbb::flow::graph> m_graph;
-    std::optional<WrapperFactory> m_factory;
+    // Made inside the arena; the wrappers go before the graph.
+    std::unique_ptr<tbb::flow::graph> m_graph;
+    std::unique_ptr<WrapperFactory> m_factory;
 };
 
 struct Case {
@@ -271,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Categories, ParallelCalls,
 // of order, the k-th result must still meet the k-th value of the other port.
 TEST(ParallelCallsJoin, JoinBehindAParallelNodePairsTheRightRecords)
 {
+    if (!calls_can_overlap()) {
+        GTEST_SKIP() << "one thread: the function node's calls cannot finish out of order";
+    }
     NodeOptions fopt;
     fopt.id = 2;
     fopt.max_spin_us = max_spin_us;

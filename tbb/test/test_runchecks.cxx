@@ -6,6 +6,7 @@
 #include "ItemNodes.h"
 #include "report/Leftovers.h"
 #include "KorvaneUtil/Configuration.h"
+#include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Type.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 //
 //   KORVANE_STRESS=1        more and larger graphs
 //   KORVANE_STRESS_SEED=N   only the graph of seed N
-#include "ItemNodes.h"
+#include "Categories.h"
 #include "KorvaneUtil/Type.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +28,10 @@ namespace {
 
 bool stress() { return std::getenv("KORVANE_STRESS") && std::string(std::getenv("KORVANE_STRESS")) != "0"; }
 
-// The categories that sit between sources and sinks.
-const std::vector<INode::NodeCategory> inner_categories = {
-    INode::functionNode, INode::queuedoutNode, INode::joinNode, INode::faninNode, INode::fanoutNode, INode::hydraNode,
-};
+// The categories that sit between sources and sinks: each needs its own
+// case in RandomGraph::add, which fails for one it lacks.
+const std::vector<CategoryRow> inner_categories =
+    categories_where([](const CategoryRow& row) { return has_inputs(row) && has_outputs(row); });
 
 class RandomGraph {
   public:
@@ -44,7 +44,7 @@ class RandomGraph {
             add_source(items);
         }
         for (size_t n = 3 + pick(6); n > 0; --n) {
-            add(inner_categories[pick(inner_categories.size())]);
+            add(inner_categories[pick(inner_categories.size())].category);
         }
         while (!m_open.empty()) {
             add_sink();
@@ -225,9 +225,8 @@ class RandomGraph {
         auto node = std::make_shared<ItemFunction>(opt);
         note("function" + at_once(opt.parallel_calls));
         lanes_t out;
-        apply(
-            feed(take_some(), node, 0), opt.id, 0,
-            [&](Item i) { return std::vector<Item>{rules::function(opt.id, i)}; }, out);
+        const auto rule = [&](Item i) { return std::vector<Item>{rules::function(opt.id, i)}; };
+        apply(feed(take_some(), node, 0), opt.id, 0, rule, out);
         m_open.push_back({node, 0, std::move(out)});
     }
 
@@ -241,8 +240,8 @@ class RandomGraph {
         auto node = std::make_shared<ItemQueuedout>(opt);
         note("queuedout" + at_once(opt.concurrency));
         lanes_t out;
-        apply(
-            feed(take_some(), node, 0), opt.id, 0, [&](Item i) { return rules::queuedout(opt.id, i); }, out);
+        const auto rule = [&](Item i) { return rules::queuedout(opt.id, i); };
+        apply(feed(take_some(), node, 0), opt.id, 0, rule, out);
         m_open.push_back({node, 0, std::move(out)});
     }
 
@@ -286,8 +285,8 @@ class RandomGraph {
         const lanes_t in = feed(take_some(), node, 0);
         for (size_t port = 0; port < opt.outputs; ++port) {
             lanes_t out;
-            apply(
-                in, opt.id, port, [&](Item i) { return std::vector<Item>{rules::fanout(opt.id, i, port)}; }, out);
+            const auto rule = [&](Item i) { return std::vector<Item>{rules::fanout(opt.id, i, port)}; };
+            apply(in, opt.id, port, rule, out);
             m_open.push_back({node, port, std::move(out)});
         }
     }
@@ -307,8 +306,8 @@ class RandomGraph {
         for (size_t out = 0; out < opt.outputs; ++out) {
             lanes_t lanes;
             for (size_t in = 0; in < ins.size(); ++in) {
-                apply(
-                    ins[in], opt.id, in * 4 + out, [&](Item i) { return rules::hydra(opt.id, i, in, out); }, lanes);
+                const auto rule = [&](Item i) { return rules::hydra(opt.id, i, in, out); };
+                apply(ins[in], opt.id, in * 4 + out, rule, lanes);
             }
             m_open.push_back({node, out, std::move(lanes)});
         }

@@ -4,7 +4,7 @@
 // still writes all of it. Each file is read back and held against what the
 // nodes counted themselves.
 #include "TestDir.h"
-#include "ItemNodes.h"
+#include "Categories.h"
 
 #include "KorvaneTbb/DataFlowGraph.h"
 #include "KorvaneTbb/detail/AllocationGuard.h"
@@ -93,6 +93,9 @@ class Watch : public ::testing::Test {
 
 TEST_F(Watch, TraceHasEveryCallOnceWithItsThreadTimesAndMessage)
 {
+    if (!calls_can_overlap()) {
+        GTEST_SKIP() << "one thread: the queued-output node's calls cannot overlap";
+    }
     connect();
     ASSERT_TRUE(dfg.run());
     const auto trace = json("trace.json");

@@ -1,4 +1,4 @@
-#include "Support.h"
+#include "Categories.h"
 #include "KorvaneTbb/WrapperFactory.h"
 
 #include <gtest/gtest.h>
@@ -60,18 +60,28 @@ TEST_P(UnwrappedCategory, YieldsEmptyHandleAndRemembersNothing)
     EXPECT_EQ(node->asked, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(NoMaker, UnwrappedCategory,
-                         ::testing::Values(INode::unknown, INode::splitNode, INode::multioutNode, 42),
+// Every category without a row of the tests' list (unknown, splitNode and
+// multioutNode), and a value outside the host's. With ImpostorCategory below,
+// over every row, this holds the list to the categories the factory wraps.
+std::vector<int> unwrapped_values()
+{
+    const auto unlisted = test::unlisted_categories();
+    std::vector<int> values(unlisted.begin(), unlisted.end());
+    values.push_back(42);
+    return values;
+}
+
+INSTANTIATE_TEST_SUITE_P(NoMaker, UnwrappedCategory, ::testing::ValuesIn(unwrapped_values()),
                          ::testing::PrintToStringParamName());
 
 // A node that claims a category without implementing its interface is never
 // called: the failed cast is reported and the wrapper has no ports.
-class ImpostorCategory : public WrapperFactoryTest, public ::testing::WithParamInterface<int> {};
+class ImpostorCategory : public WrapperFactoryTest, public ::testing::WithParamInterface<test::CategoryRow> {};
 
 TEST_P(ImpostorCategory, IsReportedAndGetsNoPorts)
 {
     const size_t before = Korvane::Assertion::failures();
-    Node wrapper = factory(std::make_shared<Impostor>(static_cast<INode::NodeCategory>(GetParam())));
+    Node wrapper = factory(std::make_shared<Impostor>(GetParam().category));
     ASSERT_TRUE(wrapper);
     EXPECT_GT(Korvane::Assertion::failures(), before);
     EXPECT_TRUE(wrapper->sender_ports().empty());
@@ -80,8 +90,7 @@ TEST_P(ImpostorCategory, IsReportedAndGetsNoPorts)
     graph.wait_for_all();
 }
 
-INSTANTIATE_TEST_SUITE_P(WrappedCategories, ImpostorCategory,
-                         ::testing::Values(INode::sourceNode, INode::sinkNode, INode::functionNode,
-                                           INode::queuedoutNode, INode::joinNode, INode::faninNode, INode::fanoutNode,
-                                           INode::hydraNode),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(WrappedCategories, ImpostorCategory, ::testing::ValuesIn(test::categories()),
+                         [](const ::testing::TestParamInfo<test::CategoryRow>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,8 +1,11 @@
 # Compares each library of LIBS (name=file pairs) with its stored ABI
 # description NAME.abi in STORED, with ABIDIFF and the suppressions in
 # SUPPRESSIONS (what is not ours: the standard library's and the
-# dependencies' template instances). Added functions and types pass; any
-# other change fails with abidiff's report. Without abidiff the check is
+# dependencies' template instances). Symbols that no debug information
+# describes are left out too: ours are all described (the check runs on a
+# RelWithDebInfo build), and the others are such instances, emitted or not as
+# a header happens to use them. Added functions and types pass; any other
+# change fails with abidiff's report. Without abidiff the check is
 # skipped, except in CI (CI=true), which must run it.
 if(NOT ABIDIFF OR NOT EXISTS "${ABIDIFF}")
   if("$ENV{CI}" STREQUAL "true")
@@ -16,7 +19,7 @@ foreach(pair IN LISTS LIBS)
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair 1 file)
-  execute_process(COMMAND ${ABIDIFF} --no-added-syms --suppressions ${SUPPRESSIONS}
+  execute_process(COMMAND ${ABIDIFF} --no-added-syms --no-unreferenced-symbols --suppressions ${SUPPRESSIONS}
                           ${STORED}/${name}.abi ${file}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT rc EQUAL 0)

@@ -1,5 +1,5 @@
 # What the batch tests share: a scratch work directory laid out as the
-# README's recipes expect, the recipes themselves read from the README, and
+# recipes expect, the recipes themselves read from docs/beyond-one-machine.md, and
 # the checks of a job's result.
 #
 #   source lib.sh BIN_DIR SOURCE_DIR    (sets bin, src, work; cd's into work)
@@ -20,14 +20,14 @@ fail() {
   exit 1
 }
 
-# The fenced block that follows the README line ending in `marker`, as a
+# The fenced block that follows the line of docs/beyond-one-machine.md ending in `marker`, as a
 # user would copy it.
 readme_block() {
   awk -v marker="$1" '
     !found && length($0) >= length(marker) && substr($0, length($0) - length(marker) + 1) == marker { found = 1; next }
     found && /^```/ { if (inside) exit; inside = 1; next }
     inside { print }
-  ' "$src/README.md"
+  ' "$src/docs/beyond-one-machine.md"
 }
 
 # input.txt: 20000 lines (or LINES) of 0 to 11 words, some empty, the last

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The README's Slurm script on a real single-node Slurm that this test starts
+# The Slurm script of docs/beyond-one-machine.md on a real single-node Slurm that this test starts
 # and stops itself: munged, slurmctld and slurmd on 127.0.0.1, their state,
 # spool, sockets and logs under a scratch directory, each stopped by its PID
 # at the end, whatever happened. An array of 8 shards over a generated file
 # with shard 3 unable to write; the check names it; `sbatch --array=3` reruns
 # it; then the merged word count is the input's. The array and the merge job
-# after it are submitted as the README's submit.sh does. Exits 77 (skipped)
+# after it are submitted as the submit.sh of docs/beyond-one-machine.md does. Exits 77 (skipped)
 # with one line saying why when the daemons cannot start here.
 #
 #   slurm.sh BIN_DIR SOURCE_DIR
@@ -16,7 +16,7 @@ source "$(dirname "$0")/slurm-lab.sh"
 make_input
 readme_block '`shards.sbatch`:' >shards.sbatch
 readme_block '`submit.sh`:' >submit.sh
-[[ -s shards.sbatch && -s submit.sh ]] || fail "README.md holds no shards.sbatch or no submit.sh"
+[[ -s shards.sbatch && -s submit.sh ]] || fail "docs/beyond-one-machine.md holds no shards.sbatch or no submit.sh"
 block_shard_3
 sh submit.sh >/dev/null
 # The array, and the check that runs once every task of it has ended.

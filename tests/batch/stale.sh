@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The ways a directory that held an earlier run of the job can be stale, as
 # job arrays are used (the same script submitted again into the same
-# directory), each in a copy of one directory where the README's recipe ran
+# directory), each in a copy of one directory where the recipe of docs/beyond-one-machine.md ran
 # over another input: the check must fail naming the shard or the file and
 # why, or pass with the whole of this run's input; and after it is done as
 # the check says, the job must be whole. Run under xargs -P or on a Slurm

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's local form of the shards: shard.sh under xargs -P, one log per
+# The local form of the shards in docs/beyond-one-machine.md: shard.sh under xargs -P, one log per
 # shard and the failed shards listed; shard 3 unable to write, the check
 # naming it, the listed shards rerun, and the merged word count the input's.
 #
@@ -10,7 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 make_input
 readme_block '`shard.sh`:' >shard.sh
-[[ -s shard.sh ]] || fail "README.md holds no shard.sh"
+[[ -s shard.sh ]] || fail "docs/beyond-one-machine.md holds no shard.sh"
 mkdir -p logs summaries
 block_shard_3
 seq 0 7 | xargs -P 4 -n 1 sh shard.sh

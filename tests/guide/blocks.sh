@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Every code block of the guide that follows a line "<!-- docs/nodes/FILE -->"
-# is FILE as it is, and every example file is shown.
-#   blocks.sh GUIDE.md GUIDE_DIR
+# is FILE as it is, and every example file is shown; with --shown-only (the
+# README), only the files it shows are held to that.
+#   blocks.sh GUIDE.md GUIDE_DIR [--shown-only]
 set -u
 guide=$1
 dir=$2
+shown_only=${3:-}
 failed=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,10 +20,11 @@ awk -v out="$work" '
 for file in "$dir"/*.cxx "$dir"/*.json; do
   name=$(basename "$file")
   if [[ ! -f $work/$name ]]; then
-    echo "docs/nodes.md does not show docs/nodes/$name"
+    [[ $shown_only == --shown-only ]] && continue
+    echo "$guide does not show docs/nodes/$name"
     failed=1
   elif ! diff -u "$file" "$work/$name" >/dev/null; then
-    echo "docs/nodes.md's block for $name differs from the file:"
+    echo "$guide's block for $name differs from the file:"
     diff -u "$file" "$work/$name"
     failed=1
   fi

@@ -103,7 +103,7 @@ void on_crash(int number, siginfo_t*, void*)
 
     // The default action, so the process ends by this signal, with its core
     // dump: raised now, it is delivered as the handler returns.
-    struct sigaction dfl {};
+    struct sigaction dfl = {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(number, &dfl, nullptr);
@@ -164,7 +164,7 @@ void Korvane::report_crashes(const char* program)
     s_program = program;
     detail::stack_kept = false;
     keep_alternate_stack();
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_sigaction = on_crash;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

@@ -24,7 +24,7 @@ class Mapped {
         if (fd < 0) {
             return;
         }
-        struct stat st {};
+        struct stat st = {};
         if (::fstat(fd, &st) == 0 && st.st_size > 0) {
             void* at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             if (at != MAP_FAILED) {

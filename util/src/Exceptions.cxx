@@ -1,5 +1,6 @@
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Type.h"
+#include "KorvaneUtil/ValueErrorThrow.h"
 
 #include <mutex>
 #include <typeinfo>
@@ -64,3 +65,5 @@ std::string Korvane::origin_of(const std::exception_ptr& e)
     std::lock_guard<std::mutex> guard(origin_lock);
     return e && e == origin_exception ? origin_text : std::string();
 }
+
+void Korvane::throw_value_error(const std::string& message) { THROW(ValueError() << errmsg{message}); }

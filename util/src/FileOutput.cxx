@@ -168,13 +168,13 @@ void Korvane::check_output(const std::string& path, const std::string& who)
         refuse(who, path, "the path holds a NUL character");
     }
     const char* const only = "only a regular file, a new name or a character device is written";
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) {
             refuse(who, path, std::strerror(errno));
         }
         const std::string dir = directory_of(path);
-        struct stat dst {};
+        struct stat dst = {};
         if (::stat(dir.c_str(), &dst) != 0) {
             refuse(who, path, std::strerror(errno));
         }
@@ -234,7 +234,7 @@ std::string Korvane::temporary_target(const std::string& name)
 
 std::string Korvane::file_identity(const std::string& path)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(path.c_str(), &st) != 0) {
         return "";
     }
@@ -270,7 +270,7 @@ struct FileOutput::Writer {
 FileOutput::FileOutput(std::string path, std::string who) : m_path(std::move(path)), m_who(std::move(who))
 {
     check_output(m_path, m_who);
-    struct stat st {};
+    struct stat st = {};
     const bool exists = ::stat(m_path.c_str(), &st) == 0;
     if (exists && S_ISCHR(st.st_mode)) {
         const int fd = open_device(m_path);
@@ -385,7 +385,7 @@ void FileOutput::discard(Earlier earlier)
     }
     ::unlink(temp.c_str());
     forget(temp);
-    struct stat st {};
+    struct stat st = {};
     // Only the file that was there when this output was opened: one that
     // another run put there since is that run's.
     if (earlier == Earlier::remove && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&

@@ -50,7 +50,7 @@ Name parse(const std::string& s, std::size_t& i)
             --start;
         }
         if (start > 0) {
-            name.pieces.push_back({text.substr(0, start)});
+            name.pieces.push_back({text.substr(0, start), false, {}});
         }
         Piece id{text.substr(start), true, {}};
         text.clear();
@@ -63,7 +63,7 @@ Name parse(const std::string& s, std::size_t& i)
         name.pieces.push_back(std::move(id));
     }
     if (!text.empty()) {
-        name.pieces.push_back({text});
+        name.pieces.push_back({text, false, {}});
     }
     return name;
 }

@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 using namespace Korvane;
 namespace fs = std::filesystem;
@@ -93,16 +96,24 @@ std::string dangling_symlink(const fs::path& dir)
     return (dir / "link.json").string();
 }
 
+// Bound from inside the directory by its short relative name: a socket's
+// path holds at most 107 bytes, which a long $TMPDIR would exceed.
 std::string socket_file(const fs::path& dir)
 {
-    const std::string p = (dir / "sock").string();
+    const fs::path back = fs::current_path();
+    fs::current_path(dir);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", "sock");
+    const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    const int error = errno;
     ::close(fd);
-    return p;
+    fs::current_path(back);
+    if (bound != 0) {
+        throw std::runtime_error("cannot make a socket in " + dir.string() + ": " + std::strerror(error));
+    }
+    return (dir / "sock").string();
 }
 
 std::string directory(const fs::path& dir) { return dir.string(); }

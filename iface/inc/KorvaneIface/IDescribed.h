@@ -1,5 +1,5 @@
 // A configurable component that says what each of its keys means, for
-// `korvane-run --describe` and for the README's table of keys, which are
+// `korvane-run --describe` and for the table of keys in docs/running.md, which are
 // checked against each other. The defaults come from default_configuration().
 #ifndef KORVANEIFACE_IDESCRIBED_H
 #define KORVANEIFACE_IDESCRIBED_H

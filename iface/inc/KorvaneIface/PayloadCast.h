@@ -3,16 +3,19 @@
 // that names the node and the port, not a bare boost::bad_any_cast. (The
 // engine checks port types when it connects, so this is a node upstream
 // that broke its promise, such as a fan-out that filled too few payloads.)
+// The error is a Korvane::ValueError, thrown out of line, so that a node's
+// file does not parse Boost.Exception to include this.
 #ifndef KORVANEIFACE_PAYLOADCAST_H
 #define KORVANEIFACE_PAYLOADCAST_H
 
 #include "KorvaneIface/NodeName.h"
-#include "KorvaneUtil/Exceptions.h"
+#include "KorvaneUtil/ValueErrorThrow.h"
 
 #include <boost/any.hpp>
 
 #include <cstddef>
 #include <string>
+#include <typeinfo>
 
 namespace Korvane {
 
@@ -21,8 +24,8 @@ namespace Korvane {
                                      const std::type_info& expected)
 {
     const std::string got = payload.empty() ? "an empty payload" : readable_type(payload.type().name());
-    THROW(ValueError() << errmsg{node_name(node) + " input port " + std::to_string(port) + ": got " + got +
-                                 ", expected " + readable_type(expected.name())});
+    throw_value_error(node_name(node) + " input port " + std::to_string(port) + ": got " + got + ", expected " +
+                      readable_type(expected.name()));
 }
 
 template <class T>

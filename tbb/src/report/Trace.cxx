@@ -63,8 +63,9 @@ T* claim(std::atomic<T*>& at, Make&& make, Drop&& drop)
 
 TraceEvent* Trace::chunk(std::size_t index)
 {
-    segment_t* segment = claim(
-        m_segments[index / segment_chunks], [] { return new segment_t(); }, [](segment_t* s) { delete s; });
+    const auto make_segment = [] { return new segment_t(); };
+    const auto drop_segment = [](segment_t* s) { delete s; };
+    segment_t* segment = claim(m_segments[index / segment_chunks], make_segment, drop_segment);
     return claim((*segment)[index % segment_chunks], [] { return new TraceEvent[chunk_events]; },
                  [](TraceEvent* events) { delete[] events; });
 }

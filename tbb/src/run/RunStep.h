@@ -17,12 +17,13 @@
 #include "graph/Topology.h"
 #include "report/RunFigures.h"
 #include "KorvaneUtil/Configuration.h"
+#include "KorvaneIface/IDescribed.h"
 
 #include <spdlog/logger.h>
 
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTbb {
@@ -73,8 +74,10 @@ class RunStep {
   public:
     virtual ~RunStep() = default;
 
-    // The step's keys in the engine's configuration: their defaults, and
-    // the values given (an absent key keeps what it was).
+    // The step's keys in the engine's configuration: what each means (for
+    // --describe and the table of keys in docs/running.md, in this order), their
+    // defaults, and the values given (an absent key keeps what it was).
+    virtual std::vector<Korvane::KeyDescription> keys() const { return {}; }
     virtual void defaults(Korvane::Configuration&) const {}
     virtual void configure(const Korvane::Configuration&) {}
 

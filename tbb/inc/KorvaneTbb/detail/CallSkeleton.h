@@ -24,7 +24,8 @@
 // port's own stream and puts it out itself. The node starts its next call
 // only after the body has returned, so every port's outputs leave in number
 // order with no sequencer behind them. A shape needs only `emit` or `put`,
-// for the form it is run in.
+// for the form it is run in. ShapeCheck.h checks a shape against this list
+// at compile time.
 //
 // A node that aggregates (IAggregating) is told through its serial form that
 // its inputs have ended: the engine puts one marked input into its node, and
@@ -40,6 +41,7 @@
 
 #include "KorvaneIface/IAggregating.h"
 #include "KorvaneTbb/detail/PortedWrapper.h"
+#include "KorvaneTbb/detail/ShapeCheck.h"
 #include "KorvaneUtil/CrashLine.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
@@ -209,6 +211,8 @@ struct OneOutput : ShapeDefaults {
 
 template <class Shape>
 class Call {
+    static_assert(shape_check::check_common<Shape>());
+
   public:
     using input = typename Shape::input;
 
@@ -216,6 +220,7 @@ class Call {
 
     decltype(auto) operator()(seqno_t seqno, const input& in) const
     {
+        static_assert(shape_check::check_stage<Shape>());
         typename Shape::made made{};
         call(in, made);
         return m_shape.emit(seqno, made);
@@ -226,6 +231,7 @@ class Call {
     template <class Put>
     void put(const input& in, Put&& put) const
     {
+        static_assert(shape_check::check_serial<Shape>());
         typename Shape::made made{};
         call(in, made);
         m_shape.put(made, put);
@@ -254,6 +260,8 @@ class Call {
 // sequencer would hold it, and a later run hands it on.
 template <class Shape, std::size_t N>
 class SerialBody {
+    static_assert(shape_check::check_common<Shape>() && shape_check::check_serial<Shape>());
+
   public:
     using mfunc_node =
         tbb::flow::multifunction_node<typename Shape::input, typename Korvane::type_repeater<N, msg_t>::type,

@@ -13,6 +13,12 @@ namespace KorvaneTbb::steps {
 
 class BudgetStep : public RunStep {
   public:
+    std::vector<Korvane::KeyDescription> keys() const override
+    {
+        return {{"max_in_flight", "integer", ">= 0",
+                 "at most this many messages of each source in the graph at once; 0 = no limit (see \"Bounded "
+                 "memory\")"}};
+    }
     void defaults(Korvane::Configuration& cfg) const override
     {
         cfg["max_in_flight"] = static_cast<Json::Int64>(m_max_in_flight);

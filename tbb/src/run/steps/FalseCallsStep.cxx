@@ -14,6 +14,12 @@ namespace KorvaneTbb::steps {
 
 class FalseCallsStep : public RunStep {
   public:
+    std::vector<Korvane::KeyDescription> keys() const override
+    {
+        return {{"fail_on_false", "boolean", "",
+                 "a run in which any node's call returned false ends with an error naming each such node and its "
+                 "count (see \"When a node fails\")"}};
+    }
     void defaults(Korvane::Configuration& cfg) const override { cfg["fail_on_false"] = m_fail; }
     void configure(const Korvane::Configuration& cfg) override
     {

@@ -58,6 +58,19 @@ bool cheap(const Node& node, double cheap_call_us)
 
 class FuseStep : public RunStep {
   public:
+    std::vector<Korvane::KeyDescription> keys() const override
+    {
+        return {{"fuse", "boolean", "",
+                 "true: run each chain of serial nodes joined one to one (a function's output port with one head, "
+                 "the next node's input with one tail) as one flow-graph node calling them in turn; every node is "
+                 "still counted, timed and named as before (see \"Fused chains\"); false: never; absent: only "
+                 "where both nodes' calls take less than cheap_call_us on average, measured on each source's first "
+                 "256 messages",
+                 "automatic"},
+                {"cheap_call_us", "number", ">= 0",
+                 "without fuse, an edge is fused where both nodes' mean call is shorter than this many "
+                 "microseconds; 0 = none is"}};
+    }
     // Null while the engine chooses: the key is still one of the engine's.
     void defaults(Korvane::Configuration& cfg) const override
     {

@@ -15,6 +15,13 @@ namespace KorvaneTbb::steps {
 
 class LeftoversStep : public RunStep {
   public:
+    std::vector<Korvane::KeyDescription> keys() const override
+    {
+        return {{"fail_on_leftovers", "boolean", "",
+                 "a run that left messages short of a sink (in a join's or fan-in's inputs, or parked in an output "
+                 "port that has an edge) ends with an error naming each node, port and count; what a port without an "
+                 "edge holds stays a warning (see \"Leftovers\")"}};
+    }
     void defaults(Korvane::Configuration& cfg) const override { cfg["fail_on_leftovers"] = m_fail; }
     void configure(const Korvane::Configuration& cfg) override
     {

@@ -11,6 +11,8 @@
 
 #include "KorvaneUtil/SummaryHandoff.h"
 
+#include <limits>
+#include <string>
 #include <memory>
 #include <sstream>
 
@@ -20,6 +22,22 @@ namespace KorvaneTbb::steps {
 
 class ReportsStep : public RunStep {
   public:
+    std::vector<Korvane::KeyDescription> keys() const override
+    {
+        return {
+            {"summary", "integer", "",
+             "one summary line per node after the run, and the run line: 0 none, 1 (or below 0) the node lines at "
+             "debug level and the run line at info (but after a failed run), 2 (or more) all at info level"},
+            {"dot", "string", "a file path or \"\"",
+             "write the graph with its timings in Graphviz DOT to this file after the run; \"\" = none"},
+            {"summary_json", "string", "a file path or \"\"",
+             "write the summary as JSON to this file after the run; \"\" = none"},
+            {"trace", "string", "a file path or \"\"",
+             "write every host call as a Chrome trace to this file after the run; \"\" = none"},
+            {"trace_max_events", "integer", "0 to " + std::to_string(max_trace_events),
+             "the trace keeps the first this many calls and counts the rest"},
+        };
+    }
     void defaults(Korvane::Configuration& cfg) const override
     {
         cfg["summary"] = m_summary;

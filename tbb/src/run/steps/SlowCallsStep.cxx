@@ -13,6 +13,12 @@ namespace KorvaneTbb::steps {
 
 class SlowCallsStep : public RunStep, public CallListener {
   public:
+    std::vector<Korvane::KeyDescription> keys() const override
+    {
+        return {{"slow_call_ms", "number", ">= 0",
+                 "count each node's calls longer than this many milliseconds, as slow_calls in the JSON summary; 0 "
+                 "= not counted"}};
+    }
     void defaults(Korvane::Configuration& cfg) const override { cfg["slow_call_ms"] = m_slow_ms; }
     void configure(const Korvane::Configuration& cfg) override
     {
