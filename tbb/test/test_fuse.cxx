@@ -256,6 +256,9 @@ TEST_P(AutomaticFusing, FusesACheapChainAndKeepsItsResults)
 // next one, long after the first messages.
 TEST(AutomaticFusingOnEveryCore, KeepsSlowNodesApartSoTheyPipeline)
 {
+    if (!calls_can_overlap()) {
+        GTEST_SKIP() << "one thread: two nodes cannot work at once";
+    }
     constexpr int count = 600;
     DataFlowGraph dfg;
     dfg.configure(unkeyed(0));
