@@ -223,8 +223,9 @@ TEST_F(Watch, QueueHighWaterMarkCountsWhatWaitedAtOnce)
         EXPECT_EQ(figures[i].calls, node["calls"].asUInt64());
         EXPECT_EQ(figures[i].false_calls, node["false_calls"].asUInt64());
         EXPECT_EQ(figures[i].queue_high, node["queue_high"].asInt64());
-        EXPECT_NEAR(figures[i].total_s, node["total_s"].asDouble(), 1e-9);
-        EXPECT_NEAR(figures[i].max_s, node["max_s"].asDouble(), 1e-9);
+        // The JSON holds whole nanoseconds: a figure may differ by one.
+        EXPECT_NEAR(figures[i].total_s, node["total_s"].asDouble(), 2e-9);
+        EXPECT_NEAR(figures[i].max_s, node["max_s"].asDouble(), 2e-9);
     }
 }
 
