@@ -16,9 +16,12 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <fstream>
@@ -223,9 +226,14 @@ TEST_F(Watch, QueueHighWaterMarkCountsWhatWaitedAtOnce)
         EXPECT_EQ(figures[i].calls, node["calls"].asUInt64());
         EXPECT_EQ(figures[i].false_calls, node["false_calls"].asUInt64());
         EXPECT_EQ(figures[i].queue_high, node["queue_high"].asInt64());
-        // The JSON holds whole nanoseconds: a figure may differ by one.
-        EXPECT_NEAR(figures[i].total_s, node["total_s"].asDouble(), 2e-9);
-        EXPECT_NEAR(figures[i].max_s, node["max_s"].asDouble(), 2e-9);
+        // Times are converted from clock ticks at a rate measured again as
+        // the clock runs, and the JSON holds whole nanoseconds: the same
+        // figure, to a part in a thousand.
+        const auto close = [](double a, double b) { return std::abs(a - b) <= 1e-3 * std::abs(b) + 2e-9; };
+        EXPECT_TRUE(close(figures[i].total_s, node["total_s"].asDouble()))
+            << figures[i].total_s << " against " << node["total_s"].asDouble();
+        EXPECT_TRUE(close(figures[i].max_s, node["max_s"].asDouble()))
+            << figures[i].max_s << " against " << node["max_s"].asDouble();
     }
 }
 
