@@ -286,26 +286,26 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     const Node& mytail = e.factory.seen()[t].second;
     const Node& myhead = e.factory.seen()[h].second;
 
-    const auto sports = mytail->sender_ports();
-    if (sport >= sports.size()) {
-        return refused(fmt::format("bad sender port index: {} out of {} for {}", sport, sports.size(), tname()));
+    const std::size_t sports = mytail->sender_count();
+    if (sport >= sports) {
+        return refused(fmt::format("bad sender port index: {} out of {} for {}", sport, sports, tname()));
     }
-    const auto rports = myhead->receiver_ports();
-    if (rport >= rports.size()) {
-        return refused(fmt::format("bad receiver port index: {} out of {} for {}", rport, rports.size(), hname()));
+    const std::size_t rports = myhead->receiver_count();
+    if (rport >= rports) {
+        return refused(fmt::format("bad receiver port index: {} out of {} for {}", rport, rports, hname()));
     }
-    sender_type* s = sports[sport];
+    sender_type* s = mytail->sender_port(sport);
     if (!s) {
         return refused(fmt::format("no sender port {} for {}", sport, tname()));
     }
-    receiver_type* r = rports[rport];
+    receiver_type* r = myhead->receiver_port(rport);
     if (!r) {
         return refused(fmt::format("no receiver port {} for {}", rport, hname()));
     }
     // The numbers and ports fit: each is below a count the engine holds.
     const auto tail_number = static_cast<Engine::number_t>(t);
     const auto head_number = static_cast<Engine::number_t>(h);
-    const std::size_t at = e.port_of(tail_number, sport, sports.size());
+    const std::size_t at = e.port_of(tail_number, sport, sports);
     e.monitor.watch(mytail);
     const bool again = e.attach(at, *s, e.monitor.tap(*r, myhead), head_number, static_cast<Engine::number_t>(rport));
     e.edges.push_back(GraphEdge{mytail, myhead, sport, rport});
