@@ -53,9 +53,16 @@ struct DataFlowGraph::Engine {
     // place in heads, head, head's port).
     std::set<std::tuple<number_t, number_t, number_t>> more_heads;
     std::vector<std::unique_ptr<broadcast_t>> spreads;
-    // The edges connect made, in order, and the topology they make, built
-    // at the first question after an edge was added.
-    graph_edges_t edges;
+    // The edges connect made, in order, by the numbers of their wrappers (a
+    // third of what the wrappers' handles would take), and the topology
+    // they make, built at the first question after an edge was added.
+    struct Edge {
+        number_t tail;
+        number_t sport;
+        number_t head;
+        number_t rport;
+    };
+    std::vector<Edge> edges;
     std::optional<Topology> topology;
     std::string refusal;
     // Set by a failed or interrupted run ("the run failed in PFunc:culprit
@@ -109,10 +116,17 @@ struct DataFlowGraph::Engine {
         running = false;
     }
 
+    const Node& wrapper(number_t n) const { return factory.seen()[n].second; }
+
     const Topology& graph_now()
     {
         if (!topology) {
-            topology.emplace(edges);
+            graph_edges_t made;
+            made.reserve(edges.size());
+            for (const Edge& edge : edges) {
+                made.push_back({wrapper(edge.tail), wrapper(edge.head), edge.sport, edge.rport});
+            }
+            topology.emplace(std::move(made));
         }
         return *topology;
     }
@@ -302,16 +316,16 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     if (!r) {
         return refused(fmt::format("no receiver port {} for {}", rport, hname()));
     }
-    // The numbers and ports fit: each is below a count the engine holds.
-    const auto tail_number = static_cast<Engine::number_t>(t);
-    const auto head_number = static_cast<Engine::number_t>(h);
-    const std::size_t at = e.port_of(tail_number, sport, sports);
+    // Each number is below a count that the engine holds: it fits.
+    const Engine::Edge edge{static_cast<Engine::number_t>(t), static_cast<Engine::number_t>(sport),
+                            static_cast<Engine::number_t>(h), static_cast<Engine::number_t>(rport)};
+    const std::size_t at = e.port_of(edge.tail, sport, sports);
     e.monitor.watch(mytail);
-    const bool again = e.attach(at, *s, e.monitor.tap(*r, myhead), head_number, static_cast<Engine::number_t>(rport));
-    e.edges.push_back(GraphEdge{mytail, myhead, sport, rport});
-    if (again) {
-        m_log->warn("edge made again: {}; the head gets every message once per edge", edge_label(e.edges.back()));
+    if (e.attach(at, *s, e.monitor.tap(*r, myhead), edge.head, edge.rport)) {
+        m_log->warn("edge made again: {}; the head gets every message once per edge",
+                    edge_label(GraphEdge{mytail, myhead, sport, rport}));
     }
+    e.edges.push_back(edge);
     e.topology.reset();
     return true;
 }
