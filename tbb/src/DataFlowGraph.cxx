@@ -332,12 +332,16 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
 
 std::size_t DataFlowGraph::Engine::port_of(number_t tail, std::size_t port, std::size_t ports)
 {
-    if (first_port.size() <= tail) {
-        first_port.resize(tail + 1, none);
+    // One element at a time, inline: a new wrapper comes with one edge, and
+    // a resize is a call out of line for every one.
+    while (first_port.size() <= tail) {
+        first_port.push_back(none);
     }
     if (first_port[tail] == none) {
         first_port[tail] = static_cast<number_t>(heads.size());
-        heads.resize(heads.size() + ports);
+        for (std::size_t n = 0; n < ports; ++n) {
+            heads.emplace_back();
+        }
     }
     return first_port[tail] + port;
 }
