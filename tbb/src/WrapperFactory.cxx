@@ -24,17 +24,26 @@ WrapperFactory::WrapperFactory(tbb::flow::graph& graph) : m_graph(graph)
     bind_maker<HydraWrapper>(INode::hydraNode);
 }
 
-Node WrapperFactory::operator()(INode::pointer node)
+Node WrapperFactory::operator()(const INode::pointer& node)
 {
-    auto it = m_nodes.find(node);
-    if (it != m_nodes.end()) {
-        return it->second;
+    const std::size_t at = wrap(node);
+    return at == none ? nullptr : m_nodes[at].second;
+}
+
+std::size_t WrapperFactory::wrap(const INode::pointer& node)
+{
+    const std::size_t known = find(node.get());
+    if (known != none) {
+        return known;
     }
-    auto maker = m_factory.find(node->category());
-    if (maker == m_factory.end()) {
-        return nullptr;
+    // Any int is a category a node may report: one outside the table has no maker.
+    const auto category = static_cast<std::size_t>(node->category());
+    if (category >= m_factory.size() || !m_factory[category]) {
+        return none;
     }
-    Node wrapper = (*maker->second)(m_graph, node);
-    m_nodes.emplace(std::move(node), wrapper);
-    return wrapper;
+    Node wrapper = (*m_factory[category])(m_graph, node);
+    const auto at = static_cast<std::uint32_t>(m_nodes.size());
+    m_nodes.emplace_back(node, std::move(wrapper));
+    m_index.insert(node.get(), at);
+    return at;
 }

@@ -16,9 +16,13 @@
 #define KORVANETBB_WRAPPERFACTORY_H
 
 #include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/detail/PointerIndex.h"
 
-#include <map>
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace KorvaneTbb {
 
@@ -39,17 +43,29 @@ class WrapperMakerT : public WrapperMaker {
 
 class WrapperFactory {
   public:
-    using NodeMakers = std::map<INode::NodeCategory, std::unique_ptr<WrapperMaker>>;
-    using KVNode2Wrapper = std::map<INode::pointer, Node>;
+    // By category; a category without a maker has an empty entry.
+    using NodeMakers = std::array<std::unique_ptr<WrapperMaker>, INode::hydraNode + 1>;
+    // Each host node and its wrapper, in the order they were made: a
+    // wrapper's place here is its number.
+    using KVNode2Wrapper = std::vector<std::pair<INode::pointer, Node>>;
+    static constexpr std::size_t none = detail::PointerIndex::none;
 
     explicit WrapperFactory(tbb::flow::graph& graph);
 
     // The wrapper of `node`, made on first request; empty when no wrapper
     // class serves the node's category.
-    Node operator()(INode::pointer node);
+    Node operator()(const INode::pointer& node);
+    // The number of `node`'s wrapper, made on first request; `none` when no
+    // wrapper class serves the node's category.
+    std::size_t wrap(const INode::pointer& node);
+    // The number of `node`'s wrapper if there is one, else `none`.
+    std::size_t find(const INode* node) const
+    {
+        return m_index.find(node, [this](std::uint32_t at) { return m_nodes[at].first.get(); });
+    }
 
-    // Every wrapper made so far, by host node.
-    KVNode2Wrapper& seen() { return m_nodes; }
+    // Every wrapper made so far with its host node, in the order made.
+    const KVNode2Wrapper& seen() const { return m_nodes; }
 
   private:
     template <class W>
@@ -61,6 +77,7 @@ class WrapperFactory {
     tbb::flow::graph& m_graph;
     NodeMakers m_factory;
     KVNode2Wrapper m_nodes;
+    detail::PointerIndex m_index;
 };
 
 }  // namespace KorvaneTbb
