@@ -116,7 +116,7 @@ struct DataFlowGraph::Engine {
         running = false;
     }
 
-    const Node& wrapper(number_t n) const { return factory.seen()[n].second; }
+    const Node& wrapper(number_t n) const { return factory.made()[n].second; }
 
     const Topology& graph_now()
     {
@@ -297,8 +297,8 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
     if (h == WrapperFactory::none) {
         return refused(fmt::format("no head node wrapper for {}", hname()));
     }
-    const Node& mytail = e.factory.seen()[t].second;
-    const Node& myhead = e.factory.seen()[h].second;
+    const Node& mytail = e.factory.made()[t].second;
+    const Node& myhead = e.factory.made()[h].second;
 
     const std::size_t sports = mytail->sender_count();
     if (sport >= sports) {
@@ -464,7 +464,9 @@ bool DataFlowGraph::run()
             if (e.monitor.cancelled()) {
                 return;
             }
-            for (auto& [kvnode, wrapper] : e.factory.seen()) {
+            // Only a source's initialize starts anything: the sources are
+            // started in the memo's order, by their host node's pointer.
+            for (auto& [kvnode, wrapper] : e.factory.sources()) {
                 wrapper->initialize();
             }
             e.graph.wait_for_all();

@@ -27,7 +27,7 @@ WrapperFactory::WrapperFactory(tbb::flow::graph& graph) : m_graph(graph)
 Node WrapperFactory::operator()(const INode::pointer& node)
 {
     const std::size_t at = wrap(node);
-    return at == none ? nullptr : m_nodes[at].second;
+    return at == none ? nullptr : m_made[at].second;
 }
 
 std::size_t WrapperFactory::wrap(const INode::pointer& node)
@@ -36,14 +36,25 @@ std::size_t WrapperFactory::wrap(const INode::pointer& node)
     if (known != none) {
         return known;
     }
-    // Any int is a category a node may report: one outside the table has no maker.
-    const auto category = static_cast<std::size_t>(node->category());
-    if (category >= m_factory.size() || !m_factory[category]) {
+    const INode::NodeCategory category = node->category();
+    const auto maker = m_factory.find(category);
+    if (maker == m_factory.end()) {
         return none;
     }
-    Node wrapper = (*m_factory[category])(m_graph, node);
-    const auto at = static_cast<std::uint32_t>(m_nodes.size());
-    m_nodes.emplace_back(node, std::move(wrapper));
+    Node wrapper = (*maker->second)(m_graph, node);
+    if (category == INode::sourceNode) {
+        m_sources.emplace(node, wrapper);
+    }
+    const auto at = static_cast<std::uint32_t>(m_made.size());
+    m_made.emplace_back(node, std::move(wrapper));
     m_index.insert(node.get(), at);
     return at;
+}
+
+const WrapperFactory::KVNode2Wrapper& WrapperFactory::seen() const
+{
+    for (; m_in_nodes < m_made.size(); ++m_in_nodes) {
+        m_nodes.insert(m_made[m_in_nodes]);
+    }
+    return m_nodes;
 }

@@ -62,14 +62,17 @@ TEST_F(WrapperFactoryTest, FindsEveryNodeAtThePlaceItWasMadeIn)
     ASSERT_EQ(factory.seen().size(), nodes.size());
     for (std::size_t at = 0; at < nodes.size(); ++at) {
         EXPECT_EQ(factory.find(nodes[at].get()), at);
-        EXPECT_EQ(factory.seen()[at].first, nodes[at]);
-        EXPECT_EQ(factory.seen()[at].second->info().inode(), nodes[at]);
+        EXPECT_EQ(factory.made()[at].first, nodes[at]);
+        EXPECT_EQ(factory.made()[at].second->info().inode(), nodes[at]);
+        EXPECT_EQ(factory.seen().at(nodes[at]), factory.made()[at].second);
         EXPECT_EQ(factory.wrap(nodes[at]), at);
     }
     const auto stranger = std::make_shared<test::CountingSource>(1);
     EXPECT_EQ(factory.find(stranger.get()), WrapperFactory::none);
     EXPECT_EQ(factory.find(nullptr), WrapperFactory::none);
     EXPECT_EQ(factory.seen().size(), nodes.size());
+    // Every one is a source: the run starts them all, in the memo's order.
+    EXPECT_EQ(factory.sources(), factory.seen());
 }
 
 class UnwrappedCategory : public WrapperFactoryTest, public ::testing::WithParamInterface<int> {};
