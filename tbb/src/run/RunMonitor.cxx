@@ -36,15 +36,18 @@ void RunMonitor::watch(const Node& wrapper)
     // none; every other node one.
     const bool gathers = category == INode::joinNode || category == INode::faninNode;
     const std::size_t taken = category == INode::sourceNode ? 0 : gathers ? wrapper->receiver_count() : 1;
-    auto watch = std::make_unique<CallWatch>(taken, m_threads, static_cast<std::uint32_t>(m_watches.size()));
-    wrapper->set_watch(watch.get());
-    m_watches.push_back({wrapper, category, std::move(watch)});
+    CallWatch& watch = wrapper->own_watch();
+    watch.start(taken, m_threads, static_cast<std::uint32_t>(m_watches.size()));
+    wrapper->set_watch(&watch);
+    m_watches.push_back({wrapper, category});
 }
 
 receiver_type& RunMonitor::tap(receiver_type& port, const Node& head)
 {
     watch(head);
-    return *m_taps.emplace_back(std::make_unique<InputTap>(m_graph, port, watch_at(*head)));
+    CallWatch& watch = watch_at(*head);
+    watch.add_tail();
+    return *m_taps.emplace_back(std::make_unique<InputTap>(m_graph, port, watch));
 }
 
 const CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) const { return watch_at(wrapper); }

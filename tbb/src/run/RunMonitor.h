@@ -11,6 +11,7 @@
 #include "KorvaneUtil/RunWatch.h"
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,10 +67,12 @@ class RunMonitor : public Korvane::WatchedRun {
         Node wrapper;
         // Asked once: progress reads it while the run goes on.
         INode::NodeCategory category;
-        std::unique_ptr<CallWatch> watch;
     };
-    // In the order the wrappers were first watched: their numbers.
+    // In the order the wrappers were first watched: their numbers. The
+    // watches are the wrappers' own.
     std::vector<Watched> m_watches;
+    // In blocks, in the order the edges were made, which a chain's message
+    // follows; a tap never moves once a flow-graph edge ends at it.
     std::vector<std::unique_ptr<InputTap>> m_taps;
     std::atomic<bool> m_cancelled{false};
     NodeInfo::time_point_t m_began{0};

@@ -35,6 +35,19 @@ class PortedWrapper : public NodeWrapper {
         return sequencers;
     }
 
+    // The ports once built; the ledger counts as many on each side.
+    void set_receivers(receiver_port_vector ports)
+    {
+        m_ledger.set_inputs(ports.size());
+        m_receiver_ports = std::move(ports);
+    }
+    void set_senders(sender_port_vector ports)
+    {
+        m_ledger.set_outputs(ports.size());
+        m_sender_ports = std::move(ports);
+    }
+
+  private:
     // Empty until built: a wrapper that could not build refuses every edge.
     receiver_port_vector m_receiver_ports;
     sender_port_vector m_sender_ports;
