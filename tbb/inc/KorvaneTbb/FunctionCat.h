@@ -87,7 +87,7 @@ class FunctionWrapper : public detail::StagedWrapper, public detail::Fusable {
         if (limit == 1) {
             add_parks(1);
             m_serial.emplace(std::move(call), park(0), m_info);
-            auto* fn = add_node<SerialFunctionBody::mfunc_node>(
+            auto* fn = &m_serial_node.emplace(
                 graph, tbb::flow::serial,
                 [body = &*m_serial](const msg_t& in, SerialFunctionBody::mfunc_node::output_ports_type&) {
                     body->take(in);
@@ -120,9 +120,11 @@ class FunctionWrapper : public detail::StagedWrapper, public detail::Fusable {
     }
 
   private:
-    // In the wrapper's own memory, which the call touches anyway; empty for
-    // a node whose calls may overlap.
+    // The body and the node that calls it, in the wrapper's own memory,
+    // which a message touches anyway; empty for a node whose calls may
+    // overlap. The node goes first, while its body is still there.
     std::optional<SerialFunctionBody> m_serial;
+    std::optional<SerialFunctionBody::mfunc_node> m_serial_node;
     // Null for a node called one call at a time.
     std::unique_ptr<detail::ChunkedCalls<detail::Call<FunctionShape>>> m_chunked;
 };
