@@ -117,18 +117,22 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
     run.threads = m_threads.count();
     run.messages = consumed();
     run.rate = run.wall_s > 0 ? double(run.messages) / run.wall_s : 0;
+    // Each node's time converted once: a conversion reads the counter.
     const NodeWrapper* busiest = nullptr;
+    double busiest_s = 0;
     double in_nodes_s = 0;
     for (const auto& node : nodes) {
-        in_nodes_s += node->info().runtime().count();
-        if (!busiest || node->info().runtime() > busiest->info().runtime()) {
+        const double node_s = node->info().runtime().count();
+        in_nodes_s += node_s;
+        if (!busiest || node_s > busiest_s) {
             busiest = node.get();
+            busiest_s = node_s;
         }
     }
     run.in_nodes = run.wall_s > 0 && run.threads > 0 ? in_nodes_s / (run.wall_s * double(run.threads)) : 0;
     if (busiest) {
         run.busiest = node_label(*busiest);
-        run.busiest_share = run.wall_s > 0 ? busiest->info().runtime().count() / run.wall_s : 0;
+        run.busiest_share = run.wall_s > 0 ? busiest_s / run.wall_s : 0;
     }
     // Read only now that no interrupt can reach the run: the reports and the
     // runner's exit status then agree on whether it was interrupted.
