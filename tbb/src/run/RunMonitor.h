@@ -11,7 +11,6 @@
 #include "KorvaneUtil/RunWatch.h"
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,8 +70,9 @@ class RunMonitor : public Korvane::WatchedRun {
     // In the order the wrappers were first watched: their numbers. The
     // watches are the wrappers' own.
     std::vector<Watched> m_watches;
-    // In blocks, in the order the edges were made, which a chain's message
-    // follows; a tap never moves once a flow-graph edge ends at it.
+    // Each its own allocation, made with its edge: it then lies near the
+    // head's wrapper, which its message reaches next. A tap never moves once
+    // an edge ends at it.
     std::vector<std::unique_ptr<InputTap>> m_taps;
     std::atomic<bool> m_cancelled{false};
     NodeInfo::time_point_t m_began{0};
