@@ -96,14 +96,14 @@ class FanoutWrapper : public detail::StagedWrapper {
         std::string name = node_label(*this);
         detail::Call<FanoutShape<N>> call({{}, std::move(node), &m_lines, std::move(name)}, m_core);
         if (limit == 1) {
-            m_receiver_ports = {add_serial<detail::SerialBody<FanoutShape<N>, N>>(graph, std::move(call))};
+            set_receivers({add_serial<detail::SerialBody<FanoutShape<N>, N>>(graph, std::move(call))});
             return;
         }
         auto* calls = add_calls<msg_t>(graph, limit, std::move(call));
         auto* split = add_node<tbb::flow::split_node<TupleType>>(graph);
         tbb::flow::make_edge(*calls, *split);
-        m_receiver_ports = {calls};
-        m_sender_ports = add_sequencers(graph, KorvaneTbb::sender_ports(*split));
+        set_receivers({calls});
+        set_senders(add_sequencers(graph, KorvaneTbb::sender_ports(*split)));
     }
 };
 

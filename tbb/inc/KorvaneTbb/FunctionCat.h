@@ -19,6 +19,8 @@
 #include "KorvaneTbb/detail/InlineStage.h"
 #include "KorvaneTbb/detail/ParallelCalls.h"
 
+#include <optional>
+
 namespace KorvaneTbb {
 
 // Every input makes one output, with the call's number, even when the call fails.
@@ -83,16 +85,17 @@ class FunctionWrapper : public detail::StagedWrapper, public detail::Fusable {
         const std::size_t limit = detail::call_limit(*node);
         detail::Call<FunctionShape> call({{}, std::move(node)}, m_core);
         if (limit == 1) {
-            m_serial = std::make_unique<SerialFunctionBody>(std::move(call), add_park(), m_info);
-            auto* fn = add_node<SerialFunctionBody::mfunc_node>(
+            add_parks(1);
+            m_serial.emplace(std::move(call), park(0), m_info);
+            auto* fn = &m_serial_node.emplace(
                 graph, tbb::flow::serial,
-                [body = m_serial.get()](const msg_t& in, SerialFunctionBody::mfunc_node::output_ports_type&) {
+                [body = &*m_serial](const msg_t& in, SerialFunctionBody::mfunc_node::output_ports_type&) {
                     body->take(in);
                 });
             m_serial->put_out_by(*fn);
             ends_through<msg_t>(*fn);
-            m_receiver_ports = {fn};
-            m_sender_ports = {&tbb::flow::output_port<0>(*fn)};
+            set_receivers({fn});
+            set_senders({&tbb::flow::output_port<0>(*fn)});
             return;
         }
         detail::Call<FunctionShape> chunked = call;
@@ -101,24 +104,27 @@ class FunctionWrapper : public detail::StagedWrapper, public detail::Fusable {
         tbb::flow::make_edge(*calls, *seq);
         m_chunked =
             std::make_unique<detail::ChunkedCalls<detail::Call<FunctionShape>>>(graph, limit, std::move(chunked), *seq);
-        m_receiver_ports = {calls};
-        m_sender_ports = {seq};
+        set_receivers({calls});
+        set_senders({seq});
     }
 
     detail::Fusable* fusable() override { return this; }
-    detail::InlineStage* inline_stage() override { return m_serial.get(); }
+    detail::InlineStage* inline_stage() override { return m_serial ? &*m_serial : nullptr; }
     detail::InlineStage* chunked_stage() override { return m_chunked.get(); }
     bool hand_on_to(detail::InlineStage* next) override
     {
         if (m_serial) {
             m_serial->hand_on_to(next);
         }
-        return m_serial != nullptr;
+        return m_serial.has_value();
     }
 
   private:
-    // Null for a node whose calls may overlap.
-    std::unique_ptr<SerialFunctionBody> m_serial;
+    // The body and the node that calls it, in the wrapper's own memory,
+    // which a message touches anyway; empty for a node whose calls may
+    // overlap. The node goes first, while its body is still there.
+    std::optional<SerialFunctionBody> m_serial;
+    std::optional<SerialFunctionBody::mfunc_node> m_serial_node;
     // Null for a node called one call at a time.
     std::unique_ptr<detail::ChunkedCalls<detail::Call<FunctionShape>>> m_chunked;
 };

@@ -116,7 +116,7 @@ class HydraWrapper : public detail::CallingWrapper {
     void build_hydra(tbb::flow::graph& graph, std::shared_ptr<Korvane::IHydraNodeBase> node)
     {
         auto* indexer = add_node<hydra_indexer_node<Nin>>(graph);
-        m_receiver_ports = indexer_ports<Nin>(*indexer);
+        set_receivers(indexer_ports<Nin>(*indexer));
         using Shape = HydraShape<Nin, N>;
         tbb::flow::make_edge(*indexer, *add_serial<detail::SerialBody<Shape, N>>(
                                            graph, detail::Call<Shape>({{}, std::move(node), {}, {}}, m_core)));

@@ -69,9 +69,8 @@ class GatherWrapper : public detail::StagedWrapper {
             return;
         }
         const std::size_t limit = detail::call_limit(*node);
-        m_ledger.set_inputs(N);
         auto* join = add_node<tbb::flow::join_node<TupleType, tbb::flow::queueing>>(graph);
-        m_receiver_ports = KorvaneTbb::receiver_ports(*join);
+        set_receivers(KorvaneTbb::receiver_ports(*join));
         if (limit == 1) {
             detail::Call<Serial> call({{}, std::move(node), {}}, m_core);
             tbb::flow::make_edge(*join, *add_serial<detail::SerialBody<Serial, 1>>(graph, std::move(call)));
@@ -81,7 +80,7 @@ class GatherWrapper : public detail::StagedWrapper {
         seq_node* seq = add_sequencer(graph);
         tbb::flow::make_edge(*join, *calls);
         tbb::flow::make_edge(*calls, *seq);
-        m_sender_ports = {seq};
+        set_senders({seq});
     }
 };
 

@@ -275,6 +275,10 @@ class NodeWrapper {
 
     const NodeInfo& info() const { return m_info; }
     void set_watch(detail::CallWatch* watch) { m_info.set_watch(watch); }
+    // The watch it keeps for the engine, in its own memory: a message through
+    // the node touches one object. Its calls report to it once set_watch
+    // names it.
+    detail::CallWatch& own_watch() { return m_watch; }
     // The lines its calls wrote, and how many returned false.
     const detail::NodeLines& lines() const { return m_lines; }
 
@@ -310,6 +314,7 @@ class NodeWrapper {
     detail::NodeLines m_lines;
 
   private:
+    detail::CallWatch m_watch;
     std::vector<std::unique_ptr<tbb::flow::graph_node>> m_owned;
     bool m_numbered_input{false};
 };

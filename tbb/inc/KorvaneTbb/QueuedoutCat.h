@@ -266,11 +266,11 @@ class QueuedoutWrapper : public detail::StagedWrapper {
             auto* fn = add_serial<HeldBody<detail::SerialBody<KeptQueueShape, 1>>>(
                 graph, detail::Call<KeptQueueShape>({{node}, {}}, m_core), m_hold);
             m_hold.set_node(*fn);
-            m_receiver_ports = {fn};
+            set_receivers({fn});
             return;
         }
         seq_node* seq = add_sequencer(graph);
-        m_sender_ports = {seq};
+        set_senders({seq});
         if (detail::keeps_order(*node)) {
             build_ordered(graph, std::move(node), limit, *seq);
             return;
@@ -281,7 +281,7 @@ class QueuedoutWrapper : public detail::StagedWrapper {
                                              HeldBody<QueuedoutBody>(QueuedoutBody(call, std::move(node)), m_hold));
         m_hold.set_node(*fn);
         tbb::flow::make_edge(tbb::flow::output_port<0>(*fn), *seq);
-        m_receiver_ports = {fn};
+        set_receivers({fn});
     }
 
   private:
@@ -298,7 +298,7 @@ class QueuedoutWrapper : public detail::StagedWrapper {
         tbb::flow::make_edge(*calls, *batches);
         tbb::flow::make_edge(*batches, *numbering);
         tbb::flow::make_edge(tbb::flow::output_port<0>(*numbering), seq);
-        m_receiver_ports = {calls};
+        set_receivers({calls});
     }
 };
 

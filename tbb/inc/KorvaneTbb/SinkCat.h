@@ -41,10 +41,10 @@ class SinkNodeWrapper : public detail::CallingWrapper, public detail::Fusable {
         set_node(kvnode);
         if (auto node = category_cast<Korvane::ISinkNodeBase>(kvnode)) {
             m_stage = std::make_unique<SinkStage>(detail::Call<SinkShape>({{}, std::move(node)}, m_core));
-            m_receiver_ports = {add_node<sink_node>(graph, 1, [stage = m_stage.get()](const msg_t& in) {
+            set_receivers({add_node<sink_node>(graph, 1, [stage = m_stage.get()](const msg_t& in) {
                 stage->take(in);
                 return tbb::flow::continue_msg{};
-            })};
+            })});
         }
     }
 

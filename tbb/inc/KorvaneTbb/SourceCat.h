@@ -88,7 +88,7 @@ class SourceNodeWrapper : public detail::CallingWrapper, public detail::Fusable 
         set_node(kvnode);
         if (auto node = category_cast<Korvane::ISourceNodeBase>(kvnode)) {
             m_tbbnode = add_node<src_node>(graph, SourceBody(std::move(node), m_core, m_gate, m_fused, m_ended));
-            m_sender_ports = {m_tbbnode};
+            set_senders({m_tbbnode});
         }
     }
 

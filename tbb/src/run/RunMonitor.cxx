@@ -36,15 +36,18 @@ void RunMonitor::watch(const Node& wrapper)
     // none; every other node one.
     const bool gathers = category == INode::joinNode || category == INode::faninNode;
     const std::size_t taken = category == INode::sourceNode ? 0 : gathers ? wrapper->receiver_count() : 1;
-    auto watch = std::make_unique<CallWatch>(taken, m_threads, static_cast<std::uint32_t>(m_watches.size()));
-    wrapper->set_watch(watch.get());
-    m_watches.push_back({wrapper, category, std::move(watch)});
+    CallWatch& watch = wrapper->own_watch();
+    watch.start(taken, m_threads, static_cast<std::uint32_t>(m_watches.size()));
+    wrapper->set_watch(&watch);
+    m_watches.push_back({wrapper, category});
 }
 
 receiver_type& RunMonitor::tap(receiver_type& port, const Node& head)
 {
     watch(head);
-    return *m_taps.emplace_back(std::make_unique<InputTap>(m_graph, port, watch_at(*head)));
+    CallWatch& watch = watch_at(*head);
+    watch.add_tail();
+    return *m_taps.emplace_back(std::make_unique<InputTap>(m_graph, port, watch));
 }
 
 const CallWatch& RunMonitor::watch_of(const NodeWrapper& wrapper) const { return watch_at(wrapper); }
@@ -114,18 +117,22 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
     run.threads = m_threads.count();
     run.messages = consumed();
     run.rate = run.wall_s > 0 ? double(run.messages) / run.wall_s : 0;
+    // Each node's time converted once: a conversion reads the counter.
     const NodeWrapper* busiest = nullptr;
+    double busiest_s = 0;
     double in_nodes_s = 0;
     for (const auto& node : nodes) {
-        in_nodes_s += node->info().runtime().count();
-        if (!busiest || node->info().runtime() > busiest->info().runtime()) {
+        const double node_s = node->info().runtime().count();
+        in_nodes_s += node_s;
+        if (!busiest || node_s > busiest_s) {
             busiest = node.get();
+            busiest_s = node_s;
         }
     }
     run.in_nodes = run.wall_s > 0 && run.threads > 0 ? in_nodes_s / (run.wall_s * double(run.threads)) : 0;
     if (busiest) {
         run.busiest = node_label(*busiest);
-        run.busiest_share = run.wall_s > 0 ? busiest->info().runtime().count() / run.wall_s : 0;
+        run.busiest_share = run.wall_s > 0 ? busiest_s / run.wall_s : 0;
     }
     // Read only now that no interrupt can reach the run: the reports and the
     // runner's exit status then agree on whether it was interrupted.

@@ -66,10 +66,13 @@ class RunMonitor : public Korvane::WatchedRun {
         Node wrapper;
         // Asked once: progress reads it while the run goes on.
         INode::NodeCategory category;
-        std::unique_ptr<CallWatch> watch;
     };
-    // In the order the wrappers were first watched: their numbers.
+    // In the order the wrappers were first watched: their numbers. The
+    // watches are the wrappers' own.
     std::vector<Watched> m_watches;
+    // Each its own allocation, made with its edge: it then lies near the
+    // head's wrapper, which its message reaches next. A tap never moves once
+    // an edge ends at it.
     std::vector<std::unique_ptr<InputTap>> m_taps;
     std::atomic<bool> m_cancelled{false};
     NodeInfo::time_point_t m_began{0};

@@ -163,6 +163,11 @@ bool choose_counter(Rate&) { return false; }
 
 CallClock::Source CallClock::source() noexcept
 {
+    // Every conversion asks: once chosen, the choice is one load, not a
+    // call through the once flag. It is stored last, after the rate.
+    if (const Source chosen = s_source.load(std::memory_order_acquire); chosen != Source::unknown) {
+        return chosen;
+    }
     static std::once_flag once;
     std::call_once(once, [] {
         const bool counter = choose_counter(rate());

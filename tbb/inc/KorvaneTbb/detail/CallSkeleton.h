@@ -40,15 +40,17 @@
 #endif
 
 #include "KorvaneIface/IAggregating.h"
+#include "KorvaneTbb/detail/PortRow.h"
 #include "KorvaneTbb/detail/PortedWrapper.h"
 #include "KorvaneTbb/detail/ShapeCheck.h"
 #include "KorvaneUtil/CrashLine.h"
 #include "KorvaneUtil/TupleHelpers.h"
 
+#include <oneapi/tbb/spin_mutex.h>
+
 #include <array>
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -143,7 +145,7 @@ class CallCore {
         else {
             const auto began = NodeInfo::clock_t::now();
             ok = host_call<true>(m_info, seqno, std::forward<Host>(host));
-            const std::lock_guard<std::mutex> guard(m_lock);
+            const tbb::spin_mutex::scoped_lock guard(m_lock);
             m_info.stop_overlapping(began);
         }
         if (!ok && false_line) {
@@ -187,7 +189,8 @@ class CallCore {
     Ledger& m_ledger;
     NodeLines& m_lines;
     bool m_overlap{false};
-    std::mutex m_lock;
+    // Held for a few stores: a byte, not a mutex per node.
+    tbb::spin_mutex m_lock;
     std::string m_crash_name;
 };
 
@@ -312,7 +315,7 @@ class SerialBody {
 // and the parks of its serial form's ports.
 class CallingWrapper : public PortedWrapper {
   public:
-    Park* parked(std::size_t port) override { return port < m_parked.size() ? m_parked[port].get() : nullptr; }
+    Park* parked(std::size_t port) override { return port < m_parked.size() ? &m_parked[port] : nullptr; }
 
     // Before each run: the name a crash in its calls is reported under,
     // from `class_label`, its readable class name on one line.
@@ -331,12 +334,13 @@ class CallingWrapper : public PortedWrapper {
     typename Body::mfunc_node* add_serial(tbb::flow::graph& graph, Call<Shape> call, More&... more)
     {
         typename Body::parks_type parks;
-        for (Park*& park : parks) {
-            park = &add_park();
+        add_parks(parks.size());
+        for (std::size_t port = 0; port < parks.size(); ++port) {
+            parks[port] = &m_parked[port];
         }
         auto* fn = add_node<typename Body::mfunc_node>(graph, tbb::flow::serial, Body(std::move(call), parks, more...));
         ends_through<typename Shape::input>(*fn);
-        m_sender_ports = std::apply([](auto&... port) { return sender_port_vector{&port...}; }, fn->output_ports());
+        set_senders(std::apply([](auto&... port) { return sender_port_vector{&port...}; }, fn->output_ports()));
         return fn;
     }
 
@@ -350,13 +354,14 @@ class CallingWrapper : public PortedWrapper {
         }
     }
 
-    // The park of the next output port.
-    Park& add_park() { return *m_parked.emplace_back(std::make_unique<Park>()); }
+    // The parks of its `ports` output ports, made once.
+    void add_parks(std::size_t ports) { m_parked.resize(ports); }
+    Park& park(std::size_t port) { return m_parked[port]; }
 
     CallCore m_core{m_info, m_ledger, m_lines};
 
   private:
-    std::vector<std::unique_ptr<Park>> m_parked;
+    PortRow<Park> m_parked{0};
     std::function<void()> m_end_inputs;
     // Whether the crash name was made, and with which instance name: only a
     // new one makes it again.

@@ -3,18 +3,20 @@
 // listeners of a run (the trace, the count of slow calls), every call. What
 // it took and made is in its ledger.
 //
-// It is paid for on every message, so it does no more than it must. Calls of
-// one node may overlap (several workers in one node), and then the counts
-// they share are atomic increments; a node called one call at a time (all
-// but queued-output and parallel nodes) counts with a plain load and store,
-// which costs next to nothing. Inputs that arrive are counted apart from the
-// inputs that calls take, on another cache line, so the tail that delivers
-// and the node that calls do not write one line. An input arrives (counted
-// by the engine's tap in front of the input) before any call can take it, so
-// the count of waiting inputs never goes below zero. The tap reads the
-// calls' count as it finds it: a call that has just begun on another core
-// may not show yet, so the high-water mark may exceed the true most by the
-// calls that begin at that moment, never fall short of it.
+// It is paid for on every message, so it does no more than it must, and it
+// lives in its wrapper, beside the call's other counts: a message touches
+// one object per node. Calls of one node may overlap (several workers in one
+// node), and then the counts they share are atomic increments; a node called
+// one call at a time (all but queued-output and parallel nodes) counts with
+// a plain load and store, which costs next to nothing. Inputs that arrive
+// are counted by the engine's taps in front of the inputs; a node fed by one
+// tap (one edge) is delivered to one message at a time and counts its
+// arrivals with plain stores too, a node of several edges with atomic ones.
+// An input arrives before any call can take it, so the count of waiting
+// inputs never goes below zero. The tap reads the calls' count as it finds
+// it: a call that has just begun on another core may not show yet, so the
+// high-water mark may exceed the true most by the calls that begin at that
+// moment, never fall short of it.
 #ifndef KORVANETBB_CALLWATCH_H
 #define KORVANETBB_CALLWATCH_H
 #if !defined(KORVANETBB_PUBLIC_HEADERS) && !defined(KORVANETBB_INTERNALS)
@@ -77,11 +79,18 @@ class CallListener {
 
 class CallWatch {
   public:
-    // `taken`: inputs one call takes (one from each port of a join); `node`:
-    // the number that listeners know the wrapper by.
-    CallWatch(std::size_t taken, ThreadCount& threads, std::uint32_t node)
-      : m_taken(static_cast<std::int64_t>(taken)), m_threads(threads), m_node(node)
-    {}
+    // Watched from now on, while the graph is idle. `taken`: inputs one call
+    // takes (one from each port of a join); `node`: the number that
+    // listeners know the wrapper by.
+    void start(std::size_t taken, ThreadCount& threads, std::uint32_t node)
+    {
+        m_taken = static_cast<std::int64_t>(taken);
+        m_threads = &threads;
+        m_node = node;
+    }
+
+    // One more edge ends at the node; only while the graph is idle.
+    void add_tail() { m_tails = m_tails < 2 ? m_tails + 1 : m_tails; }
 
     // Set between runs only.
     void listen(CallListener* listener) { m_listeners.push_back(listener); }
@@ -92,6 +101,16 @@ class CallWatch {
 
     void arrived()
     {
+        if (m_tails < 2) {
+            // One tap, whose puts oneTBB makes one at a time: no other writer.
+            const std::int64_t arrived = m_arrived.load(std::memory_order_relaxed) + 1;
+            m_arrived.store(arrived, std::memory_order_relaxed);
+            const std::int64_t waiting = arrived - m_calls_took.load(std::memory_order_relaxed);
+            if (waiting > m_high.load(std::memory_order_relaxed)) {
+                m_high.store(waiting, std::memory_order_relaxed);
+            }
+            return;
+        }
         const std::int64_t waiting =
             m_arrived.fetch_add(1, std::memory_order_relaxed) + 1 - m_calls_took.load(std::memory_order_relaxed);
         std::int64_t high = m_high.load(std::memory_order_relaxed);
@@ -109,14 +128,21 @@ class CallWatch {
         }
     }
     // An input that the node refused after all.
-    void refused() { m_arrived.fetch_sub(1, std::memory_order_relaxed); }
+    void refused()
+    {
+        if (m_tails < 2) {
+            m_arrived.store(m_arrived.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+            return;
+        }
+        m_arrived.fetch_sub(1, std::memory_order_relaxed);
+    }
 
     // One host call on message `seqno`, times read on `Clock`. `Overlapping`:
     // other calls of the node may run at the same time.
     template <class Clock, bool Overlapping, class Call>
     bool watched(std::uint64_t seqno, Call& call)
     {
-        m_threads.note();
+        m_threads->note();
         if (m_taken) {
             add<Overlapping>(m_calls_took, m_taken);
         }
@@ -164,14 +190,16 @@ class CallWatch {
         }
     }
 
-    const std::int64_t m_taken;
-    ThreadCount& m_threads;
-    const std::uint32_t m_node;
+    std::int64_t m_taken{0};
+    ThreadCount* m_threads{nullptr};
+    std::uint32_t m_node{0};
+    // The edges that end at the node, up to 2: more than one tap counts.
+    std::uint32_t m_tails{0};
     std::vector<CallListener*> m_listeners;
     // Written by the calls.
-    alignas(64) std::atomic<std::int64_t> m_calls_took{0};
+    std::atomic<std::int64_t> m_calls_took{0};
     // Written by the taps.
-    alignas(64) std::atomic<std::int64_t> m_arrived{0};
+    std::atomic<std::int64_t> m_arrived{0};
     std::atomic<std::int64_t> m_high{0};
 };
 

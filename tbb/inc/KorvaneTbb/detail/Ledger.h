@@ -24,9 +24,10 @@
     "KorvaneTbb/detail/ is internal: include KorvaneTbb/NodeWrapper.h or a category header (KorvaneTbb/FunctionCat.h ...)"
 #endif
 
+#include "KorvaneTbb/detail/PortRow.h"
 #include "KorvaneTbb/detail/SourceGate.h"
 
-#include <array>
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <limits>
@@ -37,7 +38,7 @@ namespace KorvaneTbb::detail {
 class Ledger {
   public:
     // The most ports a wrapper has on either side (a fan-in's inputs, a
-    // fan-out's outputs): the counts need no allocation and no sizing.
+    // fan-out's outputs).
     static constexpr std::size_t max_ports = 10;
     // What a call took: one message from every input port, or none.
     static constexpr std::size_t every_input = std::numeric_limits<std::size_t>::max();
@@ -78,13 +79,15 @@ class Ledger {
             }
         }
         if (in == every_input) {
-            for (std::size_t i = 0; i < m_inputs; ++i) {
+            for (std::size_t i = 0; i < m_taken.size(); ++i) {
                 count(m_taken[i], 1);
             }
         }
-        else if (in != no_input) {
+        else if (in < m_taken.size()) {
             count(m_taken[in], 1);
         }
+        // A wrapper counts the ports it has; none makes on others.
+        outputs = std::min(outputs, m_made.size());
         for (std::size_t j = 0; j < outputs; ++j) {
             count(m_made[j], made[j]);
         }
@@ -105,15 +108,16 @@ class Ledger {
     }
 
     // Messages taken from input port `port`, and made on output port `port`.
-    std::size_t taken(std::size_t port) const { return m_taken[port].load(std::memory_order_relaxed); }
-    std::size_t made(std::size_t port) const { return m_made[port].load(std::memory_order_relaxed); }
+    std::size_t taken(std::size_t port) const { return count_at(m_taken, port); }
+    std::size_t made(std::size_t port) const { return count_at(m_made, port); }
 
     // Set when the wrapper is built: its calls may overlap.
     void allow_overlap() { m_overlap = true; }
 
-    // The wrapper's input ports, for calls that take from every one: set
-    // when it is built.
-    void set_inputs(std::size_t inputs) { m_inputs = inputs; }
+    // The wrapper's input and output ports: set when it is built (one of
+    // each until then).
+    void set_inputs(std::size_t inputs) { m_taken.resize(inputs); }
+    void set_outputs(std::size_t outputs) { m_made.resize(outputs); }
 
   private:
     static long total(const std::vector<long>& weights)
@@ -123,6 +127,14 @@ class Ledger {
             sum += w;
         }
         return sum;
+    }
+
+    using Counts = PortRow<std::atomic<std::size_t>>;
+
+    // 0 for a port the wrapper does not have.
+    static std::size_t count_at(const Counts& counts, std::size_t port)
+    {
+        return port < counts.size() ? counts[port].load(std::memory_order_relaxed) : 0;
     }
 
     // Relaxed: the counts are read as totals, once the graph is idle or as
@@ -138,10 +150,10 @@ class Ledger {
     }
 
     std::vector<Term> m_terms;
-    std::size_t m_inputs{0};
     bool m_overlap{false};
-    std::array<std::atomic<std::size_t>, max_ports> m_taken{};
-    std::array<std::atomic<std::size_t>, max_ports> m_made{};
+    // One port of each until the wrapper is built.
+    Counts m_taken{1};
+    Counts m_made{1};
 };
 
 }  // namespace KorvaneTbb::detail

@@ -11,13 +11,14 @@
 #endif
 
 #include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/detail/PortRow.h"
 
 namespace KorvaneTbb::detail {
 
 class PortedWrapper : public NodeWrapper {
   public:
-    sender_port_vector sender_ports() override { return m_sender_ports; }
-    receiver_port_vector receiver_ports() override { return m_receiver_ports; }
+    sender_port_vector sender_ports() override { return listed(m_sender_ports); }
+    receiver_port_vector receiver_ports() override { return listed(m_receiver_ports); }
     std::size_t sender_count() override { return m_sender_ports.size(); }
     std::size_t receiver_count() override { return m_receiver_ports.size(); }
     sender_type* sender_port(std::size_t port) override { return m_sender_ports[port]; }
@@ -37,9 +38,42 @@ class PortedWrapper : public NodeWrapper {
         return sequencers;
     }
 
+    // The ports once built; the ledger counts as many on each side.
+    void set_receivers(const receiver_port_vector& ports)
+    {
+        m_ledger.set_inputs(ports.size());
+        keep(m_receiver_ports, ports);
+    }
+    void set_senders(const sender_port_vector& ports)
+    {
+        m_ledger.set_outputs(ports.size());
+        keep(m_sender_ports, ports);
+    }
+
+  private:
+    template <class Port>
+    static void keep(PortRow<Port*>& row, const std::vector<Port*>& ports)
+    {
+        row.resize(ports.size());
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            row[i] = ports[i];
+        }
+    }
+    template <class Port>
+    static std::vector<Port*> listed(const PortRow<Port*>& row)
+    {
+        std::vector<Port*> ports(row.size());
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            ports[i] = row[i];
+        }
+        return ports;
+    }
+
     // Empty until built: a wrapper that could not build refuses every edge.
-    receiver_port_vector m_receiver_ports;
-    sender_port_vector m_sender_ports;
+    // A row, not a vector: most wrappers have one port on a side, which then
+    // takes no allocation.
+    PortRow<receiver_type*> m_receiver_ports{0};
+    PortRow<sender_type*> m_sender_ports{0};
 };
 
 }  // namespace KorvaneTbb::detail
