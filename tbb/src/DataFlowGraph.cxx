@@ -4,6 +4,7 @@
 #include "KorvaneUtil/Type.h"
 #include "graph/GraphCheck.h"
 #include "run/InputNumbering.h"
+#include "run/PerGraph.h"
 #include "run/RunMonitor.h"
 #include "run/RunSteps.h"
 #include "run/ThreadLimit.h"
@@ -71,8 +72,34 @@ struct DataFlowGraph::Engine {
 
     // Before a run: the results parked at ports without a head go to the
     // heads connected since. Only a wrapper with an edge has heads, so the
-    // graph's vector of wrappers is enough to look through.
+    // graph's wrappers are enough to look through; their parks are listed
+    // once for the graph.
     void hand_on_parked(const Topology& connected);
+    struct PortPark {
+        Park* park;
+        NodeWrapper* wrapper;
+        std::size_t port;
+    };
+    using parks_t = std::vector<PortPark>;
+    PerGraph<parks_t> parks;
+
+    // The wrappers that act when the run starts them, the sources, in the
+    // factory's order; listed again once it made more.
+    const std::vector<NodeWrapper*>& starters()
+    {
+        if (starters_of != factory.seen().size()) {
+            starting.clear();
+            for (const auto& [kvnode, wrapper] : factory.seen()) {
+                if (wrapper->gate()) {
+                    starting.push_back(wrapper.get());
+                }
+            }
+            starters_of = factory.seen().size();
+        }
+        return starting;
+    }
+    std::vector<NodeWrapper*> starting;
+    std::size_t starters_of{0};
 
     // From here until `end_cancellable` a cancel cancels the run; one asked
     // before cancels it now.
@@ -101,26 +128,6 @@ struct DataFlowGraph::Engine {
 };
 
 namespace {
-
-// The connected wrappers, largest total run time first, equal times in the
-// order of their first edge. Each time is converted once: a conversion in
-// the comparison made the sort of a large graph the largest part of a short
-// run.
-std::vector<Node> by_runtime(const std::vector<Node>& nodes)
-{
-    std::vector<std::pair<NodeInfo::duration_t, Node>> timed;
-    timed.reserve(nodes.size());
-    for (const Node& node : nodes) {
-        timed.emplace_back(node->info().runtime(), node);
-    }
-    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<Node> sorted;
-    sorted.reserve(timed.size());
-    for (auto& [runtime, node] : timed) {
-        sorted.push_back(std::move(node));
-    }
-    return sorted;
-}
 
 // The demangled port types of a mismatch spell out every default template
 // argument; "in short: A vs B" says them readably, or "" when they are.
@@ -315,20 +322,27 @@ void DataFlowGraph::Engine::attach(sender_type& s, receiver_type& r)
 
 void DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
 {
-    bool handed = false;
-    for (const Node& wrapper : connected.nodes()) {
-        for (std::size_t port = 0; Park* parked = wrapper->parked(port); ++port) {
-            if (parked->empty()) {
-                continue;
+    const parks_t& all = parks.of(connected, [](const Topology& graph) {
+        parks_t out;
+        for (const Node& wrapper : graph.nodes()) {
+            for (std::size_t port = 0; Park* parked = wrapper->parked(port); ++port) {
+                out.push_back({parked, wrapper.get(), port});
             }
-            const auto at = heads.find(wrapper->sender_ports()[port]);
-            if (at == heads.end()) {
-                continue;
-            }
-            // Into the port's own way to its heads, so each one gets them.
-            parked->hand_on(at->second.spread ? *at->second.spread : *at->second.first);
-            handed = true;
         }
+        return out;
+    });
+    bool handed = false;
+    for (const auto& [parked, wrapper, port] : all) {
+        if (parked->empty()) {
+            continue;
+        }
+        const auto at = heads.find(wrapper->sender_ports()[port]);
+        if (at == heads.end()) {
+            continue;
+        }
+        // Into the port's own way to its heads, so each one gets them.
+        parked->hand_on(at->second.spread ? *at->second.spread : *at->second.first);
+        handed = true;
     }
     // Settled before the sources start, so they stay first.
     if (handed) {
@@ -402,8 +416,8 @@ bool DataFlowGraph::run()
             if (e.monitor.cancelled()) {
                 return;
             }
-            for (auto& [kvnode, wrapper] : e.factory.seen()) {
-                wrapper->initialize();
+            for (NodeWrapper* source : e.starters()) {
+                source->initialize();
             }
             e.graph.wait_for_all();
             // Once a step has given the graph more work it is no longer idle,
@@ -425,9 +439,8 @@ bool DataFlowGraph::run()
         }
     });
     e.end_cancellable();
-    run.by_runtime = by_runtime(run.graph.nodes());
-    run.figures = e.monitor.end(run.by_runtime, failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed,
-                                failed_in);
+    run.figures = e.monitor.end(run.graph.nodes(),
+                                failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed, failed_in);
     if (run.figures.outcome == RunFigures::Outcome::interrupted) {
         // The cancelled graph dropped the messages it had in flight.
         e.failure = "the run was interrupted";

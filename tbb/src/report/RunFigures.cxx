@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ctime>
 
 using namespace KorvaneTbb::detail;
@@ -14,6 +15,44 @@ double KorvaneTbb::process_cpu_seconds()
     timespec ts{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+void KorvaneTbb::node_figures(RunFigures& run, const std::vector<Node>& nodes)
+{
+    double in_nodes_s = 0;
+    double busiest_s = 0;
+    const NodeWrapper* busiest = nullptr;
+    for (const Node& node : nodes) {
+        const double s = node->info().runtime().count();
+        in_nodes_s += s;
+        if (!busiest || s > busiest_s) {
+            busiest = node.get();
+            busiest_s = s;
+        }
+    }
+    run.in_nodes = run.wall_s > 0 && run.threads > 0 ? in_nodes_s / (run.wall_s * double(run.threads)) : 0;
+    if (busiest) {
+        run.busiest = node_label(*busiest);
+        run.busiest_share = run.wall_s > 0 ? busiest_s / run.wall_s : 0;
+    }
+}
+
+std::vector<Node> KorvaneTbb::by_runtime(const std::vector<Node>& nodes)
+{
+    // Each time is converted once: a conversion in the comparison made the
+    // sort of a large graph the largest part of a short run.
+    std::vector<std::pair<NodeInfo::duration_t, std::size_t>> timed;
+    timed.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        timed.emplace_back(nodes[i]->info().runtime(), i);
+    }
+    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Node> sorted;
+    sorted.reserve(timed.size());
+    for (const auto& [runtime, i] : timed) {
+        sorted.push_back(nodes[i]);
+    }
+    return sorted;
 }
 
 namespace {

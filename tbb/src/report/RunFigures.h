@@ -11,11 +11,13 @@
 #ifndef KORVANETBB_RUNFIGURES_H
 #define KORVANETBB_RUNFIGURES_H
 
+#include "KorvaneTbb/NodeWrapper.h"
 #include "KorvaneUtil/Configuration.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace KorvaneTbb {
 
@@ -37,6 +39,15 @@ struct RunFigures {
     // What failed: " in PFunc:culprit (message 2): what it threw".
     std::string failure;
 };
+
+// The figures from the calls of `nodes` (in the order of their first edge):
+// their share of the wall time, and the busiest, the first of the largest.
+// Each node's time is read once: a pass over a large graph costs a cache
+// miss per read.
+void node_figures(RunFigures& run, const std::vector<Node>& nodes);
+
+// `nodes`, largest total run time first, equal times in the order given.
+std::vector<Node> by_runtime(const std::vector<Node>& nodes);
 
 // The CPU time of the whole process so far, in seconds.
 double process_cpu_seconds();

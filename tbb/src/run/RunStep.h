@@ -15,12 +15,14 @@
 #define KORVANETBB_RUNSTEP_H
 
 #include "graph/Topology.h"
+#include "report/Leftovers.h"
 #include "report/RunFigures.h"
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneIface/IDescribed.h"
 
 #include <spdlog/logger.h>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -44,9 +46,7 @@ struct RunContext {
     std::string engine;
     const Topology& graph;
     RunMonitor& monitor;
-    // Set once the graph has finished, before the steps end: the wrappers,
-    // largest total run time first, and the run's figures.
-    std::vector<Node> by_runtime;
+    // Set once the graph has finished, before the steps end.
     RunFigures figures;
     // The graph went idle, not cut short: what it still holds is what it
     // could not pass on, whatever a verdict then made of the run.
@@ -55,6 +55,23 @@ struct RunContext {
     std::unordered_map<const NodeWrapper*, Korvane::Configuration> node_json;
 
     bool completed() const { return figures.outcome == RunFigures::Outcome::completed; }
+
+    // Once the graph has finished, each made at the first question: only
+    // the reports asked for read them, and each is a pass over every node.
+    // The wrappers, largest total run time first.
+    const std::vector<Node>& by_runtime()
+    {
+        if (!m_by_runtime) {
+            m_by_runtime = KorvaneTbb::by_runtime(graph.nodes());
+        }
+        return *m_by_runtime;
+    }
+    // What the graph holds short of a sink.
+    const std::vector<Leftover>& leftovers();
+
+  private:
+    std::optional<std::vector<Node>> m_by_runtime;
+    std::optional<std::vector<Leftover>> m_leftovers;
 };
 
 // The integer under `key`, or `current` when absent, refused by name outside

@@ -1,4 +1,5 @@
 #include "run/RunSteps.h"
+#include "run/RunMonitor.h"
 
 using namespace KorvaneTbb::detail;
 
@@ -39,4 +40,12 @@ run_steps_t KorvaneTbb::run_steps()
     list.push_back(steps::false_calls());
     list.push_back(steps::leftovers());
     return list;
+}
+
+const std::vector<Leftover>& RunContext::leftovers()
+{
+    if (!m_leftovers) {
+        m_leftovers = KorvaneTbb::leftovers(graph, [this](std::size_t e) { return monitor.arrived(e); });
+    }
+    return *m_leftovers;
 }

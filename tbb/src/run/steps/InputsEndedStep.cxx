@@ -114,7 +114,7 @@ class InputsEndedStep : public RunStep {
             todo.pop_back();
             for (std::size_t port = 0; port < graph.inputs(at); ++port) {
                 for (const std::size_t e : graph.into(at, port)) {
-                    const Topology::node_id tail = graph.id_of(*graph.edges()[e].tail);
+                    const Topology::node_id tail = graph.tail_of(e);
                     if (tail != id && others.count(tail)) {
                         return true;
                     }
