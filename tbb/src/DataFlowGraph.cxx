@@ -74,7 +74,8 @@ struct DataFlowGraph::Engine {
     // heads connected since. Only a wrapper with an edge has heads, so the
     // graph's wrappers are enough to look through; their parks are listed
     // once for the graph.
-    void hand_on_parked(const Topology& connected);
+    // True when it handed any on.
+    bool hand_on_parked(const Topology& connected);
     struct PortPark {
         Park* park;
         NodeWrapper* wrapper;
@@ -82,6 +83,8 @@ struct DataFlowGraph::Engine {
     };
     using parks_t = std::vector<PortPark>;
     PerGraph<parks_t> parks;
+    // The counts the last run ended with, and what they tell.
+    NodeCensus census;
 
     // The wrappers that act when the run starts them, the sources, in the
     // factory's order; listed again once it made more.
@@ -320,8 +323,14 @@ void DataFlowGraph::Engine::attach(sender_type& s, receiver_type& r)
     tbb::flow::make_edge(*spread, r);
 }
 
-void DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
+bool DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
 {
+    // Every message the last run made on a port with heads reached them, and
+    // no call has made one since: no park that has heads holds anything.
+    if (census.holds(connected) && std::none_of(census.leftovers->begin(), census.leftovers->end(),
+                                                [](const Leftover& left) { return !left.input && left.connected; })) {
+        return false;
+    }
     const parks_t& all = parks.of(connected, [](const Topology& graph) {
         parks_t out;
         for (const Node& wrapper : graph.nodes()) {
@@ -348,6 +357,7 @@ void DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
     if (handed) {
         graph.wait_for_all();
     }
+    return handed;
 }
 
 namespace {
@@ -377,7 +387,8 @@ bool DataFlowGraph::run()
                                     << Korvane::errctx{*e.failure});
     }
     const std::string name = get_name();
-    RunContext run{*m_log, name.empty() ? "TbbDataFlowGraph" : "TbbDataFlowGraph:" + name, e.graph_now(), e.monitor};
+    RunContext run{*m_log, name.empty() ? "TbbDataFlowGraph" : "TbbDataFlowGraph:" + name, e.graph_now(), e.monitor,
+                   e.census};
 
     // Each step's exception is kept; the first (a node's, if any) leaves.
     std::exception_ptr failure;
@@ -402,7 +413,7 @@ bool DataFlowGraph::run()
     // limit: a worker woken outside it would spin beside the run.
     e.limit.run(e.thread_limit, [&] {
         e.numbering.prepare(run.graph, e.monitor);
-        e.hand_on_parked(run.graph);
+        run.handed = e.hand_on_parked(run.graph);
         e.monitor.begin();
         each_step([&](RunStep& step) { step.begin(run); });
         if (failure) {

@@ -17,23 +17,26 @@ double KorvaneTbb::process_cpu_seconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-void KorvaneTbb::node_figures(RunFigures& run, const std::vector<Node>& nodes)
+NodeTimes KorvaneTbb::node_times(const std::vector<Node>& nodes)
 {
-    double in_nodes_s = 0;
-    double busiest_s = 0;
-    const NodeWrapper* busiest = nullptr;
+    NodeTimes times;
     for (const Node& node : nodes) {
         const double s = node->info().runtime().count();
-        in_nodes_s += s;
-        if (!busiest || s > busiest_s) {
-            busiest = node.get();
-            busiest_s = s;
+        times.total_s += s;
+        if (!times.busiest || s > times.busiest_s) {
+            times.busiest = node.get();
+            times.busiest_s = s;
         }
     }
-    run.in_nodes = run.wall_s > 0 && run.threads > 0 ? in_nodes_s / (run.wall_s * double(run.threads)) : 0;
-    if (busiest) {
-        run.busiest = node_label(*busiest);
-        run.busiest_share = run.wall_s > 0 ? busiest_s / run.wall_s : 0;
+    return times;
+}
+
+void KorvaneTbb::node_figures(RunFigures& run, const NodeTimes& times)
+{
+    run.in_nodes = run.wall_s > 0 && run.threads > 0 ? times.total_s / (run.wall_s * double(run.threads)) : 0;
+    if (times.busiest) {
+        run.busiest = node_label(*times.busiest);
+        run.busiest_share = run.wall_s > 0 ? times.busiest_s / run.wall_s : 0;
     }
 }
 

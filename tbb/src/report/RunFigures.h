@@ -40,11 +40,21 @@ struct RunFigures {
     std::string failure;
 };
 
-// The figures from the calls of `nodes` (in the order of their first edge):
-// their share of the wall time, and the busiest, the first of the largest.
-// Each node's time is read once: a pass over a large graph costs a cache
-// miss per read.
-void node_figures(RunFigures& run, const std::vector<Node>& nodes);
+// The total call time of some nodes, and the busiest of them, the first
+// of the largest.
+struct NodeTimes {
+    double total_s{0};
+    const NodeWrapper* busiest{nullptr};
+    double busiest_s{0};
+};
+
+// Of `nodes`, in the order of their first edge. Each node's time is read
+// once: a pass over a large graph costs a cache miss per read.
+NodeTimes node_times(const std::vector<Node>& nodes);
+
+// The figures that follow from `times`: their share of the wall time, and
+// the busiest node's.
+void node_figures(RunFigures& run, const NodeTimes& times);
 
 // `nodes`, largest total run time first, equal times in the order given.
 std::vector<Node> by_runtime(const std::vector<Node>& nodes);

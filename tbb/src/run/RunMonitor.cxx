@@ -134,7 +134,15 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
     run.threads = m_threads.count();
     run.messages = consumed();
     run.rate = run.wall_s > 0 ? double(run.messages) / run.wall_s : 0;
-    node_figures(run, nodes);
+    // The times change only in host calls: without one since they were
+    // read, they are what they were.
+    const std::uint64_t calls = host_calls_so_far().first;
+    if (!m_times || m_times_calls != calls || m_times_nodes != nodes.size()) {
+        m_times = node_times(nodes);
+        m_times_calls = calls;
+        m_times_nodes = nodes.size();
+    }
+    node_figures(run, *m_times);
     // Read only now that no interrupt can reach the run: the reports and the
     // runner's exit status then agree on whether it was interrupted.
     run.outcome =

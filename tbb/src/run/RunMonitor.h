@@ -85,6 +85,11 @@ class RunMonitor : public Korvane::WatchedRun {
     std::uint64_t m_consumed_before{0};
     std::uint32_t m_run_tid{0};
     std::optional<Korvane::RunScope> m_scope;
+    // The nodes' times as the last run's end read them, the host calls
+    // begun in the process then, and how many nodes there were.
+    std::optional<NodeTimes> m_times;
+    std::uint64_t m_times_calls{0};
+    std::size_t m_times_nodes{0};
 };
 
 }  // namespace KorvaneTbb

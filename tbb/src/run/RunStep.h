@@ -22,6 +22,7 @@
 
 #include <spdlog/logger.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -35,10 +36,26 @@ using namespace detail;
 
 class RunMonitor;
 
+// What the end of a run read off every node's counts, kept by the engine
+// from run to run. The counts change only in host calls and when parked
+// results are handed on: a run in which neither happened finds them as the
+// last one left them, and reads them from here without a pass over every node.
+struct NodeCensus {
+    std::optional<std::vector<Leftover>> leftovers;
+    // The host calls begun in the process when it was read, and the edges
+    // of the graph it was read on.
+    std::uint64_t calls{0};
+    std::size_t edges{0};
+
+    // Whether nothing has changed the counts since, on `graph`.
+    bool holds(const Topology& graph) const;
+};
+
 // What a step sees of the engine and of the run.
 struct RunContext {
-    RunContext(spdlog::logger& log_, std::string engine_, const Topology& graph_, RunMonitor& monitor_)
-      : log(log_), engine(std::move(engine_)), graph(graph_), monitor(monitor_)
+    RunContext(spdlog::logger& log_, std::string engine_, const Topology& graph_, RunMonitor& monitor_,
+               NodeCensus& census_)
+      : log(log_), engine(std::move(engine_)), graph(graph_), monitor(monitor_), census(census_)
     {}
 
     spdlog::logger& log;
@@ -46,6 +63,9 @@ struct RunContext {
     std::string engine;
     const Topology& graph;
     RunMonitor& monitor;
+    NodeCensus& census;
+    // Results parked before the run were handed on in it.
+    bool handed{false};
     // Set once the graph has finished, before the steps end.
     RunFigures figures;
     // The graph went idle, not cut short: what it still holds is what it
@@ -66,12 +86,12 @@ struct RunContext {
         }
         return *m_by_runtime;
     }
-    // What the graph holds short of a sink.
+    // What the graph holds short of a sink, read once per run at most.
     const std::vector<Leftover>& leftovers();
 
   private:
     std::optional<std::vector<Node>> m_by_runtime;
-    std::optional<std::vector<Leftover>> m_leftovers;
+    bool m_leftovers_read{false};
 };
 
 // The integer under `key`, or `current` when absent, refused by name outside

@@ -1,4 +1,5 @@
 #include "run/RunSteps.h"
+#include "KorvaneTbb/detail/AllocationGuard.h"
 #include "run/RunMonitor.h"
 
 using namespace KorvaneTbb::detail;
@@ -42,10 +43,18 @@ run_steps_t KorvaneTbb::run_steps()
     return list;
 }
 
+bool NodeCensus::holds(const Topology& graph) const
+{
+    return leftovers && edges == graph.edges().size() && calls == host_calls_so_far().first;
+}
+
 const std::vector<Leftover>& RunContext::leftovers()
 {
-    if (!m_leftovers) {
-        m_leftovers = KorvaneTbb::leftovers(graph, [this](std::size_t e) { return monitor.arrived(e); });
+    if (!m_leftovers_read && (handed || !census.holds(graph))) {
+        census.calls = host_calls_so_far().first;
+        census.edges = graph.edges().size();
+        census.leftovers = KorvaneTbb::leftovers(graph, [this](std::size_t e) { return monitor.arrived(e); });
     }
-    return *m_leftovers;
+    m_leftovers_read = true;
+    return *census.leftovers;
 }

@@ -25,8 +25,12 @@ class CrashNamesStep : public RunStep {
             for (const Node& node : graph.nodes()) {
                 if (auto* wrapper = dynamic_cast<CallingWrapper*>(node.get())) {
                     const Korvane::INode& inode = *node->info().inode();
-                    out.push_back(
-                        {wrapper, &class_label(inode), dynamic_cast<const Korvane::INamed*>(&inode), {}, false});
+                    out.push_back({wrapper,
+                                   &class_label(inode),
+                                   dynamic_cast<const Korvane::INamed*>(&inode),
+                                   dynamic_cast<const void*>(&inode),
+                                   {},
+                                   false});
                 }
             }
             return out;
@@ -46,12 +50,13 @@ class CrashNamesStep : public RunStep {
 
   private:
     // A wrapper that calls a host node, its class's label, the node as
-    // INamed (null when it does not hold its name) and its instance name
-    // when the crash name was last made.
+    // INamed (null when it does not hold its name) and as the object its
+    // factory named, and its instance name when the crash name was last made.
     struct Named {
         CallingWrapper* wrapper;
         const std::string* label;
         const Korvane::INamed* named;
+        const void* object;
         std::string as;
         bool made;
     };

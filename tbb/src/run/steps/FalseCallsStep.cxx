@@ -34,10 +34,12 @@ class FalseCallsStep : public RunStep {
     {
         m_counted = false;
         const auto& nodes = run.graph.nodes();
-        if (m_now.size() == nodes.size() && host_calls_so_far().first == m_calls_at_now) {
+        const std::uint64_t calls = host_calls_so_far().first;
+        if (m_now.size() == nodes.size() && calls == m_calls_at_now) {
             m_before.swap(m_now);
             return;
         }
+        m_calls_at_now = calls;
         m_before.resize(nodes.size());
         for (std::size_t id = 0; id < nodes.size(); ++id) {
             m_before[id] = nodes[id]->lines().false_calls();
@@ -71,9 +73,16 @@ class FalseCallsStep : public RunStep {
         if (m_counted) {
             return m_false;
         }
-        m_calls_at_now = host_calls_so_far().first;
+        m_counted = true;
         m_false.clear();
         const auto& nodes = run.graph.nodes();
+        // No call since the counts at the start were read: none changed.
+        const std::uint64_t calls = host_calls_so_far().first;
+        if (calls == m_calls_at_now) {
+            m_now = m_before;
+            return m_false;
+        }
+        m_calls_at_now = calls;
         m_now.resize(nodes.size());
         for (std::size_t id = 0; id < nodes.size(); ++id) {
             m_now[id] = nodes[id]->lines().false_calls();
@@ -82,14 +91,13 @@ class FalseCallsStep : public RunStep {
                 m_false.emplace_back(nodes[id].get(), n);
             }
         }
-        m_counted = true;
         return m_false;
     }
 
     bool m_fail{false};
     // By node id: the graph does not change within a run. What each node's
-    // count was when the run began, and when it ended, with the host calls
-    // begun in the process by then.
+    // count was when the run began, and when it ended, and the host calls
+    // begun in the process when the later of the two was read.
     std::vector<std::size_t> m_before;
     std::vector<std::size_t> m_now;
     std::uint64_t m_calls_at_now{0};

@@ -74,10 +74,9 @@ class ReportsStep : public RunStep {
             }
         }
         log_summary(run);
-        const std::vector<Leftover>& left = run.leftovers();
         // What a stopped run left follows from the stop.
         if (run.drained) {
-            for (const auto& l : left) {
+            for (const auto& l : run.leftovers()) {
                 run.log.warn("{}", describe(l));
             }
         }
@@ -88,7 +87,7 @@ class ReportsStep : public RunStep {
         if (!m_summary_json.empty()) {
             count_messages(run);
             Korvane::Configuration summary = summary_json(
-                run.by_runtime(), left,
+                run.by_runtime(), run.leftovers(),
                 [&run](const NodeWrapper& node) { return run.monitor.watch_of(node).queue_high(); }, run.node_json);
             summary["run"] = run_json(run.figures);
             // A host that adds its own record writes the file, once.
