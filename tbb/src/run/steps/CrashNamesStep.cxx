@@ -4,6 +4,7 @@
 #include "KorvaneTbb/detail/CallSkeleton.h"
 #include "run/PerGraph.h"
 #include "run/RunStep.h"
+#include "run/TypeMemo.h"
 
 #include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/Type.h"
@@ -23,15 +24,17 @@ class CrashNamesStep : public RunStep {
         auto& calling = m_calling.of(run.graph, [&](const Topology& graph) {
             std::vector<Named> out;
             for (const Node& node : graph.nodes()) {
-                if (auto* wrapper = dynamic_cast<CallingWrapper*>(node.get())) {
-                    const Korvane::INode& inode = *node->info().inode();
-                    out.push_back({wrapper,
-                                   &class_label(inode),
-                                   dynamic_cast<const Korvane::INamed*>(&inode),
-                                   dynamic_cast<const void*>(&inode),
-                                   {},
-                                   false});
+                if (!m_calling_class(*node)) {
+                    continue;
                 }
+                const Korvane::INode& inode = *node->info().inode();
+                const auto* named = m_named_class(inode) ? dynamic_cast<const Korvane::INamed*>(&inode) : nullptr;
+                out.push_back({static_cast<CallingWrapper*>(node.get()),
+                               &class_label(inode),
+                               named,
+                               dynamic_cast<const void*>(&inode),
+                               {},
+                               false});
             }
             return out;
         });
@@ -39,7 +42,7 @@ class CrashNamesStep : public RunStep {
         // changed; asking a node that names itself costs no cast.
         for (Named& named : calling) {
             std::string now =
-                named.named ? named.named->get_name() : Korvane::instance_name_of(*named.wrapper->info().inode());
+                named.named ? named.named->get_name() : Korvane::instance_names().of(named.object).value_or("");
             if (!named.made || now != named.as) {
                 named.wrapper->prepare_crash_name(*named.label);
                 named.as = std::move(now);
@@ -76,6 +79,8 @@ class CrashNamesStep : public RunStep {
     // Mangled class name -> label; its entries stay where they are.
     std::unordered_map<std::string, std::string> m_labels;
     PerGraph<std::vector<Named>> m_calling;
+    TypeMemo<CallingWrapper> m_calling_class;
+    TypeMemo<Korvane::INamed> m_named_class;
 };
 
 std::unique_ptr<RunStep> crash_names() { return std::make_unique<CrashNamesStep>(); }
