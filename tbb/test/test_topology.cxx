@@ -146,25 +146,26 @@ TEST_P(Topologies, ListEveryEdgeAtItsPortsInTheOrderMade)
         }
         ASSERT_EQ(graph.inputs(id), inputs) << "node " << id;
         ASSERT_EQ(graph.outputs(id), outputs) << "node " << id;
-        for (std::size_t port = 0; port < inputs; ++port) {
-            std::vector<std::size_t> expected;
+        // The edges of the case at input (or output) `port` of wrapper `w`, in order.
+        const auto made_at = [&shape, w](bool input, std::size_t port) {
+            std::vector<std::size_t> at;
             for (std::size_t e = 0; e < shape.edges.size(); ++e) {
-                if (shape.edges[e].head == w && shape.edges[e].rport == port) {
-                    expected.push_back(e);
+                const Edge& edge = shape.edges[e];
+                if (input ? edge.head == w && edge.rport == port : edge.tail == w && edge.sport == port) {
+                    at.push_back(e);
                 }
             }
+            return at;
+        };
+        for (std::size_t port = 0; port < inputs; ++port) {
             const auto into = graph.into(id, port);
-            EXPECT_EQ(std::vector<std::size_t>(into.begin(), into.end()), expected) << "node " << id << " in " << port;
+            EXPECT_EQ(std::vector<std::size_t>(into.begin(), into.end()), made_at(true, port))
+                << "node " << id << " in " << port;
         }
         for (std::size_t port = 0; port < outputs; ++port) {
-            std::vector<std::size_t> expected;
-            for (std::size_t e = 0; e < shape.edges.size(); ++e) {
-                if (shape.edges[e].tail == w && shape.edges[e].sport == port) {
-                    expected.push_back(e);
-                }
-            }
             const auto out = graph.out_of(id, port);
-            EXPECT_EQ(std::vector<std::size_t>(out.begin(), out.end()), expected) << "node " << id << " out " << port;
+            EXPECT_EQ(std::vector<std::size_t>(out.begin(), out.end()), made_at(false, port))
+                << "node " << id << " out " << port;
         }
     }
     for (std::size_t e = 0; e < shape.edges.size(); ++e) {
