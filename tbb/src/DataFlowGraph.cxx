@@ -83,8 +83,9 @@ struct DataFlowGraph::Engine {
     };
     using parks_t = std::vector<PortPark>;
     PerGraph<parks_t> parks;
-    // The counts the last run ended with, and what they tell.
-    NodeCensus census;
+    // The counts the last run ended with, and what they tell; before the
+    // first, that its wrappers, all made since, have made nothing.
+    NodeCensus census{std::vector<Leftover>{}, host_calls_so_far().first, 0};
 
     // The wrappers that act when the run starts them, the sources, in the
     // factory's order; listed again once it made more.
@@ -325,10 +326,14 @@ void DataFlowGraph::Engine::attach(sender_type& s, receiver_type& r)
 
 bool DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
 {
-    // Every message the last run made on a port with heads reached them, and
-    // no call has made one since: no park that has heads holds anything.
-    if (census.holds(connected) && std::none_of(census.leftovers->begin(), census.leftovers->end(),
-                                                [](const Leftover& left) { return !left.input && left.connected; })) {
+    // No call has made a message since the census, and every message made
+    // before it on a port with heads (or, if edges came since, on any port)
+    // had left: no park with heads holds anything.
+    const bool graph_changed = census.edges != connected.edges().size();
+    if (census.leftovers && census.calls == host_calls_so_far().first &&
+        std::none_of(census.leftovers->begin(), census.leftovers->end(), [graph_changed](const Leftover& left) {
+            return !left.input && (left.connected || graph_changed);
+        })) {
         return false;
     }
     const parks_t& all = parks.of(connected, [](const Topology& graph) {

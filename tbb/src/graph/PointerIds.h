@@ -21,7 +21,7 @@ class PointerIds {
     // second is true for a new one.
     std::pair<std::size_t, bool> insert(const void* key, std::size_t next)
     {
-        if (2 * (m_size + 1) > m_slots.size()) {
+        if (10 * (m_size + 1) > 7 * m_slots.size()) {
             rehash(m_size + 1);
         }
         Slot& slot = find(key);
@@ -59,11 +59,12 @@ class PointerIds {
         return m_slots[at];
     }
 
-    // At most half full, a power of two.
+    // At most 70 % full, a power of two: small enough to stay in a core's
+    // cache for tens of thousands of nodes, with short runs of probes.
     void rehash(std::size_t keys)
     {
         std::size_t size = 16;
-        while (size < 2 * keys) {
+        while (7 * size < 10 * keys) {
             size *= 2;
         }
         if (size <= m_slots.size()) {

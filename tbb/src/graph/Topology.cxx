@@ -2,31 +2,36 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 using namespace KorvaneTbb::detail;
 
 using namespace KorvaneTbb;
 
-void Topology::Ports::fill(const std::vector<std::size_t>& counts,
-                           const std::vector<std::pair<node_id, std::size_t>>& ends)
+template <class End>
+void Topology::Ports::fill(std::size_t edge_count, End&& end)
 {
-    first.assign(counts.size() + 1, 0);
-    for (std::size_t n = 0; n < counts.size(); ++n) {
-        first[n + 1] = first[n] + counts[n];
+    // Counts to the first slot of each node.
+    std::uint32_t slots = 0;
+    for (std::uint32_t& n : first) {
+        slots += std::exchange(n, slots);
     }
-    // Counted per slot, then placed in edge order: each slot's edges stay in
-    // the order they were made.
-    start.assign(first.back() + 1, 0);
-    for (const auto& [node, port] : ends) {
-        ++start[slot(node, port) + 1];
+    // Counted per slot and summed to each slot's end, then placed from the
+    // last edge back, each one slot down: each slot's edges stay in the
+    // order they were made, and its start is where the last one went.
+    start.assign(slots + std::size_t{1}, 0);
+    for (std::size_t e = 0; e < edge_count; ++e) {
+        const auto [node, port] = end(e);
+        ++start[slot(node, port)];
     }
-    for (std::size_t s = 1; s < start.size(); ++s) {
-        start[s] += start[s - 1];
+    std::uint32_t sum = 0;
+    for (std::uint32_t& s : start) {
+        s = sum += s;
     }
-    edges.resize(ends.size());
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (std::size_t e = 0; e < ends.size(); ++e) {
-        edges[next[slot(ends[e].first, ends[e].second)]++] = e;
+    edges.resize(edge_count);
+    for (std::size_t e = edge_count; e-- > 0;) {
+        const auto [node, port] = end(e);
+        edges[--start[slot(node, port)]] = static_cast<std::uint32_t>(e);
     }
 }
 
@@ -36,39 +41,34 @@ Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges)), m_ids(m_edg
     const std::size_t nodes = m_edges.size() + 1;
     m_nodes.reserve(nodes);
     m_ends.reserve(m_edges.size());
-    std::vector<std::size_t> in_ports;
-    std::vector<std::size_t> out_ports;
-    in_ports.reserve(nodes);
-    out_ports.reserve(nodes);
-    std::vector<std::pair<node_id, std::size_t>> heads;
-    std::vector<std::pair<node_id, std::size_t>> tails;
-    heads.reserve(m_edges.size());
-    tails.reserve(m_edges.size());
+    // Each node's port counts first, then an end past the last node.
+    m_in.first.reserve(nodes + 1);
+    m_out.first.reserve(nodes + 1);
     const auto id = [&](const Node& node) {
         const auto [n, added] = m_ids.insert(node.get(), m_nodes.size());
         if (added) {
             m_nodes.push_back(node);
-            in_ports.push_back(node->receiver_count());
-            out_ports.push_back(node->sender_count());
+            m_in.first.push_back(static_cast<std::uint32_t>(node->receiver_count()));
+            m_out.first.push_back(static_cast<std::uint32_t>(node->sender_count()));
             if (node->gate()) {
                 m_sources.push_back(n);
             }
         }
-        return n;
+        return static_cast<std::uint32_t>(n);
     };
     for (const auto& edge : m_edges) {
-        const node_id t = id(edge.tail);
-        const node_id h = id(edge.head);
+        const std::uint32_t t = id(edge.tail);
+        const std::uint32_t h = id(edge.head);
         m_ends.push_back({t, h});
         // Connect keeps ports within the wrapper's; a port past them still
         // gets its list.
-        out_ports[t] = std::max(out_ports[t], edge.sport + 1);
-        in_ports[h] = std::max(in_ports[h], edge.rport + 1);
-        tails.emplace_back(t, edge.sport);
-        heads.emplace_back(h, edge.rport);
+        m_out.first[t] = std::max(m_out.first[t], static_cast<std::uint32_t>(edge.sport + 1));
+        m_in.first[h] = std::max(m_in.first[h], static_cast<std::uint32_t>(edge.rport + 1));
     }
-    m_in.fill(in_ports, heads);
-    m_out.fill(out_ports, tails);
+    m_in.first.push_back(0);
+    m_out.first.push_back(0);
+    m_in.fill(m_edges.size(), [this](std::size_t e) { return std::pair(m_ends[e].head, m_edges[e].rport); });
+    m_out.fill(m_edges.size(), [this](std::size_t e) { return std::pair(m_ends[e].tail, m_edges[e].sport); });
 }
 
 Topology::node_id Topology::id_of(const NodeWrapper& node) const

@@ -12,6 +12,7 @@
 #include "graph/PointerIds.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,16 +39,16 @@ class Topology {
     // The edges at one port, in the order they were made.
     class edge_ids {
       public:
-        edge_ids(const std::size_t* first, const std::size_t* last) : m_first(first), m_last(last) {}
-        const std::size_t* begin() const { return m_first; }
-        const std::size_t* end() const { return m_last; }
+        edge_ids(const std::uint32_t* first, const std::uint32_t* last) : m_first(first), m_last(last) {}
+        const std::uint32_t* begin() const { return m_first; }
+        const std::uint32_t* end() const { return m_last; }
         std::size_t size() const { return static_cast<std::size_t>(m_last - m_first); }
         bool empty() const { return m_first == m_last; }
         std::size_t front() const { return *m_first; }
 
       private:
-        const std::size_t* m_first;
-        const std::size_t* m_last;
+        const std::uint32_t* m_first;
+        const std::uint32_t* m_last;
     };
 
     Topology() = default;
@@ -81,11 +82,12 @@ class Topology {
   private:
     // One side's ports of every node, and the edges at each: node n's ports
     // are slots first[n] to first[n + 1], slot s's edges are
-    // edges[start[s]] to edges[start[s + 1]].
+    // edges[start[s]] to edges[start[s + 1]]. In 32 bits, half the memory
+    // that a pass over a large graph reads and the first run touches anew.
     struct Ports {
-        std::vector<std::size_t> first;
-        std::vector<std::size_t> start;
-        std::vector<std::size_t> edges;
+        std::vector<std::uint32_t> first;
+        std::vector<std::uint32_t> start;
+        std::vector<std::uint32_t> edges;
 
         std::size_t ports(node_id node) const { return first[node + 1] - first[node]; }
         std::size_t slot(node_id node, std::size_t port) const { return first[node] + port; }
@@ -94,12 +96,15 @@ class Topology {
             const std::size_t s = slot(node, port);
             return {edges.data() + start[s], edges.data() + start[s + 1]};
         }
-        // From each node's port count and each edge's (node, port).
-        void fill(const std::vector<std::size_t>& counts, const std::vector<std::pair<node_id, std::size_t>>& ends);
+        // With `first` holding each node's port count: the slots, and in
+        // them every edge e, which ends at port `end(e).second` of node
+        // `end(e).first`.
+        template <class End>
+        void fill(std::size_t edge_count, End&& end);
     };
     struct Ends {
-        node_id tail;
-        node_id head;
+        std::uint32_t tail;
+        std::uint32_t head;
     };
 
     void trace_sources() const;

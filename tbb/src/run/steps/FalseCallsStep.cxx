@@ -28,14 +28,17 @@ class FalseCallsStep : public RunStep {
         m_fail = Korvane::get<bool>(cfg, "fail_on_false", m_fail);
     }
 
-    // The counts the last run ended with stand for this one's start while
-    // no host call has begun since; else they are read again.
+    // The counts the last run ended with (none before the first) stand for
+    // this one's start while no host call has begun since; else they are
+    // read again.
     void begin(RunContext& run) override
     {
         m_counted = false;
         const auto& nodes = run.graph.nodes();
         const std::uint64_t calls = host_calls_so_far().first;
-        if (m_now.size() == nodes.size() && calls == m_calls_at_now) {
+        if (calls == m_calls_at_now) {
+            // A node connected since has made no call either.
+            m_now.resize(nodes.size(), 0);
             m_before.swap(m_now);
             return;
         }
@@ -100,7 +103,7 @@ class FalseCallsStep : public RunStep {
     // begun in the process when the later of the two was read.
     std::vector<std::size_t> m_before;
     std::vector<std::size_t> m_now;
-    std::uint64_t m_calls_at_now{0};
+    std::uint64_t m_calls_at_now{host_calls_so_far().first};
     bool m_counted{false};
     std::vector<std::pair<const NodeWrapper*, std::size_t>> m_false;
 };
