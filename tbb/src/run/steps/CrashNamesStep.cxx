@@ -23,6 +23,7 @@ class CrashNamesStep : public RunStep {
     {
         auto& calling = m_calling.of(run.graph, [&](const Topology& graph) {
             std::vector<Named> out;
+            out.reserve(graph.nodes().size());
             for (const Node& node : graph.nodes()) {
                 if (!m_calling_class(*node)) {
                     continue;
