@@ -45,7 +45,7 @@ class CrashNamesStep : public RunStep {
             std::string now =
                 named.named ? named.named->get_name() : Korvane::instance_names().of(named.object).value_or("");
             if (!named.made || now != named.as) {
-                named.wrapper->prepare_crash_name(*named.label);
+                named.wrapper->prepare_crash_name(*named.label, now);
                 named.as = std::move(now);
                 named.made = true;
             }
