@@ -10,6 +10,7 @@
 #include "run/ThreadLimit.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -88,14 +89,26 @@ struct DataFlowGraph::Engine {
     NodeCensus census{std::vector<Leftover>{}, host_calls_so_far().first, 0};
 
     // The wrappers that act when the run starts them, the sources, in the
-    // factory's order; listed again once it made more.
-    const std::vector<NodeWrapper*>& starters()
+    // factory's order (by host node); listed again once it made more. When
+    // every wrapper it made has an edge, the topology's sources are all of
+    // them, without a walk through the factory's map.
+    const std::vector<NodeWrapper*>& starters(const Topology& connected)
     {
         if (starters_of != factory.seen().size()) {
             starting.clear();
-            for (const auto& [kvnode, wrapper] : factory.seen()) {
-                if (wrapper->gate()) {
-                    starting.push_back(wrapper.get());
+            if (factory.seen().size() == connected.nodes().size()) {
+                for (const Topology::node_id s : connected.sources()) {
+                    starting.push_back(connected.nodes()[s].get());
+                }
+                std::sort(starting.begin(), starting.end(), [](const NodeWrapper* a, const NodeWrapper* b) {
+                    return std::less<const INode*>()(a->info().inode().get(), b->info().inode().get());
+                });
+            }
+            else {
+                for (const auto& [kvnode, wrapper] : factory.seen()) {
+                    if (wrapper->gate()) {
+                        starting.push_back(wrapper.get());
+                    }
                 }
             }
             starters_of = factory.seen().size();
@@ -432,7 +445,7 @@ bool DataFlowGraph::run()
             if (e.monitor.cancelled()) {
                 return;
             }
-            for (NodeWrapper* source : e.starters()) {
+            for (NodeWrapper* source : e.starters(run.graph)) {
                 source->initialize();
             }
             e.graph.wait_for_all();
