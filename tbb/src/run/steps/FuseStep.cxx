@@ -170,10 +170,22 @@ class FuseStep : public RunStep {
     {
         Candidates can;
         for (std::size_t e = 0; e < graph.edges().size(); ++e) {
-            if (fusable_edge(graph, e)) {
+            if (!one_to_one(graph, e)) {
+                continue;
+            }
+            Fusable* tail = fusable(graph.edges()[e].tail);
+            Fusable* head = fusable(graph.edges()[e].head);
+            if (!tail || !head) {
+                continue;
+            }
+            // Output port `sport` of a source or serial function with that
+            // edge as its only head, into a serial node's input with that
+            // edge as its only tail.
+            if (head->inline_stage() && tail->hand_on_to(nullptr)) {
                 can.fusable.push_back(e);
             }
-            if (chunkable_edge(graph, e)) {
+            // The same into a node whose calls may overlap, which takes chunks.
+            if (head->chunked_stage()) {
                 can.chunkable.push_back(e);
             }
         }
@@ -298,26 +310,6 @@ class FuseStep : public RunStep {
         const auto h = graph.head_of(e);
         return t != h && graph.outputs(t) == 1 && graph.out_of(t, edge.sport).size() == 1 && graph.inputs(h) == 1 &&
                graph.into(h, edge.rport).size() == 1;
-    }
-
-    // Output port `sport` of a source or serial function with that edge as
-    // its only head, into a serial node's input with that edge as its only
-    // tail.
-    static bool fusable_edge(const Topology& graph, std::size_t e)
-    {
-        const GraphEdge& edge = graph.edges()[e];
-        Fusable* tail = fusable(edge.tail);
-        Fusable* head = fusable(edge.head);
-        return tail && head && head->inline_stage() && one_to_one(graph, e) && tail->hand_on_to(nullptr);
-    }
-
-    // The same into a node whose calls may overlap, which takes chunks.
-    static bool chunkable_edge(const Topology& graph, std::size_t e)
-    {
-        const GraphEdge& edge = graph.edges()[e];
-        Fusable* tail = fusable(edge.tail);
-        Fusable* head = fusable(edge.head);
-        return tail && head && head->chunked_stage() && one_to_one(graph, e);
     }
 
     // Edge `e` calls `head` in its tail's thread; null: a flow-graph edge again.
