@@ -10,8 +10,7 @@
 #include "run/ThreadLimit.h"
 
 #include <algorithm>
-#include <functional>
-#include <map>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -30,23 +29,41 @@ using Korvane::demangle;
 // The limit moves the graph into its arena at the first run.
 struct DataFlowGraph::Engine {
     using broadcast_t = tbb::flow::broadcast_node<msg_t>;
+    using number_t = std::uint32_t;
+    static constexpr number_t none = PointerIndex::none;
     // The heads of one output port: the first, and the broadcast node that
-    // feeds all of them once there is a second.
+    // feeds all of them once there is a second. The first edge's head
+    // (its wrapper's number) and port tell an edge made again while the
+    // port has no other: a chain keeps no set of its edges.
     struct Heads {
-        receiver_type* first;
-        broadcast_t* spread;
+        receiver_type* first{nullptr};
+        broadcast_t* spread{nullptr};
+        number_t head{none};
+        number_t rport{none};
     };
 
     tbb::flow::graph graph;
     ThreadLimit limit{graph};
     WrapperFactory factory{graph};
     int thread_limit{0};
-    std::map<sender_type*, Heads> heads;
+    // The heads of every output port of the wrappers that are a tail: those
+    // of wrapper n from heads[first_port[n]] on, one per port.
+    std::vector<number_t> first_port;
+    std::vector<Heads> heads;
+    // The heads after the first of each port that has several, as (port's
+    // place in heads, head, head's port).
+    std::set<std::tuple<number_t, number_t, number_t>> more_heads;
     std::vector<std::unique_ptr<broadcast_t>> spreads;
-    // The edges connect made, in order, and the topology they make, built
-    // at the first question after an edge was added.
-    graph_edges_t edges;
-    std::set<std::tuple<const NodeWrapper*, std::size_t, const NodeWrapper*, std::size_t>> made;
+    // The edges connect made, in order, by the numbers of their wrappers (a
+    // third of what the wrappers' handles would take), and the topology
+    // they make, built at the first question after an edge was added.
+    struct Edge {
+        number_t tail;
+        number_t sport;
+        number_t head;
+        number_t rport;
+    };
+    std::vector<Edge> edges;
     std::optional<Topology> topology;
     std::string refusal;
     // Set by a failed or interrupted run ("the run failed in PFunc:culprit
@@ -67,9 +84,16 @@ struct DataFlowGraph::Engine {
     bool running{false};
     bool cancel_asked{false};
 
-    // A flow-graph edge from `s` to `r`, through the port's broadcast node
-    // once `s` has more than one head.
-    void attach(sender_type& s, receiver_type& r);
+    // The place in `heads` of output port `port` of wrapper `tail`, which
+    // has `ports` output ports; made at its first edge.
+    std::size_t port_of(number_t tail, std::size_t port, std::size_t ports);
+    // A flow-graph edge from `s`, whose heads are heads[at], to `r`, through
+    // the port's broadcast node once it has more than one head. `r` leads to
+    // port `rport` of wrapper `head`; returns whether an edge led there before.
+    bool attach(std::size_t at, sender_type& s, receiver_type& r, number_t head, number_t rport);
+    // Where output `port` of `wrapper` hands its messages to its heads: its
+    // one head or the broadcast node before them; null while it has none.
+    receiver_type* heads_of(const NodeWrapper& wrapper, std::size_t port) const;
 
     // Before a run: the results parked at ports without a head go to the
     // heads connected since. Only a wrapper with an edge has heads, so the
@@ -88,36 +112,6 @@ struct DataFlowGraph::Engine {
     // first, that its wrappers, all made since, have made nothing.
     NodeCensus census{std::vector<Leftover>{}, host_calls_so_far().first, 0};
 
-    // The wrappers that act when the run starts them, the sources, in the
-    // factory's order (by host node); listed again once it made more. When
-    // every wrapper it made has an edge, the topology's sources are all of
-    // them, without a walk through the factory's map.
-    const std::vector<NodeWrapper*>& starters(const Topology& connected)
-    {
-        if (starters_of != factory.seen().size()) {
-            starting.clear();
-            if (factory.seen().size() == connected.nodes().size()) {
-                for (const Topology::node_id s : connected.sources()) {
-                    starting.push_back(connected.nodes()[s].get());
-                }
-                std::sort(starting.begin(), starting.end(), [](const NodeWrapper* a, const NodeWrapper* b) {
-                    return std::less<const INode*>()(a->info().inode().get(), b->info().inode().get());
-                });
-            }
-            else {
-                for (const auto& [kvnode, wrapper] : factory.seen()) {
-                    if (wrapper->gate()) {
-                        starting.push_back(wrapper.get());
-                    }
-                }
-            }
-            starters_of = factory.seen().size();
-        }
-        return starting;
-    }
-    std::vector<NodeWrapper*> starting;
-    std::size_t starters_of{0};
-
     // From here until `end_cancellable` a cancel cancels the run; one asked
     // before cancels it now.
     void start_cancellable()
@@ -135,10 +129,17 @@ struct DataFlowGraph::Engine {
         running = false;
     }
 
+    const Node& wrapper(number_t n) const { return factory.made()[n].second; }
+
     const Topology& graph_now()
     {
         if (!topology) {
-            topology.emplace(edges);
+            graph_edges_t made;
+            made.reserve(edges.size());
+            for (const Edge& edge : edges) {
+                made.push_back({wrapper(edge.tail), wrapper(edge.head), edge.sport, edge.rport});
+            }
+            topology.emplace(std::move(made));
         }
         return *topology;
     }
@@ -281,60 +282,93 @@ bool DataFlowGraph::connect(INode::pointer tail, INode::pointer head, size_t spo
                        short_types(ttypes[sport], htypes[rport]));
     }
 
-    Node mytail = e.factory(tail);
-    if (!mytail) {
+    const std::size_t t = e.factory.wrap(tail);
+    if (t == WrapperFactory::none) {
         return refused(fmt::format("no tail node wrapper for {}", tname()));
     }
-    Node myhead = e.factory(head);
-    if (!myhead) {
+    const std::size_t h = e.factory.wrap(head);
+    if (h == WrapperFactory::none) {
         return refused(fmt::format("no head node wrapper for {}", hname()));
     }
+    const Node& mytail = e.factory.made()[t].second;
+    const Node& myhead = e.factory.made()[h].second;
 
-    const auto sports = mytail->sender_ports();
-    if (sport >= sports.size()) {
-        return refused(fmt::format("bad sender port index: {} out of {} for {}", sport, sports.size(), tname()));
+    const std::size_t sports = mytail->sender_count();
+    if (sport >= sports) {
+        return refused(fmt::format("bad sender port index: {} out of {} for {}", sport, sports, tname()));
     }
-    const auto rports = myhead->receiver_ports();
-    if (rport >= rports.size()) {
-        return refused(fmt::format("bad receiver port index: {} out of {} for {}", rport, rports.size(), hname()));
+    const std::size_t rports = myhead->receiver_count();
+    if (rport >= rports) {
+        return refused(fmt::format("bad receiver port index: {} out of {} for {}", rport, rports, hname()));
     }
-    sender_type* s = sports[sport];
+    sender_type* s = mytail->sender_port(sport);
     if (!s) {
         return refused(fmt::format("no sender port {} for {}", sport, tname()));
     }
-    receiver_type* r = rports[rport];
+    receiver_type* r = myhead->receiver_port(rport);
     if (!r) {
         return refused(fmt::format("no receiver port {} for {}", rport, hname()));
     }
-    const GraphEdge edge{mytail, myhead, sport, rport};
-    if (!e.made.emplace(mytail.get(), sport, myhead.get(), rport).second) {
-        m_log->warn("edge made again: {}; the head gets every message once per edge", edge_label(edge));
-    }
+    // Each number is below a count that the engine holds: it fits.
+    const Engine::Edge edge{static_cast<Engine::number_t>(t), static_cast<Engine::number_t>(sport),
+                            static_cast<Engine::number_t>(h), static_cast<Engine::number_t>(rport)};
+    const std::size_t at = e.port_of(edge.tail, sport, sports);
     e.monitor.watch(mytail);
-    e.attach(*s, e.monitor.tap(*r, myhead));
+    if (e.attach(at, *s, e.monitor.tap(*r, myhead), edge.head, edge.rport)) {
+        m_log->warn("edge made again: {}; the head gets every message once per edge",
+                    edge_label(GraphEdge{mytail, myhead, sport, rport}));
+    }
     e.edges.push_back(edge);
     e.topology.reset();
     return true;
 }
 
-void DataFlowGraph::Engine::attach(sender_type& s, receiver_type& r)
+std::size_t DataFlowGraph::Engine::port_of(number_t tail, std::size_t port, std::size_t ports)
 {
-    auto [at, first] = heads.try_emplace(&s, Heads{&r, nullptr});
-    if (first) {
-        tbb::flow::make_edge(s, r);
-        return;
+    // One element at a time, inline: a new wrapper comes with one edge, and
+    // a resize is a call out of line for every one.
+    while (first_port.size() <= tail) {
+        first_port.push_back(none);
     }
-    broadcast_t*& spread = at->second.spread;
-    if (!spread) {
+    if (first_port[tail] == none) {
+        first_port[tail] = static_cast<number_t>(heads.size());
+        for (std::size_t n = 0; n < ports; ++n) {
+            heads.emplace_back();
+        }
+    }
+    return first_port[tail] + port;
+}
+
+bool DataFlowGraph::Engine::attach(std::size_t at, sender_type& s, receiver_type& r, number_t head, number_t rport)
+{
+    Heads& port = heads[at];
+    if (!port.first) {
+        port = Heads{&r, nullptr, head, rport};
+        tbb::flow::make_edge(s, r);
+        return false;
+    }
+    const bool again = (port.head == head && port.rport == rport) || !more_heads.emplace(at, head, rport).second;
+    if (!port.spread) {
         // A buffering port (a sequencer) offers each message to one successor
         // only. The broadcast node takes its place: the first head moves behind
         // it before it joins the port, so no message finds it without a head.
-        spread = spreads.emplace_back(std::make_unique<broadcast_t>(graph)).get();
-        tbb::flow::make_edge(*spread, *at->second.first);
-        tbb::flow::remove_edge(s, *at->second.first);
-        tbb::flow::make_edge(s, *spread);
+        port.spread = spreads.emplace_back(std::make_unique<broadcast_t>(graph)).get();
+        tbb::flow::make_edge(*port.spread, *port.first);
+        tbb::flow::remove_edge(s, *port.first);
+        tbb::flow::make_edge(s, *port.spread);
     }
-    tbb::flow::make_edge(*spread, r);
+    tbb::flow::make_edge(*port.spread, r);
+    return again;
+}
+
+receiver_type* DataFlowGraph::Engine::heads_of(const NodeWrapper& wrapper, std::size_t port) const
+{
+    const std::size_t n = factory.find(wrapper.info().inode().get());
+    if (n >= first_port.size() || first_port[n] == none) {
+        return nullptr;
+    }
+    const Heads& to = heads[first_port[n] + port];
+    return to.spread ? to.spread : to.first;
 }
 
 bool DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
@@ -363,12 +397,12 @@ bool DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
         if (parked->empty()) {
             continue;
         }
-        const auto at = heads.find(wrapper->sender_ports()[port]);
-        if (at == heads.end()) {
+        receiver_type* to = heads_of(*wrapper, port);
+        if (!to) {
             continue;
         }
         // Into the port's own way to its heads, so each one gets them.
-        parked->hand_on(at->second.spread ? *at->second.spread : *at->second.first);
+        parked->hand_on(*to);
         handed = true;
     }
     // Settled before the sources start, so they stay first.
@@ -382,14 +416,11 @@ namespace {
 
 // Inside the catch of a failed wait: the failure, naming the node that threw
 // when it is one of ours: "PFunc:culprit (message 2)" and what it threw.
-std::pair<std::string, std::string> failure_of(const WrapperFactory::KVNode2Wrapper& wrappers)
+std::pair<std::string, std::string> failure_of(const WrapperFactory& wrappers)
 {
     const std::exception_ptr e = std::current_exception();
-    std::set<const INode*> ours;
-    for (const auto& [kvnode, wrapper] : wrappers) {
-        ours.insert(kvnode.get());
-    }
-    const std::string origin = claim_failure(e, [&ours](const INode* node) { return ours.count(node) > 0; });
+    const std::string origin =
+        claim_failure(e, [&wrappers](const INode* node) { return wrappers.find(node) != WrapperFactory::none; });
     Korvane::note_origin(e, origin);
     return {origin, Korvane::what_of(e)};
 }
@@ -445,8 +476,10 @@ bool DataFlowGraph::run()
             if (e.monitor.cancelled()) {
                 return;
             }
-            for (NodeWrapper* source : e.starters(run.graph)) {
-                source->initialize();
+            // Only a source's initialize starts anything: the sources are
+            // started in the memo's order, by their host node's pointer.
+            for (auto& [kvnode, wrapper] : e.factory.sources()) {
+                wrapper->initialize();
             }
             e.graph.wait_for_all();
             // Once a step has given the graph more work it is no longer idle,
@@ -459,7 +492,7 @@ bool DataFlowGraph::run()
             }
         }
         catch (...) {
-            const auto [origin, what] = failure_of(e.factory.seen());
+            const auto [origin, what] = failure_of(e.factory);
             const std::string failed = (origin.empty() ? "" : " in " + origin) + ": " + what;
             e.failure = "the run failed" + failed;
             m_log->critical("run failed{}", failed);

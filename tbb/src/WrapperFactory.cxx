@@ -24,17 +24,37 @@ WrapperFactory::WrapperFactory(tbb::flow::graph& graph) : m_graph(graph)
     bind_maker<HydraWrapper>(INode::hydraNode);
 }
 
-Node WrapperFactory::operator()(INode::pointer node)
+Node WrapperFactory::operator()(const INode::pointer& node)
 {
-    auto it = m_nodes.find(node);
-    if (it != m_nodes.end()) {
-        return it->second;
+    const std::size_t at = wrap(node);
+    return at == none ? nullptr : m_made[at].second;
+}
+
+std::size_t WrapperFactory::wrap(const INode::pointer& node)
+{
+    const std::size_t known = find(node.get());
+    if (known != none) {
+        return known;
     }
-    auto maker = m_factory.find(node->category());
+    const INode::NodeCategory category = node->category();
+    const auto maker = m_factory.find(category);
     if (maker == m_factory.end()) {
-        return nullptr;
+        return none;
     }
     Node wrapper = (*maker->second)(m_graph, node);
-    m_nodes.emplace(std::move(node), wrapper);
-    return wrapper;
+    if (category == INode::sourceNode) {
+        m_sources.emplace(node, wrapper);
+    }
+    const auto at = static_cast<std::uint32_t>(m_made.size());
+    m_made.emplace_back(node, std::move(wrapper));
+    m_index.insert(node.get(), at);
+    return at;
+}
+
+const WrapperFactory::KVNode2Wrapper& WrapperFactory::seen() const
+{
+    for (; m_in_nodes < m_made.size(); ++m_in_nodes) {
+        m_nodes.insert(m_made[m_in_nodes]);
+    }
+    return m_nodes;
 }

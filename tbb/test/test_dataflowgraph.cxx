@@ -1,14 +1,17 @@
 #include "Support.h"
+#include "KorvaneIface/IJoinNode.h"
 #include "KorvaneTbb/DataFlowGraph.h"
 #include "KorvaneUtil/Exceptions.h"
 #include "KorvaneUtil/Type.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 using namespace KorvaneTbb;
 using namespace KorvaneTbb::test;
@@ -214,6 +217,71 @@ TEST(DataFlowGraph, SameEdgeTwiceDeliversTwiceAndIsNamed)
                                            "message once per edge"});
     }
 }
+
+// Edges out of the ports of two sources into two sinks and both ports of a
+// join, in the order given: which of them repeat an edge, told by port (a
+// second head of a port, or a second tail into one, is no repeat), and
+// every edge still delivers every message.
+struct EdgeRun {
+    const char* label;
+    // (tail 0 or 1, head: sink 0, sink 1 or the join 2, head port)
+    std::vector<std::tuple<int, int, std::size_t>> edges;
+    // The indexes into `edges` of the repeats.
+    std::vector<std::size_t> again;
+};
+
+void PrintTo(const EdgeRun& r, std::ostream* os) { *os << r.label; }
+
+class RepeatedEdges : public ::testing::TestWithParam<EdgeRun> {};
+
+TEST_P(RepeatedEdges, WarnOncePerRepeatAndDeliverOncePerEdge)
+{
+    const EdgeRun& r = GetParam();
+    const int n = 50;
+    using Join = GatherRecorder<Korvane::IJoinNodeBase>;
+    LogCapture capture;
+    DataFlowGraph dfg;
+    const std::vector<std::shared_ptr<CountingSource>> tails{std::make_shared<CountingSource>(n),
+                                                             std::make_shared<CountingSource>(n)};
+    const std::vector<std::shared_ptr<RecordingSink>> sinks{std::make_shared<RecordingSink>(),
+                                                            std::make_shared<RecordingSink>()};
+    auto join = std::make_shared<Join>(2);
+    const std::vector<INode::pointer> heads{sinks[0], sinks[1], join};
+    std::vector<std::string> warned;
+    std::map<std::pair<int, std::size_t>, std::size_t> into;  // (head, port) -> edges
+    for (std::size_t i = 0; i < r.edges.size(); ++i) {
+        const auto [tail, head, rport] = r.edges[i];
+        ASSERT_TRUE(dfg.connect(tails[tail], heads[head], 0, rport));
+        ++into[{head, rport}];
+        if (std::find(r.again.begin(), r.again.end(), i) != r.again.end()) {
+            warned.push_back("edge made again: KorvaneTbb::test::CountingSource[0] -> " +
+                             Korvane::demangle(heads[head]->type_name()) + "[" + std::to_string(rport) +
+                             "]; the head gets every message once per edge");
+        }
+    }
+    EXPECT_EQ(capture.texts(spdlog::level::warn), warned);
+
+    dfg.run();
+    const auto edges_into = [&into](int head, std::size_t port) { return into[std::make_pair(head, port)]; };
+    for (int s : {0, 1}) {
+        EXPECT_EQ(sinks[s]->seen.size(), n * edges_into(s, 0)) << "sink " << s;
+    }
+    // A join calls once per message on each of its ports.
+    EXPECT_EQ(join->calls.size(), n * std::min(edges_into(2, 0), edges_into(2, 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByPort, RepeatedEdges,
+    ::testing::Values(EdgeRun{"OneHeadTwice", {{0, 0, 0}, {0, 0, 0}}, {1}},
+                      EdgeRun{"FirstOfTwoHeadsAgain", {{0, 0, 0}, {0, 1, 0}, {0, 0, 0}}, {2}},
+                      EdgeRun{"SecondOfTwoHeadsAgain", {{0, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}}, {2, 3}},
+                      EdgeRun{"BothPortsOfOneHead", {{0, 2, 0}, {0, 2, 1}}, {}},
+                      EdgeRun{"BothPortsOfOneHeadAgain", {{0, 2, 0}, {0, 2, 1}, {0, 2, 1}, {0, 2, 0}}, {2, 3}},
+                      EdgeRun{"TwoTailsIntoOnePort", {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 1}}, {}},
+                      EdgeRun{"TwoTailsEachAgain",
+                              {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+                              {4, 5, 6}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DataFlowGraph, SecondRunNeverCallsAFinishedSourceAgain)
 {

@@ -49,14 +49,41 @@ TEST_F(WrapperFactoryTest, WrapsEachNodeOnce)
     EXPECT_EQ(node->asked, 1);
 }
 
+// Enough nodes that the factory's index grows many times over: each one is
+// found at the place it was made in, however its address hashes, and a node
+// never wrapped is not found among them.
+TEST_F(WrapperFactoryTest, FindsEveryNodeAtThePlaceItWasMadeIn)
+{
+    std::vector<INode::pointer> nodes;
+    for (int i = 0; i < 5000; ++i) {
+        nodes.push_back(std::make_shared<test::CountingSource>(1));
+        ASSERT_EQ(factory.wrap(nodes.back()), nodes.size() - 1);
+    }
+    ASSERT_EQ(factory.seen().size(), nodes.size());
+    for (std::size_t at = 0; at < nodes.size(); ++at) {
+        EXPECT_EQ(factory.find(nodes[at].get()), at);
+        EXPECT_EQ(factory.made()[at].first, nodes[at]);
+        EXPECT_EQ(factory.made()[at].second->info().inode(), nodes[at]);
+        EXPECT_EQ(factory.seen().at(nodes[at]), factory.made()[at].second);
+        EXPECT_EQ(factory.wrap(nodes[at]), at);
+    }
+    const auto stranger = std::make_shared<test::CountingSource>(1);
+    EXPECT_EQ(factory.find(stranger.get()), WrapperFactory::none);
+    EXPECT_EQ(factory.find(nullptr), WrapperFactory::none);
+    EXPECT_EQ(factory.seen().size(), nodes.size());
+    // Every one is a source: the run starts them all, in the memo's order.
+    EXPECT_EQ(factory.sources(), factory.seen());
+}
+
 class UnwrappedCategory : public WrapperFactoryTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(UnwrappedCategory, YieldsEmptyHandleAndRemembersNothing)
 {
     auto node = std::make_shared<Impostor>(static_cast<INode::NodeCategory>(GetParam()));
     EXPECT_FALSE(factory(node));
-    EXPECT_FALSE(factory(node));
+    EXPECT_EQ(factory.wrap(node), WrapperFactory::none);
     EXPECT_TRUE(factory.seen().empty());
+    EXPECT_EQ(factory.find(node.get()), WrapperFactory::none);
     EXPECT_EQ(node->asked, 2);
 }
 

@@ -255,6 +255,10 @@ class NodeWrapper {
     // for every node.
     virtual std::size_t sender_count() { return sender_ports().size(); }
     virtual std::size_t receiver_count() { return receiver_ports().size(); }
+    // Endpoint `port`, below its side's count, without a copy of the list:
+    // connect asks for one on each side of every edge.
+    virtual sender_type* sender_port(std::size_t port) { return sender_ports()[port]; }
+    virtual receiver_type* receiver_port(std::size_t port) { return receiver_ports()[port]; }
 
     // Called once by the run before it waits; only sources act on it.
     virtual void initialize() {}

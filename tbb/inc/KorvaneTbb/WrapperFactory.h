@@ -16,9 +16,13 @@
 #define KORVANETBB_WRAPPERFACTORY_H
 
 #include "KorvaneTbb/NodeWrapper.h"
+#include "KorvaneTbb/detail/PointerIndex.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace KorvaneTbb {
 
@@ -41,15 +45,33 @@ class WrapperFactory {
   public:
     using NodeMakers = std::map<INode::NodeCategory, std::unique_ptr<WrapperMaker>>;
     using KVNode2Wrapper = std::map<INode::pointer, Node>;
+    // Each host node and its wrapper, in the order they were made: a
+    // wrapper's place here is its number.
+    using made_type = std::vector<std::pair<INode::pointer, Node>>;
+    static constexpr std::size_t none = detail::PointerIndex::none;
 
     explicit WrapperFactory(tbb::flow::graph& graph);
 
     // The wrapper of `node`, made on first request; empty when no wrapper
     // class serves the node's category.
-    Node operator()(INode::pointer node);
+    Node operator()(const INode::pointer& node);
+    // The number of `node`'s wrapper, made on first request; `none` when no
+    // wrapper class serves the node's category.
+    std::size_t wrap(const INode::pointer& node);
+    // The number of `node`'s wrapper if there is one, else `none`.
+    std::size_t find(const INode* node) const
+    {
+        return m_index.find(node, [this](std::uint32_t at) { return m_made[at].first.get(); });
+    }
 
-    // Every wrapper made so far, by host node.
-    KVNode2Wrapper& seen() { return m_nodes; }
+    // Every wrapper made so far with its host node, in the order made.
+    const made_type& made() const { return m_made; }
+    // The same by host node, in the order of its pointer value: made on
+    // request, as the engine itself asks only for numbers.
+    const KVNode2Wrapper& seen() const;
+    // The wrappers whose initialize starts something (the sources'), in
+    // the order seen() holds them.
+    const KVNode2Wrapper& sources() const { return m_sources; }
 
   private:
     template <class W>
@@ -60,7 +82,12 @@ class WrapperFactory {
 
     tbb::flow::graph& m_graph;
     NodeMakers m_factory;
-    KVNode2Wrapper m_nodes;
+    made_type m_made;
+    detail::PointerIndex m_index;
+    KVNode2Wrapper m_sources;
+    // seen(), and how many of made() it holds.
+    mutable KVNode2Wrapper m_nodes;
+    mutable std::size_t m_in_nodes{0};
 };
 
 }  // namespace KorvaneTbb

@@ -20,6 +20,8 @@ class PortedWrapper : public NodeWrapper {
     receiver_port_vector receiver_ports() override { return m_receiver_ports; }
     std::size_t sender_count() override { return m_sender_ports.size(); }
     std::size_t receiver_count() override { return m_receiver_ports.size(); }
+    sender_type* sender_port(std::size_t port) override { return m_sender_ports[port]; }
+    receiver_type* receiver_port(std::size_t port) override { return m_receiver_ports[port]; }
 
   protected:
     // One sequencer behind each of `ports`, in port order. Successors attach
