@@ -98,8 +98,7 @@ struct DataFlowGraph::Engine {
     // Before a run: the results parked at ports without a head go to the
     // heads connected since. Only a wrapper with an edge has heads, so the
     // graph's wrappers are enough to look through; their parks are listed
-    // once for the graph.
-    // True when it handed any on.
+    // once for the graph. True when it handed any on.
     bool hand_on_parked(const Topology& connected);
     struct PortPark {
         Park* park;

@@ -61,7 +61,6 @@ std::vector<std::pair<Node, std::string>> RunMonitor::watched() const
 }
 
 // What the sources gave, or the sinks took, as their ledgers count it.
-// What the sources gave, or the sinks took, as their ledgers count it.
 std::uint64_t RunMonitor::made_by_sources() const
 {
     std::uint64_t n = 0;
