@@ -4,6 +4,7 @@
 #include "KorvaneUtil/Type.h"
 #include "graph/GraphCheck.h"
 #include "run/InputNumbering.h"
+#include "run/PerGraph.h"
 #include "run/RunMonitor.h"
 #include "run/RunSteps.h"
 #include "run/ThreadLimit.h"
@@ -96,8 +97,19 @@ struct DataFlowGraph::Engine {
 
     // Before a run: the results parked at ports without a head go to the
     // heads connected since. Only a wrapper with an edge has heads, so the
-    // graph's vector of wrappers is enough to look through.
-    void hand_on_parked(const Topology& connected);
+    // graph's wrappers are enough to look through; their parks are listed
+    // once for the graph. True when it handed any on.
+    bool hand_on_parked(const Topology& connected);
+    struct PortPark {
+        Park* park;
+        NodeWrapper* wrapper;
+        std::size_t port;
+    };
+    using parks_t = std::vector<PortPark>;
+    PerGraph<parks_t> parks;
+    // The counts the last run ended with, and what they tell; before the
+    // first, that its wrappers, all made since, have made nothing.
+    NodeCensus census{std::vector<Leftover>{}, host_calls_so_far().first, 0};
 
     // From here until `end_cancellable` a cancel cancels the run; one asked
     // before cancels it now.
@@ -133,26 +145,6 @@ struct DataFlowGraph::Engine {
 };
 
 namespace {
-
-// The connected wrappers, largest total run time first, equal times in the
-// order of their first edge. Each time is converted once: a conversion in
-// the comparison made the sort of a large graph the largest part of a short
-// run.
-std::vector<Node> by_runtime(const std::vector<Node>& nodes)
-{
-    std::vector<std::pair<NodeInfo::duration_t, Node>> timed;
-    timed.reserve(nodes.size());
-    for (const Node& node : nodes) {
-        timed.emplace_back(node->info().runtime(), node);
-    }
-    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<Node> sorted;
-    sorted.reserve(timed.size());
-    for (auto& [runtime, node] : timed) {
-        sorted.push_back(std::move(node));
-    }
-    return sorted;
-}
 
 // The demangled port types of a mismatch spell out every default template
 // argument; "in short: A vs B" says them readably, or "" when they are.
@@ -378,27 +370,45 @@ receiver_type* DataFlowGraph::Engine::heads_of(const NodeWrapper& wrapper, std::
     return to.spread ? to.spread : to.first;
 }
 
-void DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
+bool DataFlowGraph::Engine::hand_on_parked(const Topology& connected)
 {
-    bool handed = false;
-    for (const Node& wrapper : connected.nodes()) {
-        for (std::size_t port = 0; Park* parked = wrapper->parked(port); ++port) {
-            if (parked->empty()) {
-                continue;
+    // No call has made a message since the census, and every message made
+    // before it on a port with heads (or, if edges came since, on any port)
+    // had left: no park with heads holds anything.
+    const bool graph_changed = census.edges != connected.edges().size();
+    if (census.leftovers && census.calls == host_calls_so_far().first &&
+        std::none_of(census.leftovers->begin(), census.leftovers->end(), [graph_changed](const Leftover& left) {
+            return !left.input && (left.connected || graph_changed);
+        })) {
+        return false;
+    }
+    const parks_t& all = parks.of(connected, [](const Topology& graph) {
+        parks_t out;
+        for (const Node& wrapper : graph.nodes()) {
+            for (std::size_t port = 0; Park* parked = wrapper->parked(port); ++port) {
+                out.push_back({parked, wrapper.get(), port});
             }
-            receiver_type* to = heads_of(*wrapper, port);
-            if (!to) {
-                continue;
-            }
-            // Into the port's own way to its heads, so each one gets them.
-            parked->hand_on(*to);
-            handed = true;
         }
+        return out;
+    });
+    bool handed = false;
+    for (const auto& [parked, wrapper, port] : all) {
+        if (parked->empty()) {
+            continue;
+        }
+        receiver_type* to = heads_of(*wrapper, port);
+        if (!to) {
+            continue;
+        }
+        // Into the port's own way to its heads, so each one gets them.
+        parked->hand_on(*to);
+        handed = true;
     }
     // Settled before the sources start, so they stay first.
     if (handed) {
         graph.wait_for_all();
     }
+    return handed;
 }
 
 namespace {
@@ -425,7 +435,8 @@ bool DataFlowGraph::run()
                                     << Korvane::errctx{*e.failure});
     }
     const std::string name = get_name();
-    RunContext run{*m_log, name.empty() ? "TbbDataFlowGraph" : "TbbDataFlowGraph:" + name, e.graph_now(), e.monitor};
+    RunContext run{*m_log, name.empty() ? "TbbDataFlowGraph" : "TbbDataFlowGraph:" + name, e.graph_now(), e.monitor,
+                   e.census};
 
     // Each step's exception is kept; the first (a node's, if any) leaves.
     std::exception_ptr failure;
@@ -450,7 +461,7 @@ bool DataFlowGraph::run()
     // limit: a worker woken outside it would spin beside the run.
     e.limit.run(e.thread_limit, [&] {
         e.numbering.prepare(run.graph, e.monitor);
-        e.hand_on_parked(run.graph);
+        run.handed = e.hand_on_parked(run.graph);
         e.monitor.begin();
         each_step([&](RunStep& step) { step.begin(run); });
         if (failure) {
@@ -489,9 +500,8 @@ bool DataFlowGraph::run()
         }
     });
     e.end_cancellable();
-    run.by_runtime = by_runtime(run.graph.nodes());
-    run.figures = e.monitor.end(run.by_runtime, failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed,
-                                failed_in);
+    run.figures = e.monitor.end(run.graph.nodes(),
+                                failure ? RunFigures::Outcome::failed : RunFigures::Outcome::completed, failed_in);
     if (run.figures.outcome == RunFigures::Outcome::interrupted) {
         // The cancelled graph dropped the messages it had in flight.
         e.failure = "the run was interrupted";

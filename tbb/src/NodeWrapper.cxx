@@ -89,9 +89,8 @@ std::string KorvaneTbb::node_label(const NodeWrapper& node)
     return one_line(Korvane::node_name(*node.info().inode()));
 }
 
-void CallingWrapper::prepare_crash_name(const std::string& class_label)
+void CallingWrapper::prepare_crash_name(const std::string& class_label, std::string instance)
 {
-    std::string instance = Korvane::instance_name_of(*info().inode());
     if (m_crash_named && instance == m_named_as) {
         return;
     }

@@ -377,6 +377,77 @@ TEST(RunChecks, FalseReturnsAreBoundedCountedAndCanFailTheRun)
     }
 }
 
+// Each run reports, once it ends, what the graph then holds and what its own
+// calls did: a run with nothing left to do says again what is held and
+// counts no false return again, whatever the run before it counted; one
+// after new edges counts what they added, and hands what a port without a
+// head made to the head connected since. The summary's node figures stay
+// those of the calls made so far.
+TEST(RunChecks, EachRunReportsWhatTheGraphHoldsAndWhatItsOwnCallsDid)
+{
+    const std::string path = (Korvane::test::test_dir() / "rounds.json").string();
+    auto join = std::make_shared<ItemJoin>(with_id(3, 2));
+    auto refusing = std::make_shared<RecordingSink>();
+    refusing->ok = [](int) { return false; };
+    DataFlowGraph dfg;
+    Korvane::Configuration cfg;
+    cfg["summary_json"] = path;
+    dfg.configure(cfg);
+    ASSERT_TRUE(dfg.connect(source(1, 5), join, 0, 0));
+    ASSERT_TRUE(dfg.connect(join, sink(5), 0, 0));
+    ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(3), refusing, 0, 0));
+    auto headless = std::make_shared<ApplyFunction>([](int in, int& out) {
+        out = in;
+        return true;
+    });
+    auto late = std::make_shared<RecordingSink>();
+    ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(2), headless, 0, 0));
+
+    const std::string open = name_of(join) + ": input port 1 has no edge: nothing can ever arrive there";
+    const auto held = [&](int n) {
+        return name_of(join) + ": " + std::to_string(n) + " payloads left in input port 0";
+    };
+    const auto refused = [&](int n) { return name_of(refusing) + ": " + std::to_string(n) + " calls returned false"; };
+    const std::string no_head = name_of(headless) + ": output port 0 has no edge, so its messages pile up in the node";
+    const std::string parked = name_of(headless) + ": 2 payloads left in output port 0";
+    struct Round {
+        std::function<void()> connect;
+        std::vector<std::string> warned;
+        // Every node's so far, as the summary counts them.
+        std::uint64_t false_calls;
+    };
+    const Round rounds[] = {
+        {[] {}, {open, no_head, held(5), parked, refused(3)}, 3},
+        {[] {}, {held(5), parked}, 3},
+        {[] {}, {held(5), parked}, 3},
+        {[&] {
+             ASSERT_TRUE(dfg.connect(source(2, 2), join, 0, 0));
+             ASSERT_TRUE(dfg.connect(std::make_shared<CountingSource>(4), refusing, 0, 0));
+             ASSERT_TRUE(dfg.connect(headless, late, 0, 0));
+         },
+         {open, held(7), refused(4)},
+         7},
+        {[] {}, {held(7)}, 7},
+    };
+    for (std::size_t r = 0; r < std::size(rounds); ++r) {
+        SCOPED_TRACE("run " + std::to_string(r + 1));
+        rounds[r].connect();
+        LogCapture capture;
+        testing::internal::CaptureStderr();
+        dfg.run();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(texts_from(capture, "tbb/DataFlowGraph", spdlog::level::warn), rounds[r].warned);
+        const Korvane::Configuration json = Korvane::load_json_file(path);
+        std::uint64_t false_calls = 0;
+        for (const auto& node : json["nodes"]) {
+            false_calls += node["false_calls"].asUInt64();
+        }
+        EXPECT_EQ(false_calls, rounds[r].false_calls);
+        EXPECT_EQ(refusing->seen.size(), rounds[r].false_calls);
+        EXPECT_EQ(late->seen.size(), r < 3 ? 0u : 2u);
+    }
+}
+
 // A run that a verdict fails still ran to its end: what it left where the
 // graph has no edge is still a warning, as after a run that passed.
 TEST(RunChecks, ARunFailedByItsFalseCallsStillWarnsOfWhatItLeft)

@@ -10,19 +10,17 @@ using namespace KorvaneTbb::detail;
 
 using namespace KorvaneTbb;
 
-InFlightBudget::InFlightBudget(long budget, const Topology& graph, arrivals_t arrived)
+InFlightBudget::InFlightBudget(long budget, const Topology& graph, arrivals_t arrived, bool terms_left)
   : m_budget(budget), m_graph(graph), m_arrived(std::move(arrived))
 {
-    for (const Node& node : graph.nodes()) {
-        if (SourceGate* gate = node->gate()) {
-            gate->open(budget);
-        }
-        // Without a budget no ledger has terms, and nothing needs the sources.
-        if (budget == 0) {
-            node->ledger().assign({});
-        }
+    for (const Topology::node_id s : graph.sources()) {
+        graph.nodes()[s]->gate()->open(budget);
     }
     if (budget == 0) {
+        // Without a budget no ledger has terms, and nothing needs the sources.
+        for (const Node& node : terms_left ? graph.nodes() : std::vector<Node>{}) {
+            node->ledger().assign({});
+        }
         return;
     }
     // A message sent on an edge waits at its head, charged to the sources
@@ -61,9 +59,9 @@ InFlightBudget::InFlightBudget(long budget, const Topology& graph, arrivals_t ar
 bool InFlightBudget::lift_stuck(spdlog::logger& log)
 {
     bool lifted = false;
-    for (std::size_t s = 0; s < m_graph.nodes().size(); ++s) {
+    for (const Topology::node_id s : m_graph.sources()) {
         SourceGate* gate = m_graph.nodes()[s]->gate();
-        if (!gate || !gate->stuck()) {
+        if (!gate->stuck()) {
             continue;
         }
         log.warn("max_in_flight {} lifted for {}: its messages wait at {}, which cannot pass them on", m_budget,

@@ -35,8 +35,9 @@ class InFlightBudget {
   public:
     // Sets the gates and ledgers of the graph's wrappers for `budget`
     // messages per source; 0 sets them to no budget. `arrived` counts what
-    // came by each edge.
-    InFlightBudget(long budget, const Topology& graph, arrivals_t arrived);
+    // came by each edge. Without `terms_left` no ledger has terms of an
+    // earlier budget, and no budget leaves them as they are.
+    InFlightBudget(long budget, const Topology& graph, arrivals_t arrived, bool terms_left);
 
     // Once the graph is idle: lifts the budget of every source that its gate
     // still holds back, one warning on `log` each. True when any was lifted:

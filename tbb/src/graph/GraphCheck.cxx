@@ -74,7 +74,7 @@ bool acyclic(const Topology& graph)
         ++passed;
         for (std::size_t port = 0; port < graph.outputs(at); ++port) {
             for (const std::size_t e : graph.out_of(at, port)) {
-                const Topology::node_id head = graph.id_of(*graph.edges()[e].head);
+                const Topology::node_id head = graph.head_of(e);
                 if (--waiting[head] == 0) {
                     ready.push_back(head);
                 }
@@ -93,7 +93,7 @@ std::vector<Cycle> cycles(const Topology& graph)
     const graph_edges_t& edges = graph.edges();
     graph_t g(nodes.size());
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        boost::add_edge(graph.id_of(*edges[i].tail), graph.id_of(*edges[i].head), i, g);
+        boost::add_edge(graph.tail_of(i), graph.head_of(i), i, g);
     }
     std::vector<int> component(nodes.size());
     boost::strong_components(g,

@@ -1,73 +1,105 @@
 #include "graph/Topology.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 using namespace KorvaneTbb::detail;
 
 using namespace KorvaneTbb;
 
-namespace {
-
-// Port `port` of a node's list, which connect keeps within the wrapper's ports.
-Topology::edge_ids& at(std::vector<Topology::edge_ids>& ports, std::size_t port)
+template <class End>
+void Topology::Ports::fill(std::size_t edge_count, End&& end)
 {
-    if (port >= ports.size()) {
-        ports.resize(port + 1);
+    // Counts to the first slot of each node.
+    std::uint32_t slots = 0;
+    for (std::uint32_t& n : first) {
+        slots += std::exchange(n, slots);
     }
-    return ports[port];
+    // Counted per slot and summed to each slot's end, then placed from the
+    // last edge back, each one slot down: each slot's edges stay in the
+    // order they were made, and its start is where the last one went.
+    start.assign(slots + std::size_t{1}, 0);
+    for (std::size_t e = 0; e < edge_count; ++e) {
+        const auto [node, port] = end(e);
+        ++start[slot(node, port)];
+    }
+    std::uint32_t sum = 0;
+    for (std::uint32_t& s : start) {
+        s = sum += s;
+    }
+    edges.resize(edge_count);
+    for (std::size_t e = edge_count; e-- > 0;) {
+        const auto [node, port] = end(e);
+        edges[--start[slot(node, port)]] = static_cast<std::uint32_t>(e);
+    }
 }
 
-}  // namespace
-
-Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges))
+Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges)), m_ids(m_edges.size() + 1)
 {
-    // A chain has one node more than it has edges: room for that much at
-    // once, not a rehash and a move of every list as the graph grows.
+    // A chain has one node more than it has edges: room for that much at once.
     const std::size_t nodes = m_edges.size() + 1;
-    m_ids.reserve(nodes);
     m_nodes.reserve(nodes);
-    m_into.reserve(nodes);
-    m_out_of.reserve(nodes);
-    for (const auto& edge : m_edges) {
-        // By address: a list of the two pointers would copy them.
-        for (const Node* node : {&edge.tail, &edge.head}) {
-            if (m_ids.emplace(node->get(), m_nodes.size()).second) {
-                m_nodes.push_back(*node);
-                m_into.emplace_back((*node)->receiver_count());
-                m_out_of.emplace_back((*node)->sender_count());
+    m_ends.reserve(m_edges.size());
+    // Each node's port counts first, then an end past the last node.
+    m_in.first.reserve(nodes + 1);
+    m_out.first.reserve(nodes + 1);
+    const auto id = [&](const Node& node) {
+        const auto [n, added] = m_ids.insert(node.get(), m_nodes.size());
+        if (added) {
+            m_nodes.push_back(node);
+            m_in.first.push_back(static_cast<std::uint32_t>(node->receiver_count()));
+            m_out.first.push_back(static_cast<std::uint32_t>(node->sender_count()));
+            if (node->gate()) {
+                m_sources.push_back(n);
             }
         }
+        return static_cast<std::uint32_t>(n);
+    };
+    for (const auto& edge : m_edges) {
+        const std::uint32_t t = id(edge.tail);
+        const std::uint32_t h = id(edge.head);
+        m_ends.push_back({t, h});
+        // Connect keeps ports within the wrapper's; a port past them still
+        // gets its list.
+        m_out.first[t] = std::max(m_out.first[t], static_cast<std::uint32_t>(edge.sport + 1));
+        m_in.first[h] = std::max(m_in.first[h], static_cast<std::uint32_t>(edge.rport + 1));
     }
-    for (std::size_t e = 0; e < m_edges.size(); ++e) {
-        at(m_out_of[id_of(*m_edges[e].tail)], m_edges[e].sport).push_back(e);
-        at(m_into[id_of(*m_edges[e].head)], m_edges[e].rport).push_back(e);
+    m_in.first.push_back(0);
+    m_out.first.push_back(0);
+    m_in.fill(m_edges.size(), [this](std::size_t e) { return std::pair(m_ends[e].head, m_edges[e].rport); });
+    m_out.fill(m_edges.size(), [this](std::size_t e) { return std::pair(m_ends[e].tail, m_edges[e].sport); });
+}
+
+Topology::node_id Topology::id_of(const NodeWrapper& node) const
+{
+    const node_id none = m_nodes.size();
+    const node_id id = m_ids.at(&node, none);
+    if (id == none) {
+        throw std::out_of_range("Topology: " + node_label(node) + " has no edge");
     }
+    return id;
 }
 
 void Topology::trace_sources() const
 {
-    for (const auto& ports : m_into) {
-        m_upstream.emplace_back(ports.size());
-    }
+    m_upstream.resize(m_in.first.back());
     // From each source, every node it reaches once: a source's messages
     // leave a node by each of its edges, whichever input they came in by.
     // Linear in the edges for each source, also on a graph with a cycle.
     std::vector<bool> reached(m_nodes.size());
     std::vector<node_id> next;
-    for (node_id s = 0; s < m_nodes.size(); ++s) {
-        if (!m_nodes[s]->gate()) {
-            continue;
-        }
+    for (const node_id s : m_sources) {
         std::fill(reached.begin(), reached.end(), false);
         reached[s] = true;
         next.assign(1, s);
         while (!next.empty()) {
             const node_id at = next.back();
             next.pop_back();
-            for (const auto& port : m_out_of[at]) {
-                for (std::size_t e : port) {
-                    const node_id head = id_of(*m_edges[e].head);
-                    m_upstream[head][m_edges[e].rport].insert(s);
+            for (std::size_t port = 0; port < outputs(at); ++port) {
+                for (std::size_t e : out_of(at, port)) {
+                    const node_id head = m_ends[e].head;
+                    m_upstream[m_in.slot(head, m_edges[e].rport)].insert(s);
                     if (!reached[head]) {
                         reached[head] = true;
                         next.push_back(head);

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ctime>
 
 using namespace KorvaneTbb::detail;
@@ -14,6 +15,47 @@ double KorvaneTbb::process_cpu_seconds()
     timespec ts{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+NodeTimes KorvaneTbb::node_times(const std::vector<Node>& nodes)
+{
+    NodeTimes times;
+    for (const Node& node : nodes) {
+        const double s = node->info().runtime().count();
+        times.total_s += s;
+        if (!times.busiest || s > times.busiest_s) {
+            times.busiest = node.get();
+            times.busiest_s = s;
+        }
+    }
+    return times;
+}
+
+void KorvaneTbb::node_figures(RunFigures& run, const NodeTimes& times)
+{
+    run.in_nodes = run.wall_s > 0 && run.threads > 0 ? times.total_s / (run.wall_s * double(run.threads)) : 0;
+    if (times.busiest) {
+        run.busiest = node_label(*times.busiest);
+        run.busiest_share = run.wall_s > 0 ? times.busiest_s / run.wall_s : 0;
+    }
+}
+
+std::vector<Node> KorvaneTbb::by_runtime(const std::vector<Node>& nodes)
+{
+    // Each time is converted once: a conversion in the comparison made the
+    // sort of a large graph the largest part of a short run.
+    std::vector<std::pair<NodeInfo::duration_t, std::size_t>> timed;
+    timed.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        timed.emplace_back(nodes[i]->info().runtime(), i);
+    }
+    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Node> sorted;
+    sorted.reserve(timed.size());
+    for (const auto& [runtime, i] : timed) {
+        sorted.push_back(nodes[i]);
+    }
+    return sorted;
 }
 
 namespace {

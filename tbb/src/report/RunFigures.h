@@ -11,11 +11,13 @@
 #ifndef KORVANETBB_RUNFIGURES_H
 #define KORVANETBB_RUNFIGURES_H
 
+#include "KorvaneTbb/NodeWrapper.h"
 #include "KorvaneUtil/Configuration.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace KorvaneTbb {
 
@@ -37,6 +39,25 @@ struct RunFigures {
     // What failed: " in PFunc:culprit (message 2): what it threw".
     std::string failure;
 };
+
+// The total call time of some nodes, and the busiest of them, the first
+// of the largest.
+struct NodeTimes {
+    double total_s{0};
+    const NodeWrapper* busiest{nullptr};
+    double busiest_s{0};
+};
+
+// Of `nodes`, in the order of their first edge. Each node's time is read
+// once: a pass over a large graph costs a cache miss per read.
+NodeTimes node_times(const std::vector<Node>& nodes);
+
+// The figures that follow from `times`: their share of the wall time, and
+// the busiest node's.
+void node_figures(RunFigures& run, const NodeTimes& times);
+
+// `nodes`, largest total run time first, equal times in the order given.
+std::vector<Node> by_runtime(const std::vector<Node>& nodes);
 
 // The CPU time of the whole process so far, in seconds.
 double process_cpu_seconds();

@@ -27,12 +27,18 @@ void InputNumbering::prepare(const Topology& graph, RunMonitor& monitor)
     if (!m_edges_at_first_run) {
         m_edges_at_first_run = graph.edges().size();
     }
-    for (Topology::node_id id = 0; id < graph.nodes().size(); ++id) {
-        const Node& node = graph.nodes()[id];
-        if (!node->numbered_input() || graph.inputs(id) == 0 || graph.into(id, 0).empty()) {
-            continue;
+    const auto& numbered = m_numbered.of(graph, [](const Topology& connected) {
+        std::vector<Topology::node_id> out;
+        for (Topology::node_id id = 0; id < connected.nodes().size(); ++id) {
+            if (connected.nodes()[id]->numbered_input() && connected.inputs(id) > 0 && !connected.into(id, 0).empty()) {
+                out.push_back(id);
+            }
         }
-        const Topology::edge_ids& into = graph.into(id, 0);
+        return out;
+    });
+    for (const Topology::node_id id : numbered) {
+        const Node& node = graph.nodes()[id];
+        const Topology::edge_ids into = graph.into(id, 0);
         auto at = m_stamps.find(node.get());
         if (at == m_stamps.end()) {
             if (into.size() == 1 && into.front() < *m_edges_at_first_run) {

@@ -10,11 +10,13 @@
 #define KORVANETBB_INPUTNUMBERING_H
 
 #include "graph/Topology.h"
+#include "run/PerGraph.h"
 #include "run/RunMonitor.h"
 
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace KorvaneTbb {
 
@@ -34,6 +36,8 @@ class InputNumbering {
     tbb::flow::graph& m_graph;
     // The edges that were there at the first run.
     std::optional<std::size_t> m_edges_at_first_run;
+    // The wrappers whose input 0 has an edge and must be numbered.
+    PerGraph<std::vector<Topology::node_id>> m_numbered;
     std::unordered_map<const NodeWrapper*, std::unique_ptr<stamp_node>> m_stamps;
 };
 

@@ -17,7 +17,7 @@ class PerGraph {
   public:
     // The value for `graph`, made by `make(graph)` when the graph changed.
     template <class Make>
-    const T& of(const Topology& graph, Make&& make)
+    T& of(const Topology& graph, Make&& make)
     {
         if (!m_value || m_edges != graph.edges().size()) {
             m_value = make(graph);

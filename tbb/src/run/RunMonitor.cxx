@@ -64,21 +64,27 @@ std::vector<std::pair<Node, std::string>> RunMonitor::watched() const
 }
 
 // What the sources gave, or the sinks took, as their ledgers count it.
-std::uint64_t RunMonitor::messages(INode::NodeCategory category) const
+std::uint64_t RunMonitor::made_by_sources() const
 {
     std::uint64_t n = 0;
-    for (const auto& watched : m_watches) {
-        const Ledger& ledger = watched.wrapper->ledger();
-        if (watched.category == category) {
-            n += category == INode::sourceNode ? ledger.made(0) : ledger.taken(0);
-        }
+    for (const std::size_t i : m_sources) {
+        n += m_watches[i].wrapper->ledger().made(0);
     }
     return n;
 }
 
-std::uint64_t RunMonitor::produced() const { return messages(INode::sourceNode) - m_produced_before; }
+std::uint64_t RunMonitor::taken_by_sinks() const
+{
+    std::uint64_t n = 0;
+    for (const std::size_t i : m_sinks) {
+        n += m_watches[i].wrapper->ledger().taken(0);
+    }
+    return n;
+}
 
-std::uint64_t RunMonitor::consumed() const { return messages(INode::sinkNode) - m_consumed_before; }
+std::uint64_t RunMonitor::produced() const { return made_by_sources() - m_produced_before; }
+
+std::uint64_t RunMonitor::consumed() const { return taken_by_sinks() - m_consumed_before; }
 
 void RunMonitor::cancel()
 {
@@ -90,8 +96,21 @@ void RunMonitor::begin()
 {
     m_threads.start_run();
     m_cancelled.store(false);
-    m_produced_before = messages(INode::sourceNode);
-    m_consumed_before = messages(INode::sinkNode);
+    if (m_counted != m_watches.size()) {
+        m_sources.clear();
+        m_sinks.clear();
+        for (std::size_t i = 0; i < m_watches.size(); ++i) {
+            if (m_watches[i].category == INode::sourceNode) {
+                m_sources.push_back(i);
+            }
+            else if (m_watches[i].category == INode::sinkNode) {
+                m_sinks.push_back(i);
+            }
+        }
+        m_counted = m_watches.size();
+    }
+    m_produced_before = made_by_sources();
+    m_consumed_before = taken_by_sinks();
     m_run_tid = this_thread_id();
     m_cpu_began = process_cpu_seconds();
     m_began = NodeInfo::clock_t::now();
@@ -117,23 +136,15 @@ RunFigures RunMonitor::end(const std::vector<Node>& nodes, RunFigures::Outcome o
     run.threads = m_threads.count();
     run.messages = consumed();
     run.rate = run.wall_s > 0 ? double(run.messages) / run.wall_s : 0;
-    // Each node's time converted once: a conversion reads the counter.
-    const NodeWrapper* busiest = nullptr;
-    double busiest_s = 0;
-    double in_nodes_s = 0;
-    for (const auto& node : nodes) {
-        const double node_s = node->info().runtime().count();
-        in_nodes_s += node_s;
-        if (!busiest || node_s > busiest_s) {
-            busiest = node.get();
-            busiest_s = node_s;
-        }
+    // The times change only in host calls: without one since they were
+    // read, they are what they were.
+    const std::uint64_t calls = host_calls_so_far().first;
+    if (!m_times || m_times_calls != calls || m_times_nodes != nodes.size()) {
+        m_times = node_times(nodes);
+        m_times_calls = calls;
+        m_times_nodes = nodes.size();
     }
-    run.in_nodes = run.wall_s > 0 && run.threads > 0 ? in_nodes_s / (run.wall_s * double(run.threads)) : 0;
-    if (busiest) {
-        run.busiest = node_label(*busiest);
-        run.busiest_share = run.wall_s > 0 ? busiest_s / run.wall_s : 0;
-    }
+    node_figures(run, *m_times);
     // Read only now that no interrupt can reach the run: the reports and the
     // runner's exit status then agree on whether it was interrupted.
     run.outcome =

@@ -42,7 +42,8 @@ class RunMonitor : public Korvane::WatchedRun {
 
     // A run begins: it is a run in progress until `end`.
     void begin();
-    // The run's figures, over `nodes`; it is no longer in progress. A run
+    // The run's figures, over `nodes` in the order of their first edge; it
+    // is no longer in progress. A run
     // not failed that was cancelled while in progress is interrupted.
     RunFigures end(const std::vector<Node>& nodes, RunFigures::Outcome outcome, const std::string& failure);
 
@@ -58,7 +59,8 @@ class RunMonitor : public Korvane::WatchedRun {
     std::uint64_t consumed() const override;
 
   private:
-    std::uint64_t messages(INode::NodeCategory category) const;
+    std::uint64_t made_by_sources() const;
+    std::uint64_t taken_by_sinks() const;
 
     tbb::flow::graph& m_graph;
     ThreadCount m_threads;
@@ -74,6 +76,11 @@ class RunMonitor : public Korvane::WatchedRun {
     // head's wrapper, which its message reaches next. A tap never moves once
     // an edge ends at it.
     std::vector<std::unique_ptr<InputTap>> m_taps;
+    // The sources and the sinks among them, by number, which progress reads
+    // while the run goes on; listed before a run, for the watches then made.
+    std::vector<std::size_t> m_sources;
+    std::vector<std::size_t> m_sinks;
+    std::size_t m_counted{0};
     std::atomic<bool> m_cancelled{false};
     NodeInfo::time_point_t m_began{0};
     double m_cpu_began{0};
@@ -81,6 +88,11 @@ class RunMonitor : public Korvane::WatchedRun {
     std::uint64_t m_consumed_before{0};
     std::uint32_t m_run_tid{0};
     std::optional<Korvane::RunScope> m_scope;
+    // The nodes' times as the last run's end read them, the host calls
+    // begun in the process then, and how many nodes there were.
+    std::optional<NodeTimes> m_times;
+    std::uint64_t m_times_calls{0};
+    std::size_t m_times_nodes{0};
 };
 
 }  // namespace KorvaneTbb

@@ -15,12 +15,15 @@
 #define KORVANETBB_RUNSTEP_H
 
 #include "graph/Topology.h"
+#include "report/Leftovers.h"
 #include "report/RunFigures.h"
 #include "KorvaneUtil/Configuration.h"
 #include "KorvaneIface/IDescribed.h"
 
 #include <spdlog/logger.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -33,10 +36,26 @@ using namespace detail;
 
 class RunMonitor;
 
+// What the end of a run read off every node's counts, kept by the engine
+// from run to run. The counts change only in host calls and when parked
+// results are handed on: a run in which neither happened finds them as the
+// last one left them, and reads them from here without a pass over every node.
+struct NodeCensus {
+    std::optional<std::vector<Leftover>> leftovers;
+    // The host calls begun in the process when it was read, and the edges
+    // of the graph it was read on.
+    std::uint64_t calls{0};
+    std::size_t edges{0};
+
+    // Whether nothing has changed the counts since, on `graph`.
+    bool holds(const Topology& graph) const;
+};
+
 // What a step sees of the engine and of the run.
 struct RunContext {
-    RunContext(spdlog::logger& log_, std::string engine_, const Topology& graph_, RunMonitor& monitor_)
-      : log(log_), engine(std::move(engine_)), graph(graph_), monitor(monitor_)
+    RunContext(spdlog::logger& log_, std::string engine_, const Topology& graph_, RunMonitor& monitor_,
+               NodeCensus& census_)
+      : log(log_), engine(std::move(engine_)), graph(graph_), monitor(monitor_), census(census_)
     {}
 
     spdlog::logger& log;
@@ -44,9 +63,10 @@ struct RunContext {
     std::string engine;
     const Topology& graph;
     RunMonitor& monitor;
-    // Set once the graph has finished, before the steps end: the wrappers,
-    // largest total run time first, and the run's figures.
-    std::vector<Node> by_runtime;
+    NodeCensus& census;
+    // Results parked before the run were handed on in it.
+    bool handed{false};
+    // Set once the graph has finished, before the steps end.
     RunFigures figures;
     // The graph went idle, not cut short: what it still holds is what it
     // could not pass on, whatever a verdict then made of the run.
@@ -55,6 +75,23 @@ struct RunContext {
     std::unordered_map<const NodeWrapper*, Korvane::Configuration> node_json;
 
     bool completed() const { return figures.outcome == RunFigures::Outcome::completed; }
+
+    // Once the graph has finished, each made at the first question: only
+    // the reports asked for read them, and each is a pass over every node.
+    // The wrappers, largest total run time first.
+    const std::vector<Node>& by_runtime()
+    {
+        if (!m_by_runtime) {
+            m_by_runtime = KorvaneTbb::by_runtime(graph.nodes());
+        }
+        return *m_by_runtime;
+    }
+    // What the graph holds short of a sink, read once per run at most.
+    const std::vector<Leftover>& leftovers();
+
+  private:
+    std::optional<std::vector<Node>> m_by_runtime;
+    bool m_leftovers_read{false};
 };
 
 // The integer under `key`, or `current` when absent, refused by name outside

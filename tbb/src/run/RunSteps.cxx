@@ -1,4 +1,6 @@
 #include "run/RunSteps.h"
+#include "KorvaneTbb/detail/AllocationGuard.h"
+#include "run/RunMonitor.h"
 
 using namespace KorvaneTbb::detail;
 
@@ -39,4 +41,20 @@ run_steps_t KorvaneTbb::run_steps()
     list.push_back(steps::false_calls());
     list.push_back(steps::leftovers());
     return list;
+}
+
+bool NodeCensus::holds(const Topology& graph) const
+{
+    return leftovers && edges == graph.edges().size() && calls == host_calls_so_far().first;
+}
+
+const std::vector<Leftover>& RunContext::leftovers()
+{
+    if (!m_leftovers_read && (handed || !census.holds(graph))) {
+        census.calls = host_calls_so_far().first;
+        census.edges = graph.edges().size();
+        census.leftovers = KorvaneTbb::leftovers(graph, [this](std::size_t e) { return monitor.arrived(e); });
+    }
+    m_leftovers_read = true;
+    return *census.leftovers;
 }

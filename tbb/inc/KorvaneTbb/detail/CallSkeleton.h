@@ -318,8 +318,9 @@ class CallingWrapper : public PortedWrapper {
     Park* parked(std::size_t port) override { return port < m_parked.size() ? &m_parked[port] : nullptr; }
 
     // Before each run: the name a crash in its calls is reported under,
-    // from `class_label`, its readable class name on one line.
-    void prepare_crash_name(const std::string& class_label);
+    // from `class_label`, its readable class name on one line, and
+    // `instance`, its host node's instance name now.
+    void prepare_crash_name(const std::string& class_label, std::string instance);
 
     // Whether an aggregating node can be told that its inputs have ended:
     // only through its serial form.

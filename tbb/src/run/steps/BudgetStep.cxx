@@ -31,7 +31,9 @@ class BudgetStep : public RunStep {
     void begin(RunContext& run) override
     {
         RunMonitor& monitor = run.monitor;
-        m_budget.emplace(m_max_in_flight, run.graph, [&monitor](std::size_t e) { return monitor.arrived(e); });
+        m_budget.emplace(
+            m_max_in_flight, run.graph, [&monitor](std::size_t e) { return monitor.arrived(e); }, m_terms_left);
+        m_terms_left = m_max_in_flight != 0;
     }
 
     // Idle with a source held back means the budget alone stops the run;
@@ -44,6 +46,9 @@ class BudgetStep : public RunStep {
   private:
     long m_max_in_flight{0};
     std::optional<InFlightBudget> m_budget;
+    // Whether a ledger may hold the terms of an earlier run's budget: only
+    // this step gives them any.
+    bool m_terms_left{false};
 };
 
 std::unique_ptr<RunStep> in_flight_budget() { return std::make_unique<BudgetStep>(); }

@@ -4,7 +4,9 @@
 #include "KorvaneTbb/detail/CallSkeleton.h"
 #include "run/PerGraph.h"
 #include "run/RunStep.h"
+#include "run/TypeMemo.h"
 
+#include "KorvaneIface/NodeName.h"
 #include "KorvaneUtil/Type.h"
 
 #include <memory>
@@ -19,21 +21,50 @@ class CrashNamesStep : public RunStep {
   public:
     void begin(RunContext& run) override
     {
-        const auto& calling = m_calling.of(run.graph, [&](const Topology& graph) {
-            std::vector<std::pair<CallingWrapper*, const std::string*>> out;
+        auto& calling = m_calling.of(run.graph, [&](const Topology& graph) {
+            std::vector<Named> out;
+            out.reserve(graph.nodes().size());
             for (const Node& node : graph.nodes()) {
-                if (auto* wrapper = dynamic_cast<CallingWrapper*>(node.get())) {
-                    out.emplace_back(wrapper, &class_label(*node->info().inode()));
+                if (!m_calling_class(*node)) {
+                    continue;
                 }
+                const Korvane::INode& inode = *node->info().inode();
+                const auto* named = m_named_class(inode) ? dynamic_cast<const Korvane::INamed*>(&inode) : nullptr;
+                out.push_back({static_cast<CallingWrapper*>(node.get()),
+                               &class_label(inode),
+                               named,
+                               dynamic_cast<const void*>(&inode),
+                               {},
+                               false});
             }
             return out;
         });
-        for (const auto& [wrapper, label] : calling) {
-            wrapper->prepare_crash_name(*label);
+        // The wrapper makes the name again only when its instance name
+        // changed; asking a node that names itself costs no cast.
+        for (Named& named : calling) {
+            std::string now =
+                named.named ? named.named->get_name() : Korvane::instance_names().of(named.object).value_or("");
+            if (!named.made || now != named.as) {
+                named.wrapper->prepare_crash_name(*named.label, now);
+                named.as = std::move(now);
+                named.made = true;
+            }
         }
     }
 
   private:
+    // A wrapper that calls a host node, its class's label, the node as
+    // INamed (null when it does not hold its name) and as the object its
+    // factory named, and its instance name when the crash name was last made.
+    struct Named {
+        CallingWrapper* wrapper;
+        const std::string* label;
+        const Korvane::INamed* named;
+        const void* object;
+        std::string as;
+        bool made;
+    };
+
     // The readable class name of `node` on one line: demangled once per class,
     // as a graph holds many nodes of few classes.
     const std::string& class_label(const Korvane::INode& node)
@@ -48,8 +79,9 @@ class CrashNamesStep : public RunStep {
 
     // Mangled class name -> label; its entries stay where they are.
     std::unordered_map<std::string, std::string> m_labels;
-    // The wrappers that call host nodes, each with its class's label.
-    PerGraph<std::vector<std::pair<CallingWrapper*, const std::string*>>> m_calling;
+    PerGraph<std::vector<Named>> m_calling;
+    TypeMemo<CallingWrapper> m_calling_class;
+    TypeMemo<Korvane::INamed> m_named_class;
 };
 
 std::unique_ptr<RunStep> crash_names() { return std::make_unique<CrashNamesStep>(); }

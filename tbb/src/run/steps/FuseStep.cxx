@@ -15,6 +15,7 @@
 // graph has gone idle, and the sources go on. A later run decides at once
 // from the calls counted so far.
 #include "KorvaneTbb/detail/InlineStage.h"
+#include "run/PerGraph.h"
 #include "run/RunMonitor.h"
 #include "run/RunStep.h"
 
@@ -90,93 +91,154 @@ class FuseStep : public RunStep {
         if (!m_edges_at_first_run) {
             m_edges_at_first_run = run.graph.edges().size();
         }
+        // Made before anything is fused: asking a tail whether it can lead a
+        // fused edge points it back at its port.
+        const Candidates& can = m_candidates.of(run.graph, [this](const Topology& graph) { return candidates(graph); });
         if (m_fuse) {
             if (*m_fuse) {
-                fuse_chains(run, [](std::size_t) { return true; });
-                chunk(run);
+                fuse_chains(run, can, [](std::size_t) { return true; });
+                chunk(run, can);
             }
             return;
         }
-        chunk(run);
-        const Topology& graph = run.graph;
-        bool known = true;
-        for (std::size_t e = 0; e < graph.edges().size() && known; ++e) {
-            known = !fusable_edge(graph, e) || (measured(graph.edges()[e].tail) && measured(graph.edges()[e].head));
-        }
+        chunk(run, can);
+        const graph_edges_t& edges = run.graph.edges();
+        const bool known = std::all_of(can.fusable.begin(), can.fusable.end(), [&edges](std::size_t e) {
+            return measured(edges[e].tail) && measured(edges[e].head);
+        });
         if (known) {
-            fuse_cheap(run);
+            fuse_cheap(run, can);
             return;
         }
-        for (const Node& node : graph.nodes()) {
-            if (SourceGate* gate = node->gate()) {
-                gate->hold_after(probe_messages);
-                m_probing = true;
-            }
+        m_probe_from.clear();
+        for (SourceGate* gate : can.gates) {
+            gate->hold_after(probe_messages);
         }
+        for (const Topology::node_id s : run.graph.sources()) {
+            m_probe_from.push_back(run.graph.nodes()[s]->ledger().made(0));
+        }
+        m_probing = !can.gates.empty();
     }
 
     // The first messages have passed: the cheap chains are fused, and the
-    // sources go on, unless the run was cancelled meanwhile.
+    // sources go on, unless the run was cancelled meanwhile. Before any
+    // source has reached its hold (they ended sooner, or the budget holds
+    // them) the probe is not over, and nothing is fused yet.
     bool idle(RunContext& run) override
     {
         if (!m_probing) {
             return false;
         }
-        m_probing = false;
+        const Candidates& can = m_candidates.of(run.graph, [this](const Topology& graph) { return candidates(graph); });
         if (run.monitor.cancelled()) {
-            end_holds(run.graph, false);
+            m_probing = false;
+            end_holds(can, false);
             return false;
         }
-        fuse_cheap(run);
-        return end_holds(run.graph, true);
+        if (!probed(run.graph)) {
+            return false;
+        }
+        m_probing = false;
+        fuse_cheap(run, can);
+        return end_holds(can, true);
     }
 
     void end(RunContext& run) override
     {
-        // A run that failed while the sources were held.
+        const Candidates& can = m_candidates.of(run.graph, [this](const Topology& graph) { return candidates(graph); });
+        // A run that failed, or ended, while the sources were held.
         if (m_probing) {
             m_probing = false;
-            end_holds(run.graph, false);
+            end_holds(can, false);
         }
-        for (std::size_t e = 0; e < run.graph.edges().size(); ++e) {
-            if (run.monitor.tap_of(e).fused()) {
-                fuse(run, e, nullptr);
-            }
+        for (const std::size_t e : m_fused) {
+            fuse(run, e, nullptr);
         }
+        m_fused.clear();
     }
 
   private:
+    // What the graph offers, kept until connect changes it: the edges that
+    // may be fused or chunked, and the sources with their gates.
+    struct Candidates {
+        std::vector<std::size_t> fusable;
+        std::vector<std::size_t> chunkable;
+        std::vector<SourceGate*> gates;
+    };
+
+    Candidates candidates(const Topology& graph) const
+    {
+        Candidates can;
+        for (std::size_t e = 0; e < graph.edges().size(); ++e) {
+            if (!one_to_one(graph, e)) {
+                continue;
+            }
+            Fusable* tail = fusable(graph.edges()[e].tail);
+            Fusable* head = fusable(graph.edges()[e].head);
+            if (!tail || !head) {
+                continue;
+            }
+            // Output port `sport` of a source or serial function with that
+            // edge as its only head, into a serial node's input with that
+            // edge as its only tail.
+            if (head->inline_stage() && tail->hand_on_to(nullptr)) {
+                can.fusable.push_back(e);
+            }
+            // The same into a node whose calls may overlap, which takes chunks.
+            if (head->chunked_stage()) {
+                can.chunkable.push_back(e);
+            }
+        }
+        for (const Topology::node_id s : graph.sources()) {
+            can.gates.push_back(graph.nodes()[s]->gate());
+        }
+        return can;
+    }
+
+    // Whether a source has made its probe's messages since the run began.
+    bool probed(const Topology& graph) const
+    {
+        for (std::size_t i = 0; i < graph.sources().size(); ++i) {
+            if (graph.nodes()[graph.sources()[i]]->ledger().made(0) - m_probe_from[i] >= probe_messages) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Every fusable edge for which `take(edge)` holds, chain by chain.
     template <class Take>
-    static void fuse_chains(RunContext& run, Take&& take)
+    void fuse_chains(RunContext& run, const Candidates& can, Take&& take)
     {
         const Topology& graph = run.graph;
         const std::size_t none = graph.edges().size();
         // The fused edge out of each node and whether one comes in.
         std::vector<std::size_t> out(graph.nodes().size(), none);
         std::vector<bool> in(graph.nodes().size(), false);
-        for (std::size_t e = 0; e < graph.edges().size(); ++e) {
-            if (fusable_edge(graph, e) && take(e)) {
-                const GraphEdge& edge = graph.edges()[e];
-                out[graph.id_of(*edge.tail)] = e;
-                in[graph.id_of(*edge.head)] = true;
+        std::vector<Topology::node_id> firsts;
+        for (const std::size_t e : can.fusable) {
+            if (take(e)) {
+                out[graph.tail_of(e)] = e;
+                in[graph.head_of(e)] = true;
+                firsts.push_back(graph.tail_of(e));
             }
         }
         // Walked from each chain's first node: a ring of such nodes, which no
         // message can ever reach, is left as it is.
-        for (std::size_t first = 0; first < out.size(); ++first) {
+        std::sort(firsts.begin(), firsts.end());
+        for (const Topology::node_id first : firsts) {
             if (in[first]) {
                 continue;
             }
             std::vector<std::size_t> chain;
-            for (std::size_t e = out[first]; e != none; e = out[graph.id_of(*graph.edges()[e].head)]) {
+            for (std::size_t e = out[first]; e != none; e = out[graph.head_of(e)]) {
                 chain.push_back(e);
             }
             // A source leads only a whole chain that ends in a sink: it runs
             // its stream through the chain in one task, which must not
             // outrun nodes after the chain.
-            const bool source = chain.size() && !fusable(graph.nodes()[first])->inline_stage();
-            const bool to_sink = chain.size() && graph.outputs(graph.id_of(*graph.edges()[chain.back()].head)) == 0;
+            const bool source = !fusable(graph.nodes()[first])->inline_stage();
+            const bool to_sink = graph.outputs(graph.head_of(chain.back())) == 0;
             const bool leads = !source || (to_sink && chain.size() <= max_fused_in_a_row);
             std::size_t row = 0;
             for (std::size_t i = leads ? 0 : 1; i < chain.size(); ++i) {
@@ -197,72 +259,66 @@ class FuseStep : public RunStep {
     // A source hands on from one task that runs its whole stream: on one
     // thread no worker could run beside it, and the first chunk would wait
     // for the stream's end with every output behind it in the sequencer.
-    void chunk(RunContext& run) const
+    void chunk(RunContext& run, const Candidates& can)
     {
-        const Topology& graph = run.graph;
+        if (can.chunkable.empty()) {
+            return;
+        }
         const bool one_thread =
             std::min<std::size_t>(static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()),
                                   tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)) < 2;
-        for (std::size_t e = 0; e < graph.edges().size(); ++e) {
-            const GraphEdge& edge = graph.edges()[e];
+        for (const std::size_t e : can.chunkable) {
+            const GraphEdge& edge = run.graph.edges()[e];
             Fusable* tail = fusable(edge.tail);
-            Fusable* head = fusable(edge.head);
-            const auto t = graph.id_of(*edge.tail);
-            const auto h = graph.id_of(*edge.head);
-            if (!tail || !head || !head->chunked_stage() || e >= *m_edges_at_first_run || t == h ||
-                graph.outputs(t) != 1 || graph.out_of(t, edge.sport).size() != 1 || graph.inputs(h) != 1 ||
-                graph.into(h, edge.rport).size() != 1 || run.monitor.tap_of(e).fused() ||
-                (one_thread && !tail->inline_stage()) || !tail->hand_on_to(nullptr)) {
+            if (e >= *m_edges_at_first_run || run.monitor.tap_of(e).fused() || (one_thread && !tail->inline_stage()) ||
+                !tail->hand_on_to(nullptr)) {
                 continue;
             }
-            fuse(run, e, head->chunked_stage());
+            fuse(run, e, fusable(edge.head)->chunked_stage());
         }
     }
 
     // The edges both of whose ends make cheap calls.
-    void fuse_cheap(RunContext& run) const
+    void fuse_cheap(RunContext& run, const Candidates& can)
     {
         const graph_edges_t& edges = run.graph.edges();
         const double us = m_cheap_call_us;
-        fuse_chains(run, [&edges, us](std::size_t e) { return cheap(edges[e].tail, us) && cheap(edges[e].head, us); });
+        fuse_chains(run, can,
+                    [&edges, us](std::size_t e) { return cheap(edges[e].tail, us) && cheap(edges[e].head, us); });
     }
 
     // Ends the sources' holds, releasing them or not; true when that woke one.
-    static bool end_holds(const Topology& graph, bool go_on)
+    static bool end_holds(const Candidates& can, bool go_on)
     {
         bool woke = false;
-        for (const Node& node : graph.nodes()) {
-            if (SourceGate* gate = node->gate()) {
-                if (go_on) {
-                    woke |= gate->release();
-                }
-                else {
-                    gate->drop_hold();
-                }
+        for (SourceGate* gate : can.gates) {
+            if (go_on) {
+                woke |= gate->release();
+            }
+            else {
+                gate->drop_hold();
             }
         }
         return woke;
     }
 
-    // Output port `sport` of a source or serial function with that edge as
-    // its only head, into a serial node's input with that edge as its only
-    // tail.
-    static bool fusable_edge(const Topology& graph, std::size_t e)
+    // One tail's only edge into one head's only input.
+    static bool one_to_one(const Topology& graph, std::size_t e)
     {
         const GraphEdge& edge = graph.edges()[e];
-        Fusable* tail = fusable(edge.tail);
-        Fusable* head = fusable(edge.head);
-        const auto t = graph.id_of(*edge.tail);
-        const auto h = graph.id_of(*edge.head);
-        return tail && head && t != h && head->inline_stage() && graph.outputs(t) == 1 &&
-               graph.out_of(t, edge.sport).size() == 1 && graph.inputs(h) == 1 &&
-               graph.into(h, edge.rport).size() == 1 && tail->hand_on_to(nullptr);
+        const auto t = graph.tail_of(e);
+        const auto h = graph.head_of(e);
+        return t != h && graph.outputs(t) == 1 && graph.out_of(t, edge.sport).size() == 1 && graph.inputs(h) == 1 &&
+               graph.into(h, edge.rport).size() == 1;
     }
 
     // Edge `e` calls `head` in its tail's thread; null: a flow-graph edge again.
-    static void fuse(RunContext& run, std::size_t e, InlineStage* head)
+    void fuse(RunContext& run, std::size_t e, InlineStage* head)
     {
         InputTap& tap = run.monitor.tap_of(e);
+        if (head && !tap.fused()) {
+            m_fused.push_back(e);
+        }
         tap.fuse(head);
         fusable(run.graph.edges()[e].tail)->hand_on_to(head ? &tap : nullptr);
     }
@@ -271,7 +327,12 @@ class FuseStep : public RunStep {
     std::optional<bool> m_fuse;
     double m_cheap_call_us{default_cheap_call_us};
     bool m_probing{false};
+    // What each source had made when the probe began.
+    std::vector<std::size_t> m_probe_from;
     std::optional<std::size_t> m_edges_at_first_run;
+    PerGraph<Candidates> m_candidates;
+    // The edges fused in this run, undone at its end.
+    std::vector<std::size_t> m_fused;
 };
 
 std::unique_ptr<RunStep> fused_chains() { return std::make_unique<FuseStep>(); }

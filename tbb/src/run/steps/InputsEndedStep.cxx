@@ -10,6 +10,7 @@
 #include "run/PerGraph.h"
 #include "run/RunMonitor.h"
 #include "run/RunStep.h"
+#include "run/TypeMemo.h"
 
 #include <memory>
 #include <unordered_set>
@@ -17,12 +18,6 @@
 #include <vector>
 
 namespace KorvaneTbb::steps {
-
-namespace {
-
-bool aggregating(const Node& node) { return dynamic_cast<Korvane::IAggregating*>(node->info().inode().get()); }
-
-}  // namespace
 
 class InputsEndedStep : public RunStep {
   public:
@@ -72,7 +67,7 @@ class InputsEndedStep : public RunStep {
         endable_t out;
         for (Topology::node_id id = 0; id < graph.nodes().size(); ++id) {
             const Node& node = graph.nodes()[id];
-            if (!aggregating(node)) {
+            if (!m_aggregating_class(*node->info().inode())) {
                 continue;
             }
             auto* calling = dynamic_cast<CallingWrapper*>(node.get());
@@ -114,7 +109,7 @@ class InputsEndedStep : public RunStep {
             todo.pop_back();
             for (std::size_t port = 0; port < graph.inputs(at); ++port) {
                 for (const std::size_t e : graph.into(at, port)) {
-                    const Topology::node_id tail = graph.id_of(*graph.edges()[e].tail);
+                    const Topology::node_id tail = graph.tail_of(e);
                     if (tail != id && others.count(tail)) {
                         return true;
                     }
@@ -132,6 +127,7 @@ class InputsEndedStep : public RunStep {
     // What a node is and can be told never changes: looked at again only
     // when connect changed the graph.
     PerGraph<endable_t> m_endable;
+    TypeMemo<Korvane::IAggregating> m_aggregating_class;
 };
 
 std::unique_ptr<RunStep> inputs_ended() { return std::make_unique<InputsEndedStep>(); }

@@ -34,7 +34,7 @@ class LeftoversStep : public RunStep {
             return;
         }
         std::vector<std::string> lost;
-        for (const Leftover& left : leftovers(run.graph, [&run](std::size_t e) { return run.monitor.arrived(e); })) {
+        for (const Leftover& left : run.leftovers()) {
             if (left.connected) {
                 lost.push_back(describe(left));
             }

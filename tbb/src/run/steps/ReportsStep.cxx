@@ -74,11 +74,9 @@ class ReportsStep : public RunStep {
             }
         }
         log_summary(run);
-        const std::vector<Leftover> left =
-            leftovers(run.graph, [&run](std::size_t e) { return run.monitor.arrived(e); });
         // What a stopped run left follows from the stop.
         if (run.drained) {
-            for (const auto& l : left) {
+            for (const auto& l : run.leftovers()) {
                 run.log.warn("{}", describe(l));
             }
         }
@@ -89,7 +87,7 @@ class ReportsStep : public RunStep {
         if (!m_summary_json.empty()) {
             count_messages(run);
             Korvane::Configuration summary = summary_json(
-                run.by_runtime, left,
+                run.by_runtime(), run.leftovers(),
                 [&run](const NodeWrapper& node) { return run.monitor.watch_of(node).queue_high(); }, run.node_json);
             summary["run"] = run_json(run.figures);
             // A host that adds its own record writes the file, once.
@@ -111,11 +109,11 @@ class ReportsStep : public RunStep {
         // one demangles a name and asks the node for its instance name. The
         // run line is at info level whenever there is a summary, so that the
         // log of a batch job says what the job did.
-        if (m_summary == 0 || run.by_runtime.empty()) {
+        if (m_summary == 0 || run.graph.nodes().empty()) {
             return;
         }
         if (run.log.should_log(level)) {
-            for (const auto& node : run.by_runtime) {
+            for (const auto& node : run.by_runtime()) {
                 std::stringstream ss;
                 ss << node->info();
                 run.log.log(level, spdlog::string_view_t(ss.str()));
