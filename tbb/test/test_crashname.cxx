@@ -42,6 +42,8 @@ class CrashName : public ::testing::TestWithParam<Renaming> {};
 TEST_P(CrashName, FollowsTheNodesNameFromRunToRun)
 {
     const Renaming& r = GetParam();
+    // The names are written only for a process that reports crashes.
+    Korvane::report_crashes("test_crashname");
     DataFlowGraph dfg;
     auto fn = std::make_shared<NameRecorder>();
     auto sink = std::make_shared<RecordingSink>();

@@ -156,6 +156,8 @@ void Korvane::keep_alternate_stack()
     }
 }
 
+bool Korvane::crashes_reported() { return s_installed.load(std::memory_order_relaxed); }
+
 void Korvane::report_crashes(const char* program)
 {
     if (s_installed.exchange(true)) {

@@ -85,6 +85,10 @@ class CurrentCall {
 // nothing.
 void report_crashes(const char* program);
 
+// Whether report_crashes was called: only then does a call's node name
+// reach anyone, so only then need it be written before a run.
+bool crashes_reported();
+
 }  // namespace Korvane
 
 #endif

@@ -40,6 +40,7 @@
 #endif
 
 #include "KorvaneIface/IAggregating.h"
+#include "KorvaneIface/NodeName.h"
 #include "KorvaneTbb/detail/PortRow.h"
 #include "KorvaneTbb/detail/PortedWrapper.h"
 #include "KorvaneTbb/detail/ShapeCheck.h"
@@ -172,8 +173,9 @@ class CallCore {
                     [&] { return node->inputs_ended(outputs); });
         }
         if (outputs.size() != ports) {
-            m_lines.write("TbbFlow: aggregating node " + m_crash_name + " gave " + std::to_string(outputs.size()) +
-                          " output queues for " + std::to_string(ports) + " ports; only those of its ports go on\n");
+            m_lines.write("TbbFlow: aggregating node " + one_line(Korvane::node_name(*m_info.inode())) + " gave " +
+                          std::to_string(outputs.size()) + " output queues for " + std::to_string(ports) +
+                          " ports; only those of its ports go on\n");
             outputs.resize(ports);
         }
         std::array<std::size_t, Ledger::max_ports> made{};

@@ -1,12 +1,14 @@
 // The names a crash line gives (KorvaneUtil/CrashLine.h), written before
 // each run: inside the signal handler nothing can be formatted, and a node's
-// name may have changed since the last run.
+// name may have changed since the last run. Without the handler no one
+// reads them, and a graph's first run skips the string per node.
 #include "KorvaneTbb/detail/CallSkeleton.h"
 #include "run/PerGraph.h"
 #include "run/RunStep.h"
 #include "run/TypeMemo.h"
 
 #include "KorvaneIface/NodeName.h"
+#include "KorvaneUtil/CrashLine.h"
 #include "KorvaneUtil/Type.h"
 
 #include <memory>
@@ -21,6 +23,9 @@ class CrashNamesStep : public RunStep {
   public:
     void begin(RunContext& run) override
     {
+        if (!Korvane::crashes_reported()) {
+            return;
+        }
         auto& calling = m_calling.of(run.graph, [&](const Topology& graph) {
             std::vector<Named> out;
             out.reserve(graph.nodes().size());
