@@ -35,7 +35,7 @@ void Topology::Ports::fill(std::size_t edge_count, End&& end)
     }
 }
 
-Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges)), m_ids(m_edges.size() + 1)
+Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges))
 {
     // A chain has one node more than it has edges: room for that much at once.
     const std::size_t nodes = m_edges.size() + 1;
@@ -45,8 +45,10 @@ Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges)), m_ids(m_edg
     m_in.first.reserve(nodes + 1);
     m_out.first.reserve(nodes + 1);
     const auto id = [&](const Node& node) {
-        const auto [n, added] = m_ids.insert(node.get(), m_nodes.size());
-        if (added) {
+        std::uint32_t n = find(node.get());
+        if (n == PointerIndex::none) {
+            n = static_cast<std::uint32_t>(m_nodes.size());
+            m_ids.insert(node.get(), n);
             m_nodes.push_back(node);
             m_in.first.push_back(static_cast<std::uint32_t>(node->receiver_count()));
             m_out.first.push_back(static_cast<std::uint32_t>(node->sender_count()));
@@ -54,7 +56,7 @@ Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges)), m_ids(m_edg
                 m_sources.push_back(n);
             }
         }
-        return static_cast<std::uint32_t>(n);
+        return n;
     };
     for (const auto& edge : m_edges) {
         const std::uint32_t t = id(edge.tail);
@@ -73,9 +75,8 @@ Topology::Topology(graph_edges_t edges) : m_edges(std::move(edges)), m_ids(m_edg
 
 Topology::node_id Topology::id_of(const NodeWrapper& node) const
 {
-    const node_id none = m_nodes.size();
-    const node_id id = m_ids.at(&node, none);
-    if (id == none) {
+    const std::uint32_t id = find(&node);
+    if (id == PointerIndex::none) {
         throw std::out_of_range("Topology: " + node_label(node) + " has no edge");
     }
     return id;

@@ -9,7 +9,7 @@
 #define KORVANETBB_TOPOLOGY_H
 
 #include "KorvaneTbb/NodeWrapper.h"
-#include "graph/PointerIds.h"
+#include "KorvaneTbb/detail/PointerIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -108,10 +108,15 @@ class Topology {
     };
 
     void trace_sources() const;
+    // The id of `node`, or PointerIndex::none.
+    std::uint32_t find(const void* node) const
+    {
+        return m_ids.find(node, [this](std::uint32_t at) { return m_nodes[at].get(); });
+    }
 
     graph_edges_t m_edges;
     std::vector<Node> m_nodes;
-    PointerIds m_ids;
+    PointerIndex m_ids;
     std::vector<Ends> m_ends;
     std::vector<node_id> m_sources;
     Ports m_in;
